@@ -1,0 +1,78 @@
+// DOS services on the host: drives mapped to directories, DOS paths, file handles,
+// directory search, free space, child programs of the suite. A failing call returns
+// -1 (or 0 where stated) and leaves the DOS error number in plat_dos_error().
+#pragma once
+#include <cstdint>
+#include <string>
+
+// DOS error numbers.
+inline constexpr int DOSERR_NOT_FOUND = 2;
+inline constexpr int DOSERR_PATH = 3;
+inline constexpr int DOSERR_TOO_MANY = 4;
+inline constexpr int DOSERR_ACCESS = 5;
+inline constexpr int DOSERR_MEMORY = 8;
+inline constexpr int DOSERR_OTHER = 13;
+
+// Open modes.
+inline constexpr int DOS_READ = 0;
+inline constexpr int DOS_WRITE = 1;
+inline constexpr int DOS_RDWR = 2;
+
+// Reads KORVANT_DRIVES (default: C: is the start directory); current drive C:, directory root.
+void plat_dos_init() noexcept;
+int plat_dos_error() noexcept;
+
+// Path translation: the absolute upper-case DOS form ("C:\\DATEN\\KUNDEN.ADR") of a
+// path relative to the current drive and directory; 0 when the drive is not mapped.
+int plat_dos_fullpath(const char* path, char* out, int out_size) noexcept;
+// The host path of a DOS path (components found case-insensitively; a missing last
+// component keeps the name as given). Empty when the drive is not mapped.
+std::string plat_host_path(const char* dos_path) noexcept;
+
+int plat_file_create(const char* path) noexcept;  // truncates; handle or -1
+int plat_file_open(const char* path, int mode) noexcept;
+long plat_file_read(int handle, void* buf, unsigned long n) noexcept;   // bytes or -1
+long plat_file_write(int handle, const void* buf, unsigned long n) noexcept;
+long plat_file_seek(int handle, long offset, int whence) noexcept;  // 0 set, 1 cur, 2 end
+long plat_file_length(int handle) noexcept;
+int plat_file_close(int handle) noexcept;  // 0 or -1
+int plat_file_delete(const char* path) noexcept;  // 0 or -1
+// Fails with 5 when the target exists in any case of its name; never replaces.
+int plat_file_rename(const char* from, const char* to) noexcept;
+// 1 when an ordinary file exists at the DOS path.
+int plat_file_exists(const char* path) noexcept;
+
+// Directory search over ordinary files whose names fit 8.3, in the byte order of
+// the upper-cased names.
+struct PlatFind {
+  char name[13];        // upper case, "NAME.EXT"
+  uint32_t size;        // bytes
+  uint16_t date, time;  // DOS packed date and time of the last change
+  uint8_t attr;         // 0x20 archive
+  int index_;           // position in the listing (private)
+  void* list_;          // the listing (private)
+};
+int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept;  // 0 found, -1 none
+int plat_find_next(PlatFind* f) noexcept;
+void plat_find_close(PlatFind* f) noexcept;  // frees the listing (also safe twice)
+
+int plat_get_drive() noexcept;                 // 0 = A:
+int plat_set_drive(int drive) noexcept;        // 0 or -1 when unmapped
+// Current directory of a drive (0 = current, 1 = A:) without drive and leading
+// backslash, upper case, like DOS: "" at the root, "DATEN\\2024".
+int plat_get_curdir(int drive, char* out, int out_size) noexcept;
+int plat_chdir(const char* path) noexcept;     // 0 or -1
+int plat_mkdir(const char* path) noexcept;
+// Free bytes of a drive (0 = current, 1 = A:), capped at 2,147,483,647; -1 unmapped.
+long plat_disk_free(int drive) noexcept;
+
+// Maps errno to a DOS error number.
+int plat_dos_error_from_errno(int err) noexcept;
+
+// Runs "QUB1.EXE", "QUB2.EXE" or "QUB_IMP.EXE" (the programs beside the running one)
+// without arguments and waits; returns its exit status, -1 when it could not start.
+// The key script and the clock go on in the child and come back afterwards.
+int plat_exec_child(const char* name) noexcept;
+
+// Ctrl-Break / Ctrl-C are ignored from here on.
+void plat_ignore_break() noexcept;

@@ -1,0 +1,29 @@
+// The first parallel port: status byte and sending one byte, with the backends
+// chosen by KORVANT_PRINTER (file:PATH, dev:PATH, lp:QUEUE, sim:PATH; default file:LPT1.PRN).
+#pragma once
+#include <cstdint>
+
+// Status bits as the BIOS printer service reports them.
+inline constexpr int PST_TIMEOUT = 0x01;
+inline constexpr int PST_IOERROR = 0x08;
+inline constexpr int PST_SELECTED = 0x10;
+inline constexpr int PST_PAPEROUT = 0x20;
+inline constexpr int PST_ACK = 0x40;
+inline constexpr int PST_NOTBUSY = 0x80;
+
+void plat_printer_init() noexcept;
+int plat_printer_status() noexcept;
+// Sends one byte; returns the status after the send.
+int plat_printer_send(uint8_t byte) noexcept;
+// Printer type 1-5 of the driver in use (default 2); a job is read with the type in
+// force at its first byte.
+void plat_printer_set_type(int type) noexcept;
+// The simulated printer's state from the key script: ready|busy|paperout|offline|error.
+// Returns 0 for an unknown state.
+int plat_printer_sim_state(const char* state) noexcept;
+// Called on every wait with the program's clock: ends a job after 5 s without a byte.
+void plat_printer_poll() noexcept;
+// Ends the open job (program end).
+void plat_printer_finish() noexcept;
+// Virtual time (us) the port last took a byte, for the stuck-run check.
+int64_t plat_printer_last_byte_us() noexcept;

@@ -1,0 +1,32 @@
+// Line input editors, messages, the "OK" flash, row and screen saves.
+#pragma once
+#include <cstdint>
+
+inline constexpr int max_mldgnr = 13;
+extern const char* const meldung[max_mldgnr + 1];  // DOS error texts
+
+// State of the fixed-field editor, set by the caller before each ausw_inp.
+extern int bszeile, bsspalte;  // cursor cell on the screen
+extern int ausw_pos;           // cursor index inside the field
+extern int buf_nr;             // index of the cursor character in the buffer
+extern int ausw_max;           // highest index of the field (length - 1)
+extern int ins_flag;           // 0 overwrite, else insert
+
+int string_inp(int tvzl, int tvsp, char* buf, int L, int num, const char* tkey, int color);
+int string_inp8(int tvzl, int tvsp, char* buf, int L, int num, const char* tkey, int color);
+int ausw_inp(char* feld, const char* tkey);
+
+void pr_message(const char* str);
+void pr_error(int fcode);
+void ok_mldg();  // "OK" on the message row for 1 second
+
+void save_zl0();
+void load_zl0();
+void save_zl1();
+void load_zl1();
+void s_scrinh();
+void p_scrinh();
+void save_scr();
+void load_scr();
+void save_scr2();
+void load_scr2();

@@ -1,0 +1,77 @@
+// Runs the real programs through korvant-run with a key script and reads the shots.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Run {
+  int status = -1;        // exit status of the program
+  std::filesystem::path dir;  // the test's directory: work/, shots/, keys.txt, out.log
+  std::filesystem::path work() const { return dir / "work"; }
+  std::filesystem::path shots() const { return dir / "shots"; }
+};
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs program in a fresh work directory of test `name` with the key script `keys`.
+inline Run run(const std::string& name, const std::string& keys, const std::string& options = "",
+               const std::string& program = "qub1") {
+  Run r;
+  r.dir = std::filesystem::path(KORVANT_TEST_TMP) / "e2e" / name;
+  std::filesystem::remove_all(r.dir);
+  std::filesystem::create_directories(r.dir);
+  std::ofstream(r.dir / "keys.txt") << keys;
+  std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + r.work().string() +
+                    "' --init --display headless --clock virtual --date 2026-12-22T09:00 --keys '" +
+                    (r.dir / "keys.txt").string() + "' --shots '" + r.shots().string() + "' " +
+                    options + " " + program + " >'" + (r.dir / "out.log").string() + "' 2>&1";
+  int rc = std::system(cmd.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+// The lines of a shot's text; empty when the shot is missing.
+inline std::vector<std::string> shot_lines(const Run& r, const std::string& shot) {
+  std::vector<std::string> lines;
+  std::istringstream in(read_file(r.shots() / (shot + ".txt")));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Cell row `row` (0-29) of a shot.
+inline std::string shot_row(const Run& r, const std::string& shot, int row) {
+  auto lines = shot_lines(r, shot);
+  return row < static_cast<int>(lines.size()) ? lines[row] : std::string();
+}
+
+// The 8x8 runs of a shot as "y x text" lines.
+inline std::vector<std::string> shot_runs(const Run& r, const std::string& shot) {
+  auto lines = shot_lines(r, shot);
+  std::vector<std::string> runs;
+  bool in_runs = false;
+  for (auto& l : lines) {
+    if (l == "--- 8x8") { in_runs = true; continue; }
+    if (in_runs) runs.push_back(l);
+  }
+  return runs;
+}
+
+inline bool has_run(const Run& r, const std::string& shot, const std::string& text) {
+  for (auto& l : shot_runs(r, shot))
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace e2e
