@@ -24,3 +24,26 @@ void machine_unlock() noexcept;
 // script.cpp: script position handed to and taken back from a child.
 long script_position() noexcept;
 void script_set_position(long pos) noexcept;
+
+// keyboard.cpp: key words shared by the display's key translation and the key script.
+// PC scan code of the letter key 'a'..'z' / 'A'..'Z' (US positions; 0 otherwise).
+uint8_t kbd_letter_scan(char letter) noexcept;
+// Code page 437 code of a printable Unicode character (0: none in code page 437).
+uint8_t kbd_cp437_from_unicode(uint32_t u) noexcept;
+// Decodes the UTF-8 character of s (n bytes) at *i and advances *i past it;
+// 0xFFFD for a malformed sequence (one byte is skipped).
+uint32_t kbd_utf8_next(const char* s, unsigned long n, unsigned long* i) noexcept;
+
+// mouse.cpp: the host pointer moved to (x, y), screen pixels: the pointer follows
+// it within the limits, the way there counted as mickeys at the current ratio.
+void mouse_host_moveto(int x, int y) noexcept;
+
+// display.cpp: the screen font in use (4096 bytes) and the text screen rendered
+// into 640x400 palette indices (for text-mode shots).
+const uint8_t* display_screen_font() noexcept;
+void display_render_text(uint8_t* out) noexcept;
+
+// child.cpp: the state a child program takes over from its parent at start and
+// hands back at its end (KORVANT_SCRIPT_STATE).
+void child_state_load() noexcept;
+void child_state_save() noexcept;

@@ -1,6 +1,7 @@
 // Mouse services and the mouse-to-key emulation with its screen contexts.
 #pragma once
 #include <cstdint>
+#include <span>
 
 extern int maus_status;  // non-zero: a mouse is present
 extern int MAUS_FLAG;    // current screen context (0 = no emulation)
@@ -13,6 +14,16 @@ struct emu_rect {
   int16_t y1, y2, x1, x2;
   uint16_t key;  // character code in the low byte, scan code in the high byte
 };
+
+// The rectangles of one screen context, tested in order on a left click.
+struct emu_context {
+  int context;                      // MAUS_FLAG value
+  std::span<const emu_rect> rects;
+};
+// QUB1's contexts 4-7; the rectangle tables emulation() uses (QUB1's unless a
+// program hands in its own).
+extern const std::span<const emu_context> qub1_emu_contexts;
+extern std::span<const emu_context> emu_contexts;
 
 void mstatus(int* status, int* nbuttons);
 void mshow();

@@ -56,6 +56,23 @@ inline std::string shot_row(const Run& r, const std::string& shot, int row) {
   return row < static_cast<int>(lines.size()) ? lines[row] : std::string();
 }
 
+// Columns first..first+n-1 of a shot line (cells, not bytes: a line is UTF-8).
+inline std::string cells(const std::string& line, int first, int n) {
+  std::string out;
+  int col = 0;
+  for (size_t i = 0; i < line.size();) {
+    size_t len = 1;
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c >= 0xF0) len = 4;
+    else if (c >= 0xE0) len = 3;
+    else if (c >= 0xC0) len = 2;
+    if (col >= first && col < first + n) out += line.substr(i, len);
+    i += len;
+    ++col;
+  }
+  return out;
+}
+
 // The 8x8 runs of a shot as "y x text" lines.
 inline std::vector<std::string> shot_runs(const Run& r, const std::string& shot) {
   auto lines = shot_lines(r, shot);

@@ -10,12 +10,12 @@ TEST(Qub1MainMenu, TitleRowAndHelpButton) {
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   std::string row0 = e2e::shot_row(r, "m", 0);
   EXPECT_EQ(row0.rfind(" KORVANT (Version 2.1)", 0), 0u) << row0;
-  ASSERT_GE(row0.size(), 77u);
-  EXPECT_EQ(row0.substr(72, 5), "Hilfe");
+  EXPECT_EQ(e2e::cells(row0, 72, 5), "Hilfe") << row0;
   EXPECT_NE(e2e::shot_row(r, "m", 1).find("Etiketten-Gr"), std::string::npos);
   EXPECT_TRUE(e2e::has_run(r, "m", "F1"));
-  EXPECT_TRUE(e2e::has_run(r, "m", "laden  speichern"));
-  EXPECT_TRUE(e2e::has_run(r, "m", "Handbuch  Ende"));
+  for (const char* caption : {"laden", "speichern", "umbenennen", "Schriftart", "Rahmen drucken",
+                              "Adressen", "Treiber", "Kalender Zeit/Dat. Tastatur ASCII", "Ende"})
+    EXPECT_TRUE(e2e::has_run(r, "m", caption)) << caption;
   // The script is used up at the next key wait: the end shot is the same screen.
   EXPECT_EQ(e2e::read_file(r.shots() / "m.png"), e2e::read_file(r.shots() / "end.png"));
 }

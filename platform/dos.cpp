@@ -1,0 +1,636 @@
+// DOS services on the host. Drive letters stand for host directories; a DOS path
+// is cut into its components, "." and ".." are resolved against the drive's root,
+// and every component is looked up in the host directory without regard to case.
+// The host process never changes its own working directory: the current drive and
+// the current directory of each drive are kept here, as DOS keeps them.
+#include "platform/dos.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kDrives = 26;
+constexpr int kDriveC = 2;
+// Handles as DOS hands them out: 0-4 belong to the standard devices.
+constexpr int kFirstHandle = 5;
+constexpr int kHandles = 20;
+constexpr int DOSERR_BAD_FUNCTION = 1;
+constexpr int DOSERR_BAD_HANDLE = 6;
+constexpr int DOSERR_BAD_MODE = 12;
+constexpr int DOSERR_BAD_DRIVE = 15;
+constexpr int DOSERR_NOT_SAME_DEVICE = 17;
+constexpr int DOSERR_NO_MORE_FILES = 18;
+constexpr long kFreeCap = 2147483647L;
+
+struct Drive {
+  std::string root;               // host directory; empty: not mapped
+  std::vector<std::string> cwd;   // current directory, components as given
+};
+
+std::array<Drive, kDrives> g_drives;
+int g_current = kDriveC;
+int g_error = 0;
+std::array<int, kHandles> g_fds = [] {
+  std::array<int, kHandles> a{};
+  a.fill(-1);
+  return a;
+}();
+
+int fail(int err) noexcept {
+  g_error = err;
+  return -1;
+}
+
+char upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string upper_str(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = upper(c);
+  return r;
+}
+
+bool same_fold(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool host_exists(const std::string& p, struct stat* st) noexcept { return ::stat(p.c_str(), st) == 0; }
+
+// A DOS path taken apart: drive and the absolute list of components.
+struct DosPath {
+  int drive = -1;
+  std::vector<std::string> parts;
+};
+
+// Splits a DOS path; false when the drive is not mapped.
+bool parse(const char* path, DosPath* out) {
+  std::string_view p = path ? path : "";
+  int drive = g_current;
+  if (p.size() >= 2 && p[1] == ':') {
+    char d = upper(p[0]);
+    if (d < 'A' || d > 'Z') return false;
+    drive = d - 'A';
+    p.remove_prefix(2);
+  }
+  if (g_drives[size_t(drive)].root.empty()) return false;
+  out->drive = drive;
+  out->parts.clear();
+  if (p.empty() || (p[0] != '\\' && p[0] != '/')) out->parts = g_drives[size_t(drive)].cwd;
+  size_t i = 0;
+  while (i < p.size()) {
+    size_t j = i;
+    while (j < p.size() && p[j] != '\\' && p[j] != '/') ++j;
+    std::string_view part = p.substr(i, j - i);
+    if (part == "..") {
+      if (!out->parts.empty()) out->parts.pop_back();  // ".." stops at the root
+    } else if (!part.empty() && part != ".") {
+      out->parts.emplace_back(part);
+    }
+    i = j + 1;
+  }
+  return true;
+}
+
+// The host name of one component in the host directory dir: the name of exactly
+// that case when it exists, otherwise the first name in byte order that differs
+// only in case; empty when there is none.
+std::string find_in_dir(const std::string& dir, const std::string& name) {
+  struct stat st;
+  std::string exact = dir + "/" + name;
+  if (host_exists(exact, &st)) return name;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (same_fold(n, name) && (best.empty() || n < best)) best = std::string(n);
+  }
+  ::closedir(d);
+  return best;
+}
+
+// A DOS path on the host. parent_ok tells whether every directory on the way was
+// found, so that a failing call can tell "file not found" from "path not found".
+struct HostPath {
+  std::string path;
+  std::string dir;   // host directory holding the last component
+  bool parent_ok = true;
+};
+
+HostPath resolve(const DosPath& dp) {
+  HostPath h;
+  std::string cur = g_drives[size_t(dp.drive)].root;
+  for (size_t i = 0; i < dp.parts.size(); ++i) {
+    const std::string& part = dp.parts[i];
+    bool last = i + 1 == dp.parts.size();
+    if (last) h.dir = cur;
+    std::string found = h.parent_ok ? find_in_dir(cur, part) : std::string();
+    if (found.empty()) {
+      if (!last) h.parent_ok = false;
+      found = part;
+    } else if (!last) {
+      struct stat st;
+      if (!host_exists(cur + "/" + found, &st) || !S_ISDIR(st.st_mode)) h.parent_ok = false;
+    }
+    cur += "/";
+    cur += found;
+  }
+  if (dp.parts.empty()) h.dir = cur;
+  h.path = cur;
+  return h;
+}
+
+int map_errno(int err, bool parent_ok) noexcept {
+  if (err == ENOENT && !parent_ok) return DOSERR_PATH;
+  return plat_dos_error_from_errno(err);
+}
+
+int* slot(int handle) noexcept {
+  int i = handle - kFirstHandle;
+  if (i < 0 || i >= kHandles || g_fds[size_t(i)] < 0) return nullptr;
+  return &g_fds[size_t(i)];
+}
+
+// Enters a host fd into the handle table; closes it when the table is full.
+int enter_fd(int fd) noexcept {
+  for (int i = 0; i < kHandles; ++i) {
+    if (g_fds[size_t(i)] < 0) {
+      g_fds[size_t(i)] = fd;
+      return kFirstHandle + i;
+    }
+  }
+  ::close(fd);
+  return fail(DOSERR_TOO_MANY);
+}
+
+bool table_full() noexcept {
+  return std::none_of(g_fds.begin(), g_fds.end(), [](int fd) { return fd < 0; });
+}
+
+// Opens a DOS path on the host with the given flags; only ordinary files.
+int open_dos(const char* path, int flags) {
+  DosPath dp;
+  if (!parse(path, &dp)) return fail(DOSERR_PATH);
+  if (dp.parts.empty()) return fail(DOSERR_ACCESS);  // the root itself
+  if (table_full()) return fail(DOSERR_TOO_MANY);
+  HostPath h = resolve(dp);
+  if (!h.parent_ok) return fail(DOSERR_PATH);
+  int fd = ::open(h.path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(map_errno(errno, h.parent_ok));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(DOSERR_ACCESS);
+  }
+  return enter_fd(fd);
+}
+
+// True when a name of the host directory dir folds onto name.
+bool exists_any_case(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(d)) {
+    if (same_fold(e->d_name, name)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// --- directory search ---
+
+// A name fits 8.3 when, upper-cased, it is 1-8 characters, optionally a dot and
+// 1-3 characters, without characters DOS forbids in names.
+bool fits_83(std::string_view n) noexcept {
+  size_t dot = n.find('.');
+  std::string_view base = n.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : n.substr(dot + 1);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+  constexpr std::string_view bad = "\"*+,./:;<=>?[\\]|";
+  auto ok = [&](std::string_view s) {
+    for (char c : s) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (u <= 0x20 || u == 0x7F || bad.find(c) != std::string_view::npos) return false;
+    }
+    return true;
+  };
+  return ok(base) && ok(ext);
+}
+
+// Name or pattern in the 11 positions of a directory entry: 8 of name, 3 of
+// extension, blank-padded; "*" fills the rest of its field with "?".
+std::array<char, 11> to_fields(std::string_view n) {
+  std::array<char, 11> f;
+  f.fill(' ');
+  size_t dot = n.rfind('.');
+  std::string_view base = n.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : n.substr(dot + 1);
+  auto fill = [&](std::string_view s, size_t at, size_t width) {
+    for (size_t i = 0; i < s.size() && i < width; ++i) {
+      if (s[i] == '*') {
+        for (size_t k = i; k < width; ++k) f[at + k] = '?';
+        return;
+      }
+      f[at + i] = upper(s[i]);
+    }
+  };
+  fill(base, 0, 8);
+  fill(ext, 8, 3);
+  return f;
+}
+
+bool pattern_match(const std::array<char, 11>& pat, const std::array<char, 11>& name) noexcept {
+  for (size_t i = 0; i < 11; ++i)
+    if (pat[i] != '?' && pat[i] != name[i]) return false;
+  return true;
+}
+
+struct FoundFile {
+  std::string upper_name;
+  std::string host_name;
+  uint32_t size;
+  uint16_t date, time;
+};
+using Listing = std::vector<FoundFile>;
+
+void dos_stamp(time_t t, uint16_t* date, uint16_t* tim) noexcept {
+  struct tm tmv;
+  if (!::localtime_r(&t, &tmv) || tmv.tm_year < 80) {
+    *date = (1 << 5) | 1;  // 1980-01-01 00:00 for anything older
+    *tim = 0;
+    return;
+  }
+  int year = std::min(tmv.tm_year - 80, 127);
+  *date = uint16_t(year << 9 | (tmv.tm_mon + 1) << 5 | tmv.tm_mday);
+  *tim = uint16_t(tmv.tm_hour << 11 | tmv.tm_min << 5 | tmv.tm_sec / 2);
+}
+
+void fill_find(PlatFind* f) noexcept {
+  const Listing& l = *static_cast<Listing*>(f->list_);
+  const FoundFile& e = l[size_t(f->index_)];
+  std::memset(f->name, 0, sizeof f->name);
+  std::memcpy(f->name, e.upper_name.data(), std::min(e.upper_name.size(), sizeof f->name - 1));
+  f->size = e.size;
+  f->date = e.date;
+  f->time = e.time;
+  f->attr = 0x20;
+}
+
+}  // namespace
+
+void plat_dos_init() noexcept {
+  for (Drive& d : g_drives) d = Drive{};
+  char buf[4096];
+  std::string start = ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+  g_drives[kDriveC].root = start;
+  if (const char* env = std::getenv("KORVANT_DRIVES")) {
+    std::string_view s = env;
+    size_t i = 0;
+    while (i <= s.size()) {
+      size_t j = s.find(';', i);
+      if (j == std::string_view::npos) j = s.size();
+      std::string_view item = s.substr(i, j - i);
+      if (item.size() >= 3 && item[1] == '=') {
+        char d = upper(item[0]);
+        if (d >= 'A' && d <= 'Z') {
+          std::string root(item.substr(2));
+          if (root[0] != '/') root = start + "/" + root;
+          while (root.size() > 1 && root.back() == '/') root.pop_back();
+          g_drives[size_t(d - 'A')].root = root;
+        }
+      }
+      i = j + 1;
+    }
+  }
+  g_current = kDriveC;
+  g_error = 0;
+}
+
+int plat_dos_error() noexcept { return g_error; }
+
+int plat_dos_error_from_errno(int err) noexcept {
+  switch (err) {
+    case ENOENT: return DOSERR_NOT_FOUND;
+    case ENOTDIR: return DOSERR_PATH;
+    case EMFILE:
+    case ENFILE: return DOSERR_TOO_MANY;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST: return DOSERR_ACCESS;
+    case ENOMEM: return DOSERR_MEMORY;
+    case EXDEV: return DOSERR_NOT_SAME_DEVICE;
+    default: return DOSERR_OTHER;
+  }
+}
+
+int plat_dos_fullpath(const char* path, char* out, int out_size) noexcept {
+  DosPath dp;
+  if (!parse(path, &dp)) {
+    g_error = DOSERR_BAD_DRIVE;
+    return 0;
+  }
+  std::string r;
+  r += char('A' + dp.drive);
+  r += ":\\";
+  for (size_t i = 0; i < dp.parts.size(); ++i) {
+    if (i) r += '\\';
+    r += upper_str(dp.parts[i]);
+  }
+  if (!out || out_size <= 0 || r.size() + 1 > size_t(out_size)) {
+    g_error = DOSERR_PATH;
+    return 0;
+  }
+  std::memcpy(out, r.c_str(), r.size() + 1);
+  return 1;
+}
+
+std::string plat_host_path(const char* dos_path) noexcept {
+  DosPath dp;
+  if (!parse(dos_path, &dp)) return {};
+  return resolve(dp).path;
+}
+
+int plat_file_create(const char* path) noexcept {
+  return open_dos(path, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+int plat_file_open(const char* path, int mode) noexcept {
+  int flags;
+  switch (mode) {
+    case DOS_READ: flags = O_RDONLY; break;
+    case DOS_WRITE: flags = O_WRONLY; break;
+    case DOS_RDWR: flags = O_RDWR; break;
+    default: return fail(DOSERR_BAD_MODE);
+  }
+  return open_dos(path, flags);
+}
+
+long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  unsigned long done = 0;
+  auto* p = static_cast<unsigned char*>(buf);
+  while (done < n) {
+    ssize_t r = ::read(*fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno));
+    if (r == 0) break;
+    done += static_cast<unsigned long>(r);
+  }
+  return long(done);
+}
+
+long plat_file_write(int handle, const void* buf, unsigned long n) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  unsigned long done = 0;
+  const auto* p = static_cast<const unsigned char*>(buf);
+  while (done < n) {
+    ssize_t r = ::write(*fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      // A full disk gives a short count, as on DOS; other failures an error.
+      if (errno == ENOSPC && done > 0) break;
+      // Writing through a handle opened for reading is refused as on DOS.
+      return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno));
+    }
+    done += static_cast<unsigned long>(r);
+  }
+  return long(done);
+}
+
+long plat_file_seek(int handle, long offset, int whence) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  int w;
+  switch (whence) {
+    case 0: w = SEEK_SET; break;
+    case 1: w = SEEK_CUR; break;
+    case 2: w = SEEK_END; break;
+    default: return fail(DOSERR_BAD_FUNCTION);
+  }
+  off_t r = ::lseek(*fd, off_t(offset), w);
+  if (r < 0) return fail(plat_dos_error_from_errno(errno));
+  return long(r);
+}
+
+long plat_file_length(int handle) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  struct stat st;
+  if (::fstat(*fd, &st) != 0) return fail(plat_dos_error_from_errno(errno));
+  return long(st.st_size);
+}
+
+int plat_file_close(int handle) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  int r = ::close(*fd);
+  *fd = -1;
+  if (r != 0 && errno != EINTR) return fail(plat_dos_error_from_errno(errno));
+  return 0;
+}
+
+int plat_file_delete(const char* path) noexcept {
+  DosPath dp;
+  if (!parse(path, &dp)) return fail(DOSERR_PATH);
+  if (dp.parts.empty()) return fail(DOSERR_ACCESS);
+  HostPath h = resolve(dp);
+  if (!h.parent_ok) return fail(DOSERR_PATH);
+  struct stat st;
+  if (::stat(h.path.c_str(), &st) != 0) return fail(map_errno(errno, h.parent_ok));
+  if (!S_ISREG(st.st_mode)) return fail(DOSERR_ACCESS);
+  if (::unlink(h.path.c_str()) != 0) return fail(map_errno(errno, h.parent_ok));
+  return 0;
+}
+
+int plat_file_rename(const char* from, const char* to) noexcept {
+  DosPath a, b;
+  if (!parse(from, &a) || !parse(to, &b)) return fail(DOSERR_PATH);
+  if (a.parts.empty() || b.parts.empty()) return fail(DOSERR_ACCESS);
+  HostPath ha = resolve(a);
+  if (!ha.parent_ok) return fail(DOSERR_PATH);
+  struct stat st;
+  if (::stat(ha.path.c_str(), &st) != 0) return fail(map_errno(errno, true));
+  if (a.drive != b.drive && g_drives[size_t(a.drive)].root != g_drives[size_t(b.drive)].root)
+    return fail(DOSERR_NOT_SAME_DEVICE);
+  HostPath hb = resolve(b);
+  if (!hb.parent_ok) return fail(DOSERR_PATH);
+  // The target may not exist in any case of its name, not even as the source
+  // itself under another case: DOS never replaces a file by renaming.
+  if (exists_any_case(hb.dir, b.parts.back())) return fail(DOSERR_ACCESS);
+  if (::renameat2(AT_FDCWD, ha.path.c_str(), AT_FDCWD, hb.path.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return fail(map_errno(errno, true));
+  // A file system without the no-replace rename: link refuses an existing target too.
+  if (::link(ha.path.c_str(), hb.path.c_str()) != 0) return fail(map_errno(errno, true));
+  ::unlink(ha.path.c_str());
+  return 0;
+}
+
+int plat_file_exists(const char* path) noexcept {
+  DosPath dp;
+  if (!parse(path, &dp) || dp.parts.empty()) return 0;
+  HostPath h = resolve(dp);
+  struct stat st;
+  return h.parent_ok && ::stat(h.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+// Deliberate: only ordinary files are listed whatever the attribute asks for; the
+// programs search for data files only, and host directories have no DOS attributes.
+int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept {
+  (void)attr;
+  f->list_ = nullptr;
+  f->index_ = 0;
+  DosPath dp;
+  if (!parse(pattern, &dp)) return fail(DOSERR_PATH);
+  // A pattern that names only a drive or a directory ("C:", "DATEN\\") lists all.
+  std::string_view raw = pattern ? pattern : "";
+  bool dir_only = raw.empty() || raw.back() == '\\' || raw.back() == '/' || raw.back() == ':';
+  std::string pat = "*.*";
+  if (!dir_only && !dp.parts.empty()) {
+    pat = dp.parts.back();
+    dp.parts.pop_back();
+  }
+  HostPath h = resolve(dp);
+  struct stat st;
+  if (!h.parent_ok || !host_exists(h.path, &st) || !S_ISDIR(st.st_mode)) return fail(DOSERR_PATH);
+  DIR* d = ::opendir(h.path.c_str());
+  if (!d) return fail(plat_dos_error_from_errno(errno));
+  const std::array<char, 11> pf = to_fields(pat);
+  auto* list = new (std::nothrow) Listing;
+  if (!list) {
+    ::closedir(d);
+    return fail(DOSERR_MEMORY);
+  }
+  while (dirent* e = ::readdir(d)) {
+    std::string host = e->d_name;
+    std::string up = upper_str(host);
+    if (!fits_83(up) || !pattern_match(pf, to_fields(up))) continue;
+    if (::stat((h.path + "/" + host).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    FoundFile ff{up, host, uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF)), 0, 0};
+    dos_stamp(st.st_mtime, &ff.date, &ff.time);
+    list->push_back(std::move(ff));
+  }
+  ::closedir(d);
+  // Byte order of the upper-case names; of names that fold together the one a
+  // lookup finds comes first (exact upper case, else the first in byte order).
+  std::sort(list->begin(), list->end(), [](const FoundFile& x, const FoundFile& y) {
+    if (x.upper_name != y.upper_name) return x.upper_name < y.upper_name;
+    bool xe = x.host_name == x.upper_name, ye = y.host_name == y.upper_name;
+    if (xe != ye) return xe;
+    return x.host_name < y.host_name;
+  });
+  list->erase(std::unique(list->begin(), list->end(),
+                          [](const FoundFile& x, const FoundFile& y) { return x.upper_name == y.upper_name; }),
+              list->end());
+  if (list->empty()) {
+    delete list;
+    return fail(DOSERR_NOT_FOUND);
+  }
+  f->list_ = list;
+  fill_find(f);
+  return 0;
+}
+
+int plat_find_next(PlatFind* f) noexcept {
+  if (!f->list_) return fail(DOSERR_NO_MORE_FILES);
+  const Listing& l = *static_cast<Listing*>(f->list_);
+  if (size_t(f->index_) + 1 >= l.size()) {
+    plat_find_close(f);  // the usual loop ends here without a close
+    return fail(DOSERR_NO_MORE_FILES);
+  }
+  ++f->index_;
+  fill_find(f);
+  return 0;
+}
+
+void plat_find_close(PlatFind* f) noexcept {
+  delete static_cast<Listing*>(f->list_);
+  f->list_ = nullptr;
+}
+
+int plat_get_drive() noexcept { return g_current; }
+
+int plat_set_drive(int drive) noexcept {
+  if (drive < 0 || drive >= kDrives || g_drives[size_t(drive)].root.empty()) return fail(DOSERR_BAD_DRIVE);
+  g_current = drive;
+  return 0;
+}
+
+int plat_get_curdir(int drive, char* out, int out_size) noexcept {
+  int d = drive == 0 ? g_current : drive - 1;
+  if (d < 0 || d >= kDrives || g_drives[size_t(d)].root.empty()) return fail(DOSERR_BAD_DRIVE);
+  std::string r;
+  for (const std::string& part : g_drives[size_t(d)].cwd) {
+    if (!r.empty()) r += '\\';
+    r += upper_str(part);
+  }
+  if (!out || out_size <= 0 || r.size() + 1 > size_t(out_size)) return fail(DOSERR_PATH);
+  std::memcpy(out, r.c_str(), r.size() + 1);
+  return 0;
+}
+
+int plat_chdir(const char* path) noexcept {
+  DosPath dp;
+  if (!parse(path, &dp)) return fail(DOSERR_PATH);
+  HostPath h = resolve(dp);
+  struct stat st;
+  if (!h.parent_ok || !host_exists(h.path, &st) || !S_ISDIR(st.st_mode)) return fail(DOSERR_PATH);
+  g_drives[size_t(dp.drive)].cwd = dp.parts;
+  return 0;
+}
+
+int plat_mkdir(const char* path) noexcept {
+  DosPath dp;
+  if (!parse(path, &dp)) return fail(DOSERR_PATH);
+  if (dp.parts.empty()) return fail(DOSERR_ACCESS);
+  HostPath h = resolve(dp);
+  if (!h.parent_ok) return fail(DOSERR_PATH);
+  if (exists_any_case(h.dir, dp.parts.back())) return fail(DOSERR_ACCESS);
+  if (::mkdir(h.path.c_str(), 0777) != 0) return fail(map_errno(errno, h.parent_ok));
+  return 0;
+}
+
+long plat_disk_free(int drive) noexcept {
+  int d = drive == 0 ? g_current : drive - 1;
+  if (d < 0 || d >= kDrives || g_drives[size_t(d)].root.empty()) return fail(DOSERR_BAD_DRIVE);
+  struct statvfs sv;
+  if (::statvfs(g_drives[size_t(d)].root.c_str(), &sv) != 0) return fail(plat_dos_error_from_errno(errno));
+  // Computed in unsigned 64 bits and capped, so a 32-bit count never wraps.
+  unsigned long long bytes = static_cast<unsigned long long>(sv.f_bavail) * sv.f_frsize;
+  return bytes > static_cast<unsigned long long>(kFreeCap) ? kFreeCap : long(bytes);
+}
+
+void plat_ignore_break() noexcept {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+}

@@ -1,0 +1,174 @@
+// The keyboard ring, the key wait, and the key tables the display's key
+// translation and the key script share.
+//
+// Everything that touches the ring runs on the program's thread: the display's
+// events and the mouse handler are served from the key wait, pauses and busy
+// polls, so the ring needs no lock.
+#include "platform/keyboard.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/internal.h"
+#include "platform/printer_port.h"
+#include "platform/script.h"
+
+namespace {
+
+constexpr uint16_t kRingFirst = 30;  // byte offset of the first word
+constexpr uint16_t kRingLast = 60;   // byte offset of the last word
+
+PlatKeyRing g_ring{kRingFirst, kRingFirst, {}};
+
+// The word at a byte offset of the ring.
+uint16_t& ring_word(uint16_t offset) noexcept {
+  constexpr size_t kWords = sizeof g_ring.words / sizeof g_ring.words[0];
+  return g_ring.words[static_cast<size_t>((offset - kRingFirst) / 2) % kWords];
+}
+
+// Takes the key at the head; the caller has checked that one is there.
+uint16_t ring_take() noexcept {
+  const uint16_t key = ring_word(g_ring.head);
+  g_ring.head = static_cast<uint16_t>(g_ring.head + 2);
+  if (g_ring.head > kRingLast) g_ring.head = kRingFirst;
+  return key;
+}
+
+// A few milliseconds of real time while nothing is to be done (the virtual clock
+// does not move: a key wait costs no program time).
+void short_sleep() noexcept { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+
+// PC scan codes of the letter keys a..z (US positions).
+constexpr std::array<uint8_t, 26> kLetterScan = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a b c d e f g h i j k l m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n o p q r s t u v w x y z
+};
+static_assert(kLetterScan.size() == 26);
+
+// Unicode of the code page 437 characters 128..255.
+constexpr std::array<uint16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 136
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 152
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // 160
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // 168
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // 176
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // 184
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // 192
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // 200
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // 208
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // 216
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // 224
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // 232
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // 240
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248
+};
+static_assert(kCp437High.size() == 128);
+
+}  // namespace
+
+PlatKeyRing* plat_key_ring() noexcept { return &g_ring; }
+
+int plat_key_put(uint16_t key) noexcept {
+  const uint16_t old_tail = g_ring.tail;
+  uint16_t tail = static_cast<uint16_t>(old_tail + 2);
+  if (tail > kRingLast) tail = kRingFirst;
+  if (tail == g_ring.head) return 0;  // full: the key is dropped
+  ring_word(old_tail) = key;
+  g_ring.tail = tail;
+  return 1;
+}
+
+int plat_key_available() noexcept { return g_ring.head != g_ring.tail ? 1 : 0; }
+
+uint16_t plat_key_wait() noexcept {
+  clock_note_key_wait();
+  for (;;) {
+    if (plat_key_available()) return ring_take();
+    plat_display_serve();
+    if (plat_key_available()) continue;
+    plat_printer_poll();
+    if (plat_script_active()) {
+      if (plat_script_serve(WaitKind::key)) continue;
+      // A "wait" item holds the script: let its time pass.
+      const long long until = plat_script_wait_until();
+      if (plat_clock_is_virtual()) {
+        if (until > plat_clock_us()) clock_advance_to(until);
+      } else {
+        short_sleep();
+      }
+      continue;
+    }
+    if (plat_display_headless()) {
+      // Without a window and without a script nothing can ever type a key: the run is over.
+      plat_shot("end");
+      plat_exit(99);
+    }
+    short_sleep();
+  }
+}
+
+uint8_t kbd_letter_scan(char letter) noexcept {
+  if (letter >= 'a' && letter <= 'z') return kLetterScan[static_cast<size_t>(letter - 'a')];
+  if (letter >= 'A' && letter <= 'Z') return kLetterScan[static_cast<size_t>(letter - 'A')];
+  return 0;
+}
+
+uint8_t kbd_cp437_from_unicode(uint32_t u) noexcept {
+  if (u >= 0x20 && u < 0x7F) return static_cast<uint8_t>(u);
+  for (size_t i = 0; i < kCp437High.size(); ++i) {
+    if (kCp437High[i] == u) return static_cast<uint8_t>(128 + i);
+  }
+  if (u == 0x03B2) return 225;  // beta, drawn like the sharp s
+  return 0;
+}
+
+uint32_t kbd_utf8_next(const char* s, unsigned long n, unsigned long* i) noexcept {
+  constexpr uint32_t kBad = 0xFFFD;
+  if (*i >= n) return kBad;
+  const auto byte = [&](unsigned long k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t b0 = byte(*i);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (b0 < 0x80) {
+    ++*i;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b0 & 0x1Fu;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0Fu;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b0 & 0x07u;
+  } else {
+    ++*i;
+    return kBad;
+  }
+  if (static_cast<unsigned long>(extra) >= n - *i) {
+    ++*i;
+    return kBad;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t b = byte(*i + static_cast<unsigned long>(k));
+    if ((b & 0xC0) != 0x80) {
+      ++*i;
+      return kBad;
+    }
+    cp = cp << 6 | (b & 0x3Fu);
+  }
+  // Overlong forms and surrogates are no characters.
+  constexpr std::array<uint32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[static_cast<size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++*i;
+    return kBad;
+  }
+  *i += static_cast<unsigned long>(extra) + 1;
+  return cp;
+}

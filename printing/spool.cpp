@@ -1,0 +1,122 @@
+// The spool buffer, its hand-over to the tick task, the tick task that feeds the
+// printer in the background, and the program-wide Ctrl-Break and critical-error handlers.
+#include "printing/spool.h"
+
+#include "platform/clock.h"
+#include "platform/printer_port.h"
+#include "screen/cells.h"
+
+uint8_t* spool_ptr = nullptr;
+uint8_t* spool_ptr1 = nullptr;
+std::atomic<uint16_t> SPOOL_OFF{0};
+std::atomic<uint16_t> SP_BYTES{0};
+std::atomic<int16_t> SPOOL_ST{0};
+std::atomic<int16_t> mldg_flag{0};
+
+namespace {
+
+PlatTickFn _oldfunc = nullptr;  // tick handler installed before ours
+
+constexpr int bytes_per_tick = 20;   // at most this many bytes leave the buffer a tick
+constexpr int busy_polls = 10;       // status reads waiting for "not busy" before a tick's first byte
+constexpr int mldg_pause_ms = 2000;  // how long a spooler message stays on the message row
+constexpr int mldg_cells = 30;       // cells cleared after a spooler message
+constexpr int harderror_fail = 2;    // what a failing DOS call gives back after a critical error
+
+// Time-out, I/O error or off line, and the paper is not the reason.
+bool drucker_fehler(int st) {
+  bool gestoert = (st & (PST_TIMEOUT | PST_IOERROR)) != 0 || (st & PST_SELECTED) == 0;
+  return gestoert && (st & PST_PAPEROUT) == 0;
+}
+
+bool kein_papier(int st) { return (st & PST_PAPEROUT) != 0; }
+
+// Shows a spooler message on the message row long enough to be read, then clears it.
+void spool_mldg(const char* text) {
+  wr_str(29, 1, 79, color0, text);
+  // Deliberate: the fixed busy delay of 40001 x 201 empty loop iterations is a timed
+  // pause of 2 seconds, so the message stays readable on any machine.
+  plat_pause(mldg_pause_ms);
+  wr_char(29, 1, 219, color15, mldg_cells);
+}
+
+// The printer failed while sending: the rest of the buffer is dropped.
+void druck_abbruch() {
+  spool_mldg("Druck abgebrochen");
+  SPOOL_ST = 0;
+}
+
+// The printer is out of paper: the message once, the buffer stays owned.
+void papier_mldg() {
+  if (mldg_flag != 1) {
+    spool_mldg("Drucker hat kein Papier mehr");
+    mldg_flag = 1;
+  }
+}
+
+}  // namespace
+
+void newint_1c() { _oldfunc = plat_tick_install(newfunc_1c); }
+
+void altint_1c() { plat_tick_install(_oldfunc); }
+
+void newfunc_1c() {
+  if (SPOOL_ST == 0) return;
+
+  int st = plat_printer_status();
+  if (drucker_fehler(st)) {
+    druck_abbruch();
+    return;
+  }
+  if (kein_papier(st)) {
+    papier_mldg();
+    return;
+  }
+
+  for (int n = 0; n < bytes_per_tick; ++n) {
+    mldg_flag = 0;
+    if (n == 0) {
+      int polls = 0;
+      while (polls < busy_polls && (plat_printer_status() & PST_NOTBUSY) == 0) ++polls;
+      if (polls == busy_polls) return;  // still busy: next tick
+    }
+    uint16_t off = SPOOL_OFF;
+    if (spool_ptr == nullptr || off >= spool_pgraph * 16u) {  // never read past the buffer
+      SPOOL_ST = 0;
+      return;
+    }
+    st = plat_printer_send(spool_ptr[off]);
+    if (drucker_fehler(st)) {
+      druck_abbruch();
+      return;
+    }
+    if (kein_papier(st)) {  // the same byte goes out again once there is paper
+      papier_mldg();
+      return;
+    }
+    SPOOL_OFF = uint16_t(off + 1);
+    if (--SP_BYTES == 0) {
+      SPOOL_ST = 0;
+      return;
+    }
+  }
+}
+
+void spool_uebergabe() {
+  SPOOL_OFF = 0;
+  SP_BYTES = uint16_t(spool_ptr1 - spool_ptr);
+  // Deliberate: an empty buffer is not handed over; the tick task would otherwise send
+  // a byte and count the remaining bytes down from 65535.
+  if (SP_BYTES == 0) return;
+  SPOOL_ST = 1;
+}
+
+void spool_warten() {
+  while (SPOOL_ST != 0) plat_idle();
+}
+
+// Ctrl-Break and Ctrl-C: always "continue".
+int break_handler() { return 1; }
+
+// Critical device errors: no prompt; the failing call returns to the program as failed.
+int harderror_handler(int, int, int, int) { return harderror_fail; }

@@ -1,0 +1,263 @@
+// QUB1's start-up sequence, the icon main menu and the end dialog.
+#include "qub1/qub1_main.h"
+
+#include <array>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "printing/spool.h"
+#include "qub1/qub1_buffers.h"
+#include "qub1/qub1_windows.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+#include "screen/mouse_emu.h"
+#include "screen/startup.h"
+#include "screen/windows.h"
+
+int etikett_flag = 0;
+int dbank_flag = 0;
+
+namespace {
+
+constexpr int qub1_icons = 19;  // icons in "icon1"
+
+// Scan codes the main menu answers besides its letters.
+constexpr int scan_alt_p = 25;
+constexpr int scan_alt_x = 45;
+constexpr int scan_f1 = 59;
+
+// One icon of the main menu: its caption, where its icon and hotkey underline go
+// (pixels), its two keys, whether it needs a loaded label, whether it opens no
+// window (the pointer stays), and what it runs (nullptr: not part of this program yet).
+struct MenueEintrag {
+  const char* caption;
+  int icon_y, icon_x, icon_nr;
+  int ustr_x, ustr_y;
+  unsigned char klein, gross;
+  bool braucht_etikett;
+  bool ohne_fenster;
+  void (*aktion)();
+};
+
+constexpr int menue_ende = 17;     // the entry "Ende"
+constexpr int menue_loeschen = 2;  // the entry "löschen" (also Alt-P)
+
+constexpr std::array<MenueEintrag, 18> menue_tab{{
+    // caption      icon y, x, nr  underline  keys                 label  no window  action
+    {"laden",        70,  16,  0,   8,  84,  'l',    'L',    false, false, nullptr},
+    {"speichern",    70,  80,  0,  64,  84,  's',    'S',    true,  true,  nullptr},
+    {"l\x94schen",   70, 168,  1, 160,  84,  0x94,   0x99,   false, false, nullptr},
+    {"umbenennen",   70, 240,  2, 232,  84,  'm',    'M',    false, false, nullptr},
+    {"Format",       70, 328,  3, 320,  84,  'f',    'F',    false, false, nullptr},
+    {"Text",         70, 384,  4, 384,  84,  't',    'T',    true,  false, nullptr},
+    {"Schriftart",   70, 456,  5, 464,  84,  'i',    'I',    true,  false, nullptr},
+    {"Rahmen",       70, 534,  4, 568,  84,  'n',    'N',    true,  false, nullptr},
+    {"drucken",      70, 592,  6, 584,  84,  'd',    'D',    false, false, nullptr},
+    {"Gruppe",      123,  16,  3,   8, 139,  'g',    'G',    false, false, nullptr},
+    {"Adressen",    123,  88,  7,  72, 139,  'a',    'A',    false, false, nullptr},
+    {"Treiber",     123, 160,  6, 160, 139,  'r',    'R',    false, false, nullptr},
+    {"Kalender",    123, 240,  8, 224, 139,  'k',    'K',    false, false, nullptr},
+    {"Zeit/Dat.",   123, 312,  9, 296, 139,  'z',    'Z',    false, false, nullptr},
+    {"Tastatur",    123, 392, 10, 424, 139,  'u',    'U',    false, false, nullptr},
+    {"ASCII",       123, 448, 11, 464, 139,  'c',    'C',    false, false, nullptr},
+    {"Handbuch",    123, 528, 12, 512, 139,  'h',    'H',    false, false, nullptr},
+    {"Ende",        123, 592, 13, 592, 139,  'e',    'E',    false, false, abfr_ende},
+}};
+static_assert(menue_tab.size() == 18);
+
+// The caption lines under the two icon rows (8x8 font).
+constexpr const char* caption_zl1 =
+    "laden  speichern  l\x94schen  umbenennen  Format  Text  Schriftart  Rahmen drucken ";
+constexpr const char* caption_zl2 =
+    "Gruppe  Adressen  Treiber  Kalender Zeit/Dat. Tastatur ASCII   Handbuch  Ende";
+
+constexpr const char* zl1_text =
+    " Etikett:                                  Etiketten-Gr\x94sse:                    ";
+
+constexpr const char* mldg_kein_etikett = "Noch keine Etikett -Datei im Speicher";
+
+void balken(int x1, int y1, int x2, int y2, int farbe) {
+  plat_set_fill_style(FILL_SOLID, farbe);
+  plat_bar(x1, y1, x2, y2);
+}
+
+void linie(int x1, int y1, int x2, int y2) {
+  plat_set_color(color0);
+  plat_line(x1, y1, x2, y2);
+}
+
+// The title row: product name and version on the left, "Hilfe" at columns 72-76.
+void titel_zeile() {
+  char titel[81];
+  std::memset(titel, ' ', 80);
+  titel[80] = '\0';
+  constexpr const char* name = " KORVANT (Version 2.1)";
+  std::memcpy(titel, name, std::strlen(name));
+  std::memcpy(titel + 72, "Hilfe", 5);
+  wr_str(0, 0, 79, color0, titel);
+}
+
+// The main screen, drawn once when the menu starts.
+void h_menue_bild() {
+  VWOPEN(window35, wtxt35);
+
+  balken(0, 0, 639, 15, color2);
+  titel_zeile();
+  write_button8(536, 14, "F1", 1);
+
+  balken(0, 16, 639, 31, color6);
+  wr_str(1, 0, 79, color0, zl1_text);
+
+  balken(0, 144, 639, 159, color6);
+  balken(0, 448, 639, 463, color6);
+  balken(0, 160, 639, 175, color3);
+  balken(0, 176, 639, 191, color3);
+  balken(0, 192, 639, 447, color3);
+
+  linie(0, 15, 639, 15);
+  linie(0, 144, 639, 144);
+  linie(0, 159, 639, 159);
+  linie(0, 448, 639, 448);
+  linie(0, 463, 639, 463);
+
+  for (const MenueEintrag& m : menue_tab) write_icon(m.icon_y, m.icon_x, m.icon_nr);
+  out_text8(8, 75, color0, caption_zl1);
+  out_text8(8, 130, color0, caption_zl2);
+  for (const MenueEintrag& m : menue_tab) linie(m.ustr_x, m.ustr_y, m.ustr_x + 6, m.ustr_y);
+}
+
+// Mouse context of the main menu, pointer range over the icons, pointer at (x, y).
+void maus_einrichten(int x, int y) {
+  MAUS_FLAG = 7;
+  plat_set_close_key(key_char('e'));
+  if (maus_status) {
+    mvlimit(32, 128);
+    mhlimit(0, 639);
+    mput(x, y);
+    mshow();
+  }
+}
+
+// Before an action that opens windows: remember the pointer and hide it.
+void vor_aktion(int* x, int* y) {
+  plat_set_close_key(0);
+  if (maus_status) {
+    int knopf = 0;
+    mpos(&knopf, x, y);
+    mhide();
+  }
+}
+
+// F1: the window explaining the two Alt keys, until any key.
+void h_menue_f1() {
+  VWOPEN(window42, wtxt42);
+  write_button8(96, 63, "Alt-P", 1);
+  write_button8(96, 79, "Alt-X", 1);
+  int code = 0;
+  InChar(&code);
+  VWCLOSE(window42);
+}
+
+}  // namespace
+
+int h_menue_taste(int result, int code) {
+  if (result == 1) {
+    for (int i = 0; i < int(menue_tab.size()); ++i)
+      if (code == menue_tab[i].klein || code == menue_tab[i].gross) return i;
+    return -1;
+  }
+  switch (code) {
+    case scan_alt_p: return menue_loeschen;
+    case scan_alt_x: return menue_ende;
+    case scan_f1: return h_menue_hilfe;
+    default: return -1;
+  }
+}
+
+void h_menue() {
+  h_menue_bild();
+  int px = 16, py = 32;  // pointer position, kept over an action
+  for (;;) {
+    maus_einrichten(px, py);
+    for (;;) {
+      int code = 0;
+      int result = InChar(&code);
+      int e = h_menue_taste(result, code);
+      if (e < 0) continue;
+      if (e == h_menue_hilfe) {
+        vor_aktion(&px, &py);
+        h_menue_f1();
+        break;
+      }
+      const MenueEintrag& m = menue_tab[e];
+      if (m.braucht_etikett && etikett_flag == 0) {
+        pr_message(mldg_kein_etikett);
+        continue;
+      }
+      if (m.ohne_fenster) {
+        if (m.aktion) m.aktion();
+        continue;
+      }
+      vor_aktion(&px, &py);
+      if (m.aktion) m.aktion();
+      break;
+    }
+  }
+}
+
+void abfr_ende() {
+  VWOPEN(window39, wtxt39);
+  write_icon(264, 384, 13);
+  const int x = 8 * abfr_sp;
+  const int y = 16 * abfr_zl - 1;
+  if (SPOOL_ST == 1) {
+    out_text8(x, y, color0, "Noch nicht alle Daten an Drucker \x81" "bergeben!");
+    out_text8(x, y + 16, color0, "Programm trotzdem beenden ?");
+  } else {
+    out_text8(x, y, color0, "Programm beenden ?");
+  }
+  write_button(224, 264, "J", 3);
+  write_button(284, 264, "N", 3);
+  for (;;) {
+    int code = 0;
+    int result = InChar(&code);
+    if (result == 1 && (code == 'j' || code == 'J')) {
+      del_scr(0, 29, 0, 79, color15);
+      prg_end();
+    }
+    if (result == 1 && (code == 'n' || code == 'N')) {
+      VWCLOSE(window39);
+      return;
+    }
+    trill();
+  }
+}
+
+void qub1_main() {
+  int knoepfe = 0;
+  mstatus(&maus_status, &knoepfe);
+  if (maus_status) {
+    init_emu();
+    mratio(16, 16);
+    mspeed(64);
+  }
+  // Ctrl-Break and Ctrl-C are ignored; critical device errors simply fail the call
+  // (break_handler and harderror_handler answer them so).
+  plat_ignore_break();
+  plat_gfx_init();
+
+  anz_icons = qub1_icons;  // init reserves the icon store for them
+  prg_end_tick_restore = altint_1c;
+  const InitConfig cfg{newint_1c, altint_1c, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
+  init(cfg);
+
+  if (load_all_icons("icon1") == 0) {
+    pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
+    prg_end();
+  }
+  // The file chooser's start directories, the default printer driver and the address
+  // entry state are set up here by their subsystems.
+  h_menue();
+}

@@ -1,0 +1,35 @@
+// Selection menus with highlight, hotkeys and help lines, and the file chooser.
+#pragma once
+#include <cstdint>
+
+// One menu entry; a table ends with an entry whose key is 0.
+struct u_ch {
+  int8_t key;        // identifying character of the entry
+  const char* el;    // entry text
+  int16_t lg;        // its length
+  int16_t row, col;  // cell of the entry text
+  int16_t flag;      // 1 in all entries
+  int16_t bssp;      // cell column of the hotkey letter
+  int16_t bcode;     // character drawn as the hotkey letter
+  int16_t acode;     // key code that selects the entry directly
+};
+
+inline constexpr int ext_lgth = 6;     // bytes copied from a search pattern
+inline constexpr int datlgth = 51;     // size of a path buffer
+inline constexpr int dat_anfzl = 5, dat_endzl = 9, dat_anfsp = 6;  // list geometry, cells
+inline constexpr int gr_name_nr = 19;   // last slot of a page
+inline constexpr int name_lgth = 13;    // bytes per name
+inline constexpr int max_name_nr = 499; // last name index
+
+extern const char* const* ext_v;  // search pattern per category (the program's table)
+extern int ext_anz;               // number of categories in ext_v
+extern char pfad_name[6][82];     // start directory per category
+extern int o_vindex, u_vindex, gr_vindex;  // page state of the chooser list
+extern int chooser_window, chooser_wtxt;   // window and text number of the chooser (window6)
+
+int ausw_menue2(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw);
+int ausw_menue3(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw);
+int datei_ausw(char* dname, int dflag);
+void first_dat_dir();
+int lies_dat(int dflag);
+int name_ausw(char* dname, int dflag);
