@@ -158,5 +158,6 @@ void write_adrname();
 // Replaces the extension of the path's last component by ext (".ADR", ".ID1", ...)
 // within a buffer of size bytes.
 void set_dat_ext(char* name, int size, const char* ext);
-// The key bytes of record r for key file i (index_v[i].groesse bytes into out).
-void index_schluessel(const adr_ch& r, int i, uint8_t* out);
+// The key bytes of a record (adr_lgth bytes) for key file i: index_v[i].groesse
+// bytes into out.
+void index_schluessel(const uint8_t* satz, int i, uint8_t* out);

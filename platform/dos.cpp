@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -164,6 +165,22 @@ int map_errno(int err, bool parent_ok) noexcept {
   return plat_dos_error_from_errno(err);
 }
 
+// Each handle keeps its own file position and a read-ahead window, so the many small
+// reads of the key sorts (a seek and six bytes, a hundred thousand times) cost no
+// system call when they fall into the window. Any write drops every window.
+constexpr int kWindow = 8192;  // bytes of a read-ahead window
+struct HandleState {
+  int64_t pos = 0;         // file position of the handle
+  int64_t start = 0;       // file offset of the window
+  int len = 0;             // valid bytes in the window
+  uint64_t gen = 0;        // write generation the window was read in
+  std::unique_ptr<std::array<uint8_t, kWindow>> data;
+};
+std::array<HandleState, kHandles> g_state;
+uint64_t g_write_gen = 1;  // advanced by every write through any handle
+
+HandleState& state_of(int handle) noexcept { return g_state[size_t(handle - kFirstHandle)]; }
+
 int* slot(int handle) noexcept {
   int i = handle - kFirstHandle;
   if (i < 0 || i >= kHandles || g_fds[size_t(i)] < 0) return nullptr;
@@ -175,6 +192,9 @@ int enter_fd(int fd) noexcept {
   for (int i = 0; i < kHandles; ++i) {
     if (g_fds[size_t(i)] < 0) {
       g_fds[size_t(i)] = fd;
+      HandleState& hs = g_state[size_t(i)];
+      hs.pos = hs.start = 0;
+      hs.len = 0;
       return kFirstHandle + i;
     }
   }
@@ -390,28 +410,64 @@ int plat_file_open(const char* path, int mode) noexcept {
   return open_dos(path, flags);
 }
 
-long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
-  int* fd = slot(handle);
-  if (!fd) return fail(DOSERR_BAD_HANDLE);
+namespace {
+
+// Reads n bytes at offset straight from the file; bytes read or -1 (errno set).
+long pread_all(int fd, unsigned char* p, unsigned long n, int64_t offset) noexcept {
   unsigned long done = 0;
-  auto* p = static_cast<unsigned char*>(buf);
   while (done < n) {
-    ssize_t r = ::read(*fd, p + done, n - done);
+    ssize_t r = ::pread(fd, p + done, n - done, off_t(offset + int64_t(done)));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno));
+    if (r < 0) return -1;
     if (r == 0) break;
     done += static_cast<unsigned long>(r);
   }
   return long(done);
 }
 
+}  // namespace
+
+long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  HandleState& hs = state_of(handle);
+  auto* p = static_cast<unsigned char*>(buf);
+  auto read_error = [] { return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno)); };
+  if (n >= unsigned(kWindow) / 2) {  // large reads go straight to the file
+    long r = pread_all(*fd, p, n, hs.pos);
+    if (r < 0) return read_error();
+    hs.pos += r;
+    return r;
+  }
+  bool inside = hs.data && hs.gen == g_write_gen && hs.pos >= hs.start &&
+                hs.pos + int64_t(n) <= hs.start + hs.len;
+  if (!inside) {
+    if (!hs.data) hs.data = std::make_unique<std::array<uint8_t, kWindow>>();
+    long r = pread_all(*fd, hs.data->data(), kWindow, hs.pos);
+    if (r < 0) {
+      hs.len = 0;
+      return read_error();
+    }
+    hs.start = hs.pos;
+    hs.len = int(r);
+    hs.gen = g_write_gen;
+  }
+  int64_t avail = hs.start + hs.len - hs.pos;
+  unsigned long take = avail <= 0 ? 0 : std::min<unsigned long>(n, static_cast<unsigned long>(avail));
+  if (take) std::memcpy(p, hs.data->data() + (hs.pos - hs.start), take);
+  hs.pos += int64_t(take);
+  return long(take);
+}
+
 long plat_file_write(int handle, const void* buf, unsigned long n) noexcept {
   int* fd = slot(handle);
   if (!fd) return fail(DOSERR_BAD_HANDLE);
+  HandleState& hs = state_of(handle);
+  ++g_write_gen;
   unsigned long done = 0;
   const auto* p = static_cast<const unsigned char*>(buf);
   while (done < n) {
-    ssize_t r = ::write(*fd, p + done, n - done);
+    ssize_t r = ::pwrite(*fd, p + done, n - done, off_t(hs.pos + int64_t(done)));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       // A full disk gives a short count, as on DOS; other failures an error.
@@ -421,22 +477,30 @@ long plat_file_write(int handle, const void* buf, unsigned long n) noexcept {
     }
     done += static_cast<unsigned long>(r);
   }
+  hs.pos += int64_t(done);
   return long(done);
 }
 
 long plat_file_seek(int handle, long offset, int whence) noexcept {
   int* fd = slot(handle);
   if (!fd) return fail(DOSERR_BAD_HANDLE);
-  int w;
+  HandleState& hs = state_of(handle);
+  int64_t base;
   switch (whence) {
-    case 0: w = SEEK_SET; break;
-    case 1: w = SEEK_CUR; break;
-    case 2: w = SEEK_END; break;
+    case 0: base = 0; break;
+    case 1: base = hs.pos; break;
+    case 2: {
+      struct stat st;
+      if (::fstat(*fd, &st) != 0) return fail(plat_dos_error_from_errno(errno));
+      base = int64_t(st.st_size);
+      break;
+    }
     default: return fail(DOSERR_BAD_FUNCTION);
   }
-  off_t r = ::lseek(*fd, off_t(offset), w);
-  if (r < 0) return fail(plat_dos_error_from_errno(errno));
-  return long(r);
+  int64_t to = base + int64_t(offset);
+  if (to < 0) return fail(plat_dos_error_from_errno(EINVAL));
+  hs.pos = to;
+  return long(to);
 }
 
 long plat_file_length(int handle) noexcept {

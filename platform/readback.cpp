@@ -14,7 +14,6 @@
 #include <cstring>
 #include <queue>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -97,7 +96,6 @@ struct CellFont {
   // Glyphs with row j equal v: order[j][first[j][v] .. first[j][v+1]-1], ascending.
   std::array<std::array<uint16_t, 257>, kCellH> first{};
   std::array<std::array<uint8_t, 256>, kCellH> order{};
-  int order_len[kCellH] = {};
   // Glyphs with at least kMinExact rows all clear or all set: the only ones a
   // cell made of one-colour rows can show.
   std::array<uint8_t, 256> striped{};
@@ -106,6 +104,12 @@ struct CellFont {
 
 void build_cell_font(const uint8_t* chset, CellFont& f) noexcept {
   std::array<bool, 256> use{};
+  std::array<uint64_t, 256> hash{};  // FNV-1a of each glyph, to find duplicates fast
+  for (int c = 0; c < 256; ++c) {
+    uint64_t h = 0xCBF29CE484222325ULL;
+    for (int j = 0; j < kCellH; ++j) h = (h ^ chset[c * kCellH + j]) * 0x100000001B3ULL;
+    hash[static_cast<size_t>(c)] = h;
+  }
   for (int c = 0; c < 256; ++c) {
     bool solid = true;
     bool empty = true;
@@ -119,7 +123,8 @@ void build_cell_font(const uint8_t* chset, CellFont& f) noexcept {
     // A glyph the same as a lower code can never win (the lowest code does).
     bool duplicate = false;
     for (int d = 0; d < c && !duplicate; ++d) {
-      duplicate = std::memcmp(chset + d * kCellH, chset + c * kCellH, kCellH) == 0;
+      duplicate = hash[static_cast<size_t>(d)] == hash[static_cast<size_t>(c)] &&
+                  std::memcmp(chset + d * kCellH, chset + c * kCellH, kCellH) == 0;
     }
     // Deliberate: a solid glyph (219) takes no part. On its own it is a cell of one
     // colour anyway; crossed by a line it would tie with the blank in the other
@@ -140,7 +145,6 @@ void build_cell_font(const uint8_t* chset, CellFont& f) noexcept {
       const uint8_t v = f.rows[static_cast<size_t>(c)][static_cast<size_t>(j)];
       f.order[static_cast<size_t>(j)][fill[v]++] = static_cast<uint8_t>(c);
     }
-    f.order_len[j] = first[256];
   }
   f.striped_len = 0;
   for (int c = 0; c < 256; ++c) {
@@ -168,6 +172,10 @@ struct Reading {
   int exact = -1;
   bool bg_matches = false;
   int code = kCellUnread;
+  // No row of the glyph's ink is missing (a row of background colour where the
+  // glyph has pixels): the cell surely shows screen-font text, not a part of
+  // something else (a dot of 8x8 text fits a colon with its other dot missing).
+  bool whole = false;
 };
 
 bool better(int exact, bool bg_matches, int code, const Reading& r) noexcept {
@@ -212,24 +220,24 @@ void try_pair(const CellFont& f, const CellPixels& px, uint8_t fg, uint8_t bg, i
     const auto& g = f.rows[static_cast<size_t>(c)];
     int exact = 0;
     bool fits = true;
+    bool whole = true;
     for (int j = 0; j < kCellH && fits; ++j) {
       const auto uj = static_cast<size_t>(j);
       if (mf[uj] == g[uj] && mb[uj] == static_cast<uint8_t>(~g[uj])) {
         ++exact;
       } else {
         fits = px.uniform[uj];
+        whole = whole && !(mb[uj] == 0xFF && g[uj] != 0);
       }
     }
     if (fits && exact >= kMinExact && better(exact, bg_matches, c, best)) {
-      best.exact = exact;
-      best.bg_matches = bg_matches;
-      best.code = c;
+      best = Reading{exact, bg_matches, c, whole};
     }
   }
 }
 
 // Reads one cell that is not of one colour.
-int read_cell(const CellFont& f, const CellPixels& px, int neighbour_bg) noexcept {
+Reading read_cell(const CellFont& f, const CellPixels& px, int neighbour_bg) noexcept {
   // Rows that are not of one colour must all show the same two colours.
   int a = kNoColour;
   int b = kNoColour;
@@ -246,7 +254,7 @@ int read_cell(const CellFont& f, const CellPixels& px, int neighbour_bg) noexcep
       b = static_cast<int>((w >> (8 * i)) & 0xFF);
     }
     if ((equal_mask(w, static_cast<uint8_t>(a)) | equal_mask(w, static_cast<uint8_t>(b))) != 0xFF) {
-      return kCellUnread;
+      return Reading{};
     }
   }
   Reading best;
@@ -279,7 +287,7 @@ int read_cell(const CellFont& f, const CellPixels& px, int neighbour_bg) noexcep
       }
     }
   }
-  return best.code;
+  return best;
 }
 
 // The background a cell shows around nothing else: a cell of one colour (its
@@ -298,21 +306,41 @@ void neighbour_backgrounds(const Background* row, std::array<int, kCols>& out) n
   bool any_plain = false;
   for (int c = 0; c < kCols; ++c) any_plain = any_plain || row[c].plain;
   auto usable = [&](int c) { return row[c].colour != kNoColour && (row[c].plain || !any_plain); };
+  constexpr int kFar = 2 * kCols;
+  std::array<int, kCols> left_dist{}, left_colour{};  // nearest usable cell to the left
+  int dist = kFar, colour = kNoColour;
   for (int c = 0; c < kCols; ++c) {
-    int found = kNoColour;
-    for (int d = 1; d < kCols && found == kNoColour; ++d) {
-      if (c - d >= 0 && usable(c - d)) {
-        found = row[c - d].colour;
-      } else if (c + d < kCols && usable(c + d)) {
-        found = row[c + d].colour;
-      }
+    left_dist[static_cast<size_t>(c)] = dist;
+    left_colour[static_cast<size_t>(c)] = colour;
+    if (usable(c)) {
+      dist = 0;
+      colour = row[c].colour;
     }
-    out[static_cast<size_t>(c)] = found;
+    ++dist;
+  }
+  dist = kFar;
+  colour = kNoColour;
+  for (int c = kCols - 1; c >= 0; --c) {  // and to the right
+    const auto uc = static_cast<size_t>(c);
+    out[uc] = left_dist[uc] <= dist ? left_colour[uc] : colour;
+    if (usable(c)) {
+      dist = 0;
+      colour = row[c].colour;
+    }
+    ++dist;
   }
 }
 
-// Reads the whole grid: per cell a code (0-255), kCellBlank or kCellUnread.
-void read_grid(const uint8_t* fb, const CellFont& f, std::array<int, kCols * kRows>& cells) noexcept {
+// One cell of the grid: a code (0-255), kCellBlank or kCellUnread; sure when
+// the cell shows the whole glyph (see Reading).
+struct Cell {
+  int code = kCellBlank;
+  bool sure = false;
+};
+using Grid = std::array<Cell, kCols * kRows>;
+
+// Reads the whole grid.
+void read_grid(const uint8_t* fb, const CellFont& f, Grid& cells) noexcept {
   std::array<CellPixels, kCols> px{};
   std::array<Background, kCols> bg{};
   std::array<int, kCols> neighbour{};
@@ -349,13 +377,11 @@ void read_grid(const uint8_t* fb, const CellFont& f, std::array<int, kCols * kRo
     neighbour_backgrounds(bg.data(), neighbour);
     for (int c = 0; c < kCols; ++c) {
       const auto uc = static_cast<size_t>(c);
-      int& cell = cells[static_cast<size_t>(r * kCols + c)];
-      if (bg[uc].plain) {  // a cell of one colour shows nothing
-        cell = kCellBlank;
-        continue;
-      }
-      const int code = read_cell(f, px[uc], neighbour[uc]);
-      cell = (code >= 0 && f.blank[static_cast<size_t>(code)]) ? kCellBlank : code;
+      Cell& cell = cells[static_cast<size_t>(r * kCols + c)];
+      cell = Cell{};
+      if (bg[uc].plain) continue;  // a cell of one colour shows nothing
+      const Reading got = read_cell(f, px[uc], neighbour[uc]);
+      if (got.code < 0 || !f.blank[static_cast<size_t>(got.code)]) cell = Cell{got.code, got.whole};
     }
   }
 }
@@ -460,8 +486,9 @@ int pixel_at(const uint8_t* fb, int x, int y) noexcept {
 // One glyph (or a one-glyph gap) of a run.
 struct Block {
   int x;
-  int code;  // kBlankBlock for a gap
-  int ink;   // foreground pixels
+  int code;      // kBlankBlock for a gap
+  int ink;       // foreground pixels
+  bool on_text;  // all its ink in cells of screen-font text
 };
 
 struct Run {
@@ -471,10 +498,14 @@ struct Run {
   std::vector<Block> blocks;
 };
 
-// Drops leading and trailing blanks and glyphs that cannot start a run (bar
-// edges, lines) and sums the ink; false when nothing is left.
+// Drops leading and trailing blanks, glyphs that cannot start a run (bar edges,
+// lines) and glyphs made of screen-font text (whose pixels may look like 8x8
+// glyphs: the dot of a colon), and sums the ink; false when nothing is left.
+// Inside a run such glyphs stay: a hyphen of 8x8 text may fit the screen font's.
 bool trim_run(const Font8& f, Run& run) {
-  auto edge = [&](const Block& b) { return b.code == kBlankBlock || !f.starter[static_cast<size_t>(b.code)]; };
+  auto edge = [&](const Block& b) {
+    return b.code == kBlankBlock || !f.starter[static_cast<size_t>(b.code)] || b.on_text;
+  };
   size_t lo = 0;
   while (lo < run.blocks.size() && edge(run.blocks[lo])) ++lo;
   size_t hi = run.blocks.size();
@@ -486,8 +517,10 @@ bool trim_run(const Font8& f, Run& run) {
 }
 
 // Which of two runs claims the pixels they share: the one that explains more of
-// the screen (a colon is not read as a full stop plus a stray dot), then the one
-// found first scanning top to bottom, left to right.
+// the screen, then the one found first scanning top to bottom, left to right.
+// Deliberate: not the first found alone. The upper dot of a colon is a full stop
+// four rows higher, found first; it must not take the colon's pixels, nor the
+// dot of "Datei:" split the word.
 struct RunOrder {
   bool operator()(const Run& a, const Run& b) const noexcept {
     if (a.ink != b.ink) return a.ink < b.ink;
@@ -520,8 +553,27 @@ BitRow spread(const BitRow& m, int span) noexcept {
   return out;
 }
 
-// Finds the 8x8 runs; blocks touching a cell in text[] (screen-font text) are left out.
-std::vector<Run> find_runs(const uint8_t* fb, const std::array<bool, kCols * kRows>& text) {
+// Cells surely showing screen-font text.
+using TextCells = std::array<bool, kCols * kRows>;
+
+// All foreground pixels p of the block at (x, y) lie in cells of screen-font
+// text: the block may be a piece of those glyphs (the dot of a colon fits the
+// 8x8 full stop). A block with ink elsewhere, or merely overlapping such a cell
+// with its background, is not.
+bool ink_on_text(const TextCells& text, int x, int y, Pattern p) noexcept {
+  const int c0 = x / kCellW;
+  const int n0 = kCellW * (c0 + 1) - x;  // columns of the block in cell column c0
+  const auto left = static_cast<uint8_t>(0xFF << (kGlyph8 - n0));
+  for (int r = 0; r < kGlyph8; ++r) {
+    const auto bits = static_cast<uint8_t>(p >> (8 * r));
+    const size_t cell = static_cast<size_t>((y + r) / kCellH * kCols + c0);
+    if (((bits & left) != 0 && !text[cell]) || ((bits & ~left & 0xFF) != 0 && !text[cell + 1])) return false;
+  }
+  return p != 0;
+}
+
+// Finds the 8x8 runs; glyphs with ink in a cell of text[] only inside a run.
+std::vector<Run> find_runs(const uint8_t* fb, const TextCells& text) {
   static const Font8& font = *[] {
     static Font8 f;
     build_font8(f);
@@ -552,22 +604,22 @@ std::vector<Run> find_runs(const uint8_t* fb, const std::array<bool, kCols * kRo
   }
 
   std::priority_queue<Run, std::vector<Run>, RunOrder> queue;
-  std::array<bool, SCREEN_W> excluded{};  // block at x touches screen-font text
   std::array<bool, SCREEN_W> covered{};   // x already in a run found on this row
+  std::array<bool, SCREEN_W> inside{};    // the block at x lies in text cells only
   for (int y = 0; y <= kMaxY8; ++y) {
     const size_t base = static_cast<size_t>(y) * SCREEN_W;
     const int r0 = y / kCellH, r1 = (y + kGlyph8 - 1) / kCellH;
-    for (int x = 0; x <= kMaxX8 && (y == 0 || r0 != (y - 1) / kCellH || r1 != (y + kGlyph8 - 2) / kCellH); ++x) {
-      const int c0 = x / kCellW, c1 = (x + kGlyph8 - 1) / kCellW;
-      excluded[static_cast<size_t>(x)] = text[static_cast<size_t>(r0 * kCols + c0)] || text[static_cast<size_t>(r0 * kCols + c1)] ||
-                                         text[static_cast<size_t>(r1 * kCols + c0)] || text[static_cast<size_t>(r1 * kCols + c1)];
+    if (y == 0 || r0 != (y - 1) / kCellH || r1 != (y + kGlyph8 - 2) / kCellH) {
+      for (int x = 0; x <= kMaxX8; ++x) {
+        const int c0 = x / kCellW, c1 = (x + kGlyph8 - 1) / kCellW;
+        inside[static_cast<size_t>(x)] = text[static_cast<size_t>(r0 * kCols + c0)] && text[static_cast<size_t>(r0 * kCols + c1)] &&
+                                         text[static_cast<size_t>(r1 * kCols + c0)] && text[static_cast<size_t>(r1 * kCols + c1)];
+      }
     }
     // Glyph in the run's colours at x on this row: a code, kBlankBlock, or -2.
-    auto glyph_at = [&](int x, uint8_t fg, uint8_t bg, int& ink) {
-      if (x > kMaxX8 || excluded[static_cast<size_t>(x)]) return -2;
-      Pattern p = 0;
-      if (!block_in(fb, x, y, fg, bg, p)) return -2;
-      ink = std::popcount(p);
+    auto glyph_at = [&](int x, uint8_t fg, uint8_t bg, Pattern& p) {
+      p = 0;
+      if (x > kMaxX8 || !block_in(fb, x, y, fg, bg, p)) return -2;
       if (p == 0) return kBlankBlock;
       const int code = lookup8(font, p);
       return code >= 0 ? code : -2;
@@ -587,7 +639,7 @@ std::vector<Run> find_runs(const uint8_t* fb, const std::array<bool, kCols * kRo
         const int x = w * 64 + std::countr_zero(cand);
         cand &= cand - 1;
         const auto ux = static_cast<size_t>(x);
-        if (x > kMaxX8 || excluded[ux] || covered[ux]) continue;
+        if (x > kMaxX8 || covered[ux] || inside[ux]) continue;
         // Exactly two colours, the first pixel's and one other, showing a
         // starting glyph in one of them.
         const uint8_t* q = fb + base + ux;
@@ -596,16 +648,15 @@ std::vector<Run> find_runs(const uint8_t* fb, const std::array<bool, kCols * kRo
         Pattern p = 0;
         bool fits = true;
         for (int r = 0; r < kGlyph8 && fits; r += 2, q += 2 * SCREEN_W) {
-          const uint64_t upper = load8(q), lower = load8(q + SCREEN_W);
-          const uint8_t mu = equal_mask(upper, a), ml = equal_mask(lower, a);
-          fits = pair_shown(font, r / 2, mu, ml);
-          for (const auto& [row, ma] : {std::pair{upper, mu}, std::pair{lower, ml}}) {
-            if (fits && ma != 0xFF) {
-              if (b == kNoColour) b = static_cast<int>((row >> (8 * std::countl_zero(static_cast<uint8_t>(~ma)))) & 0xFF);
-              fits = (ma | equal_mask(row, static_cast<uint8_t>(b))) == 0xFF;
-            }
+          const uint64_t rows[2] = {load8(q), load8(q + SCREEN_W)};
+          const uint8_t ma[2] = {equal_mask(rows[0], a), equal_mask(rows[1], a)};
+          fits = pair_shown(font, r / 2, ma[0], ma[1]);
+          for (int i = 0; i < 2 && fits; ++i) {
+            if (ma[i] == 0xFF) continue;
+            if (b == kNoColour) b = static_cast<int>((rows[i] >> (8 * std::countl_zero(static_cast<uint8_t>(~ma[i])))) & 0xFF);
+            fits = (ma[i] | equal_mask(rows[i], static_cast<uint8_t>(b))) == 0xFF;
           }
-          p |= (static_cast<Pattern>(mu) | static_cast<Pattern>(ml) << 8) << (8 * r);
+          p |= (static_cast<Pattern>(ma[0]) | static_cast<Pattern>(ma[1]) << 8) << (8 * r);
         }
         if (!fits || b == kNoColour) continue;
         // Either colour may be the text's; where both read as glyphs (a glyph and
@@ -628,27 +679,27 @@ std::vector<Run> find_runs(const uint8_t* fb, const std::array<bool, kCols * kRo
           }
           a_is_fg = around_b != around_a ? around_b > around_a : code_a <= code_b;
         }
+        const Pattern first = a_is_fg ? p : ~p;
+        if (ink_on_text(text, x, y, first)) continue;
         Run run;
         run.y = y;
         run.fg = a_is_fg ? a : static_cast<uint8_t>(b);
         run.bg = a_is_fg ? static_cast<uint8_t>(b) : a;
-        const Pattern first = a_is_fg ? p : ~p;
-        run.blocks.push_back(Block{x, a_is_fg ? code_a : code_b, std::popcount(first)});
+        run.blocks.push_back(Block{x, a_is_fg ? code_a : code_b, std::popcount(first), false});
         // Further glyphs in the same colours, over single blank gaps.
         int nx = x + kGlyph8;
         for (;;) {
-          int ink = 0;
-          int code = glyph_at(nx, run.fg, run.bg, ink);
+          Pattern next = 0;
+          int code = glyph_at(nx, run.fg, run.bg, next);
           if (code == kBlankBlock) {
-            const int next = glyph_at(nx + kGlyph8, run.fg, run.bg, ink);
-            if (next < 0) break;
-            run.blocks.push_back(Block{nx, kBlankBlock, 0});
+            code = glyph_at(nx + kGlyph8, run.fg, run.bg, next);
+            if (code < 0) break;
+            run.blocks.push_back(Block{nx, kBlankBlock, 0, false});
             nx += kGlyph8;
-            code = next;
           } else if (code < 0) {
             break;
           }
-          run.blocks.push_back(Block{nx, code, ink});
+          run.blocks.push_back(Block{nx, code, std::popcount(next), ink_on_text(text, nx, y, next)});
           nx += kGlyph8;
         }
         for (const Block& blk : run.blocks) covered[static_cast<size_t>(blk.x)] = true;
@@ -712,17 +763,17 @@ std::vector<Run> find_runs(const uint8_t* fb, const std::array<bool, kCols * kRo
 std::string plat_read_back_text(const uint8_t* fb, const uint8_t* chset) noexcept {
   CellFont font;
   build_cell_font(chset, font);
-  std::array<int, kCols * kRows> cells{};
+  Grid cells;
   read_grid(fb, font, cells);
 
   std::string out;
-  std::array<bool, kCols * kRows> text{};
+  std::array<bool, kCols * kRows> text{};  // cells surely showing screen-font text
   for (int r = 0; r < kRows; ++r) {
     std::string line;
     for (int c = 0; c < kCols; ++c) {
-      const int cell = cells[static_cast<size_t>(r * kCols + c)];
-      text[static_cast<size_t>(r * kCols + c)] = cell >= 0;
-      line += cell >= 0 ? kCp437[static_cast<size_t>(cell)] : cell == kCellBlank ? " " : kUnreadable;
+      const Cell& cell = cells[static_cast<size_t>(r * kCols + c)];
+      text[static_cast<size_t>(r * kCols + c)] = cell.code >= 0 && cell.sure;
+      line += cell.code >= 0 ? kCp437[static_cast<size_t>(cell.code)] : cell.code == kCellBlank ? " " : kUnreadable;
     }
     append_line(out, std::move(line));
   }

@@ -4,20 +4,23 @@
 #include <array>
 #include <cstring>
 
+#include "addresses/adr_file.h"
+#include "addresses/index_files.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "printing/spool.h"
 #include "qub1/qub1_buffers.h"
+#include "qub1/qub1_menus.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
 #include "screen/input.h"
+#include "screen/menus.h"
 #include "screen/mouse_emu.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
 
 int etikett_flag = 0;
-int dbank_flag = 0;
 
 namespace {
 
@@ -41,6 +44,16 @@ struct MenueEintrag {
   void (*aktion)();
 };
 
+// The main menu's actions that open a selection menu or a dialog of this program.
+void adressen_menue() { qub_datei_menue(); }
+void format_menue() {
+  qub_format_menue1();
+  // The format menu of the chosen label kind (qub_endl_format for format_art 1,
+  // qub_laser_format for 2) acts here once it exists.
+}
+void gruppe_menue() { qub_format_menue2(); }
+void druck_menue() { qub_druck_menue(); }
+
 constexpr int menue_ende = 17;     // the entry "Ende"
 constexpr int menue_loeschen = 2;  // the entry "löschen" (also Alt-P)
 
@@ -50,14 +63,14 @@ constexpr std::array<MenueEintrag, 18> menue_tab{{
     {"speichern",    70,  80,  0,  64,  84,  's',    'S',    true,  true,  nullptr},
     {"l\x94schen",   70, 168,  1, 160,  84,  0x94,   0x99,   false, false, nullptr},
     {"umbenennen",   70, 240,  2, 232,  84,  'm',    'M',    false, false, nullptr},
-    {"Format",       70, 328,  3, 320,  84,  'f',    'F',    false, false, nullptr},
+    {"Format",       70, 328,  3, 320,  84,  'f',    'F',    false, false, format_menue},
     {"Text",         70, 384,  4, 384,  84,  't',    'T',    true,  false, nullptr},
     {"Schriftart",   70, 456,  5, 464,  84,  'i',    'I',    true,  false, nullptr},
     {"Rahmen",       70, 534,  4, 568,  84,  'n',    'N',    true,  false, nullptr},
-    {"drucken",      70, 592,  6, 584,  84,  'd',    'D',    false, false, nullptr},
-    {"Gruppe",      123,  16,  3,   8, 139,  'g',    'G',    false, false, nullptr},
-    {"Adressen",    123,  88,  7,  72, 139,  'a',    'A',    false, false, nullptr},
-    {"Treiber",     123, 160,  6, 160, 139,  'r',    'R',    false, false, nullptr},
+    {"drucken",      70, 592,  6, 584,  84,  'd',    'D',    false, false, druck_menue},
+    {"Gruppe",      123,  16,  3,   8, 139,  'g',    'G',    false, false, gruppe_menue},
+    {"Adressen",    123,  88,  7,  72, 139,  'a',    'A',    false, false, adressen_menue},
+    {"Treiber",     123, 160,  6, 160, 139,  'r',    'R',    false, false, qub_treiber_menue},
     {"Kalender",    123, 240,  8, 224, 139,  'k',    'K',    false, false, nullptr},
     {"Zeit/Dat.",   123, 312,  9, 296, 139,  'z',    'Z',    false, false, nullptr},
     {"Tastatur",    123, 392, 10, 424, 139,  'u',    'U',    false, false, nullptr},
@@ -160,6 +173,21 @@ void h_menue_f1() {
   VWCLOSE(window42);
 }
 
+// Where the dialogs of the address file draw: QUB1's windows.
+void adressen_fenster() {
+  adr_abfr_window = window39;
+  adr_abfr_wtxt = wtxt39;
+  adr_abfr_zl = abfr_zl;
+  adr_abfr_sp = abfr_sp;
+  adr_name_zl = 1;
+  adr_name_sp = 11;
+  adr_name_farbe = color6;
+  adr_sort_window = window5;
+  adr_sort_wtxt = wtxt5;
+  adr_sorthilfe_window = window11;
+  adr_sorthilfe_wtxt = wtxt11;
+}
+
 }  // namespace
 
 int h_menue_taste(int result, int code) {
@@ -257,7 +285,24 @@ void qub1_main() {
     pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
     prg_end();
   }
-  // The file chooser's start directories, the default printer driver and the address
-  // entry state are set up here by their subsystems.
+  qub1_puffer_verteilen();
+  adressen_fenster();
+
+  // The file chooser: QUB1's file categories in window6, every category starting in
+  // the current drive and directory.
+  ext_v = qub1_ext_v;
+  ext_anz = 5;
+  chooser_window = window6;
+  chooser_wtxt = wtxt6;
+  first_dat_dir();
+
+  // The default printer driver (load_anf_treiber) is loaded here once it exists.
+
+  // The address entry starts on the first entry of an empty record.
+  eintr_nr = 1;
+  act_gr_eintrnr = 0;
+  ins_flag = 0;
+  act_feldnr = 0;
+  adr_str1.fill(' ');
   h_menue();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 extern int etikett_flag;  // 1 while a label document is loaded (set by the label file functions)
-extern int dbank_flag;    // 1 while an address file is loaded (set by the address file functions)
+// dbank_flag, 1 while an address file is loaded, belongs to the address file (adr_file.h).
 inline constexpr int abfr_zl = 11;  // cell row of question texts in window39
 inline constexpr int abfr_sp = 12;  // cell column of question texts in window39
 

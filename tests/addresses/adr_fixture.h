@@ -1,0 +1,373 @@
+// Shared set-up of the address tests: the platform and screen pieces a program
+// starts (clock from a fixed date, screen font, windows, the entry list and the
+// chooser's categories), a scratch directory as drive C: per test, a log of the
+// messages shown on the message row, and address files built byte by byte from
+// the record layout written out here once more.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "addresses/adr_file.h"
+#include "addresses/index_files.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+#include "screen/keysort.h"
+#include "screen/menus.h"
+#include "screen/startup.h"
+#include "screen/windows.h"
+
+namespace adr_test {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// The record layout: offset and width of the fields 0-18.
+inline constexpr int kOff[19] = {0, 25, 55, 75, 90, 110, 118, 138, 156, 186, 204, 222, 234, 254, 279, 304, 314, 322, 362};
+inline constexpr int kWidth[19] = {25, 30, 20, 15, 20, 8, 20, 18, 30, 18, 18, 12, 20, 25, 25, 10, 8, 40, 50};
+enum { FIRMA = 0, NAME = 2, VORNAME = 3, STRASSE = 4, PLZ = 5, WOHNORT = 6, BEMERK = 18 };
+inline constexpr const char* kKeyExt[4] = {".ID1", ".ID2", ".ID3", ".ID4"};
+inline constexpr int kKeySize[4] = {6, 10, 6, 6};
+
+// The date the program clock starts at.
+inline constexpr int kYear = 2024, kMonth = 3, kDay = 15;
+
+// A record of blanks with the given fields (CP437 bytes).
+inline adr_ch rec(std::initializer_list<std::pair<int, std::string>> felder) {
+  adr_ch r;
+  r.fill(' ');
+  for (const auto& [f, text] : felder) {
+    EXPECT_LE(text.size(), static_cast<size_t>(kWidth[f])) << text;
+    std::memcpy(r.data() + kOff[f], text.data(), std::min<size_t>(text.size(), kWidth[f]));
+  }
+  return r;
+}
+
+// A text followed by a number ("Firma" 3 -> "Firma3").
+inline std::string mit_zahl(const std::string& text, long n) {
+  std::string s = text;
+  s += std::to_string(n);
+  return s;
+}
+
+// The key bytes of a record for key file k, from the layout above.
+inline Bytes key_of(const adr_ch& r, int k) {
+  static constexpr int primary[4] = {FIRMA, NAME, PLZ, WOHNORT};
+  Bytes b(r.begin() + kOff[primary[k]], r.begin() + kOff[primary[k]] + 6);
+  if (k == 1) b.insert(b.end(), r.begin() + kOff[VORNAME], r.begin() + kOff[VORNAME] + 4);
+  return b;
+}
+
+inline void put16(Bytes& b, size_t at, int v) {
+  b[at] = static_cast<uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+
+// Header fields of a file built by a test.
+struct Kopf {
+  int version = 200, jahr = 1999, monat = 12, tag = 31;
+  int count = -100000;  // default: the number of records given
+  int maximum = 10000;
+  uint8_t inh_byte = 0;   // every byte of the opaque block
+  uint8_t name_byte = 0;  // every byte of the group-name and keyword tables
+};
+
+inline Bytes header(const Kopf& k, int count) {
+  Bytes b(803, 0);
+  put16(b, 0, k.version);
+  put16(b, 2, k.jahr);
+  put16(b, 4, k.monat);
+  put16(b, 6, k.tag);
+  std::fill(b.begin() + 8, b.begin() + 49, k.inh_byte);
+  std::fill(b.begin() + 49, b.begin() + 799, k.name_byte);
+  put16(b, 799, count);
+  put16(b, 801, k.maximum);
+  return b;
+}
+
+inline Bytes adr_bytes(const std::vector<adr_ch>& recs, const Kopf& k = {}) {
+  Bytes b = header(k, k.count == -100000 ? static_cast<int>(recs.size()) : k.count);
+  for (const adr_ch& r : recs) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
+inline Bytes key_bytes(const std::vector<adr_ch>& recs, int k) {
+  Bytes b;
+  for (const adr_ch& r : recs) {
+    const Bytes e = key_of(r, k);
+    b.insert(b.end(), e.begin(), e.end());
+  }
+  return b;
+}
+
+inline Bytes slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void spit(const fs::path& p, const Bytes& b) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// The text of a row of cells: a cell showing a glyph of the screen font in colour 0
+// gives that character, a cell of the background colour a blank, anything else '?'.
+inline std::string row_text(int zl, int bg) {
+  static std::map<std::array<uint8_t, 16>, char> glyphs;
+  if (glyphs.empty()) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (int c = 1; c < 256; ++c) {
+        if ((pass == 0) != (c >= 32 && c < 127)) continue;
+        std::array<uint8_t, 16> g;
+        std::memcpy(g.data(), chset + 16 * c, 16);
+        glyphs.emplace(g, static_cast<char>(c));
+      }
+  }
+  std::string s;
+  const uint8_t* fb = plat_framebuffer();
+  for (int sp = 0; sp < 80; ++sp) {
+    std::array<uint8_t, 16> g{};
+    bool fremd = false, leer = true;
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 8; ++i) {
+        const int p = fb[(16 * zl + j) * SCREEN_W + 8 * sp + i];
+        if (p == color0) {
+          g[j] |= static_cast<uint8_t>(0x80 >> i);
+          leer = false;
+        } else if (p != bg) {
+          fremd = true;
+        }
+      }
+    if (fremd) {
+      s += '?';
+    } else if (leer) {
+      s += ' ';
+    } else {
+      const auto it = glyphs.find(g);
+      s += it == glyphs.end() ? '?' : it->second;
+    }
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t a = 0;
+  while (a < s.size() && s[a] == ' ') ++a;
+  return s.substr(a);
+}
+
+// Every text that stood on the message row while time passed (messages, "OK").
+struct Meldungen {
+  static inline std::vector<std::string> log;
+  static inline std::string zuletzt;
+  static void tick() {
+    const std::string t = row_text(29, color15);
+    if (t != zuletzt && !t.empty()) log.push_back(t);
+    zuletzt = t;
+  }
+  static bool shown(const std::string& text) {
+    for (const std::string& s : log)
+      if (s == text) return true;
+    return false;
+  }
+  static void clear() {
+    log.clear();
+    zuletzt.clear();
+  }
+  static std::string all() {
+    std::string r;
+    for (const std::string& s : log) r += "[" + s + "]";
+    return r;
+  }
+};
+
+inline const char* const kExt[] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
+
+// The start of a program, once per process.
+inline void start_once() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  setenv("KORVANT_DISPLAY", "headless", 0);
+  setenv("KORVANT_CLOCK", "virtual", 0);
+  setenv("KORVANT_DATE", "2024-03-15T10:30", 1);
+  plat_clock_init();
+  plat_gfx_init();
+  for (int g = 0; g < 256; ++g)
+    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+  h_memory();
+  W_MEM();
+  // QUB1's rows and columns for the windows these dialogs open.
+  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  adr_abfr_wtxt = 39;
+  adr_sort_window = VGR(1, 12, 20, 51, 3, 0);
+  adr_sort_wtxt = 5;
+  adr_sorthilfe_window = VGR(1, 9, 20, 61, 2, 0);
+  adr_sorthilfe_wtxt = 11;
+  chooser_window = VGR(2, 21, 4, 68, 3, 0);
+  chooser_wtxt = 6;
+  VMEM();
+  // Exactly the slots the program reserves, so that a use beyond them shows.
+  s_eintrnr_v = new uint16_t[s_eintrnr_anz];
+  d_mark_v = new uint8_t[d_mark_bytes];
+  std::memset(d_mark_v, ' ', d_mark_bytes);
+  ext_v = kExt;
+  ext_anz = 5;
+  plat_tick_install(&Meldungen::tick);
+}
+
+// Every test: a fresh scratch directory as drive C:, no address file loaded, a
+// white screen, an empty key ring and an empty message log.
+class AdrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_once();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::path(KORVANT_TEST_TMP) / "addresses" / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    plat_dos_init();
+    first_dat_dir();
+
+    PlatKeyRing* r = plat_key_ring();
+    r->head = r->tail = 30;
+    // A key wait tells the clock that the run is not stuck in its pauses.
+    plat_key_put(0);
+    plat_key_wait();
+    plat_set_fill_style(FILL_SOLID, color15);
+    plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    Meldungen::clear();
+
+    dbank_flag = 0;
+    nameflag = 0;
+    std::memset(grfkname, 0, sizeof grfkname);
+    std::memset(datname, 0, sizeof datname);
+    act_gr_eintrnr = 0;
+    eintr_nr = 1;
+    adr_str1.fill(' ');
+    ausw_nr1 = 0;
+    s_menue1 = '1';
+    zw_krit_flag = 0;
+    for (uint32_t i = 0; i < s_eintrnr_anz; ++i) s_eintrnr_v[i] = 0;
+  }
+  void TearDown() override {
+    // A dialog that ran out of keys would have ended the process; leftovers mean
+    // the test queued keys the dialog never read.
+    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
+    fs::current_path(old_);
+  }
+
+  const fs::path& dir() const { return dir_; }
+
+  static void keys(std::initializer_list<uint16_t> ks) {
+    for (uint16_t k : ks) ASSERT_EQ(plat_key_put(k), 1) << "key ring full";
+  }
+  static void text(const std::string& s) {
+    for (char c : s) ASSERT_EQ(plat_key_put(key_char(static_cast<uint8_t>(c))), 1) << "key ring full";
+  }
+  static constexpr uint16_t kEnter = key_char(13, 0x1C);
+  static constexpr uint16_t kEsc = key_char(27, 0x01);
+  static constexpr uint16_t kUp = key_ext(72), kDown = key_ext(80), kF1 = key_ext(59), kF8 = key_ext(66);
+
+  // Writes an address file set name.ADR / .ID1-.ID4 into the scratch directory.
+  void write_set(const std::string& base, const std::vector<adr_ch>& recs, const Kopf& k = {}) const {
+    spit(dir_ / (base + ".ADR"), adr_bytes(recs, k));
+    for (int i = 0; i < 4; ++i) spit(dir_ / (base + kKeyExt[i]), key_bytes(recs, i));
+  }
+
+  // Loads the first (or the n-th in name order) address file through the chooser.
+  static int load_nth(int n = 0) {
+    keys({kEnter});  // path as it stands: collect the names
+    for (int i = 0; i < n; ++i) keys({kDown});
+    keys({kEnter});  // choose the highlighted name
+    return load_dbank();
+  }
+
+  // The records as the file holds them after the header.
+  std::vector<adr_ch> records_of(const std::string& file) const {
+    const Bytes b = slurp(dir_ / file);
+    std::vector<adr_ch> recs;
+    for (size_t at = 803; at + 412 <= b.size(); at += 412) {
+      adr_ch r;
+      std::memcpy(r.data(), b.data() + at, 412);
+      recs.push_back(r);
+    }
+    return recs;
+  }
+
+ private:
+  fs::path dir_, old_;
+};
+
+// German test addresses, deterministic.
+inline std::vector<adr_ch> german(int n, unsigned seed = 1) {
+  static const char* const namen[] = {
+      "M\x81ller", "Muller", "Mzz", "Schmidt", "Schmitt", "Schneider", "Fischer", "Weber",
+      "Meyer", "Wagner", "Becker", "Sch\x84" "fer", "Koch", "Bauer", "Richter", "Klein", "Wolf",
+      "Schr\x94" "der", "Neumann", "Schwarz", "Zimmermann", "Braun", "Kr\x81ger", "Hofmann",
+      "Hartmann", "Lange", "Schmitz", "Werner", "Krause", "Meier", "Lehmann", "Schmid",
+      "\x8E" "hrlich", "\x99" "zdemir", "\x9A" "bel", "Zander", "albers", "von Stein", "Gro\xE1",
+      "Wei\xE1", "B\x94hm", "Peters", "J\x84ger", "Vogel", "Friedrich", "Keller", "G\x81nther"};
+  static const char* const vornamen[] = {
+      "Hans", "J\x81rgen", "Peter", "Klaus", "Wolfgang", "Michael", "Thomas", "Andreas", "Stefan",
+      "Ursula", "Monika", "Petra", "Sabine", "Renate", "Helga", "Karin", "Brigitte", "Ingrid",
+      "Erika", "Gisela", "Andrea", "Claudia", "Susanne", "J\x94rg", "Bj\x94rn", "Uwe", "Dieter",
+      "Horst", "Gerhard", "G\x81nter"};
+  static const char* const orte[][2] = {
+      {"10115", "Berlin"}, {"20095", "Hamburg"}, {"80331", "M\x81nchen"}, {"50667", "K\x94ln"},
+      {"60311", "Frankfurt am Main"}, {"70173", "Stuttgart"}, {"40213", "D\x81sseldorf"},
+      {"44135", "Dortmund"}, {"45127", "Essen"}, {"04109", "Leipzig"}, {"28195", "Bremen"},
+      {"01067", "Dresden"}, {"30159", "Hannover"}, {"90402", "N\x81rnberg"}, {"8000", "M\x81nchen"},
+      {"803", "Dorfen"}, {"80000", "M\x81nchen"}, {"97070", "W\x81rzburg"}, {"99084", "Erfurt"},
+      {"24103", "Kiel"}, {"23552", "L\x81" "beck"}, {"88045", "Friedrichshafen"}};
+  static const char* const firmen[] = {
+      "", "", "Autohaus", "B\x84" "ckerei", "Elektro", "Gasthof", "Malerbetrieb", "Steuerberatung",
+      "Schreinerei", "\x8E" "rztehaus", "Zahnarztpraxis", "Blumen", "Sanit\x84r", "Versicherung",
+      "\x99" "ko-Markt", "Buchhandlung"};
+  static const char* const strassen[] = {"Hauptstra\xE1" "e", "Bahnhofstra\xE1" "e", "Gartenweg",
+                                         "Schillerstra\xE1" "e", "Goethestra\xE1" "e", "Lindenallee",
+                                         "Am Markt", "Kirchgasse", "M\x81hlenweg", "Bergstra\xE1" "e"};
+  std::vector<adr_ch> out;
+  unsigned x = seed;
+  auto next = [&x](unsigned m) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 16) % m;
+  };
+  for (int i = 0; i < n; ++i) {
+    const auto& ort = orte[next(sizeof orte / sizeof orte[0])];
+    std::string firma = firmen[next(sizeof firmen / sizeof firmen[0])];
+    if (!firma.empty()) {
+      firma += ' ';
+      firma += namen[next(sizeof namen / sizeof namen[0])];
+    }
+    const std::string strasse = mit_zahl(std::string(strassen[next(10)]) + ' ', 1 + next(120));
+    out.push_back(rec({{FIRMA, firma.substr(0, 25)},
+                       {NAME, namen[next(sizeof namen / sizeof namen[0])]},
+                       {VORNAME, vornamen[next(sizeof vornamen / sizeof vornamen[0])]},
+                       {STRASSE, strasse.substr(0, 20)},
+                       {PLZ, ort[0]},
+                       {WOHNORT, ort[1]},
+                       {BEMERK, mit_zahl("Kunde seit ", 1980 + next(44))}}));
+  }
+  return out;
+}
+
+}  // namespace adr_test
