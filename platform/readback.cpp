@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/script.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -33,25 +34,33 @@ static_assert(kCols * kCellW == SCREEN_W && kRows * kCellH == SCREEN_H);
 
 // Code page 437 in UTF-8. Codes 1-31 and 127 are the graphic characters the PC
 // shows for them; 0 and 255 show nothing and read as blanks.
-constexpr std::array<const char*, 256> kCp437 = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 00
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 10
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 20
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",  // 30
-    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",  // 40
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 50
-    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",  // 60
-    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",  // 70
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",  // 80
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",  // 90
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",  // A0
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",  // B0
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",  // C0
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",  // D0
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  // E0
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",  // F0
+struct Utf8Table {
+  std::array<std::array<char, 4>, 256> text{};  // NUL-terminated UTF-8 of each code
 };
-static_assert(kCp437.size() == 256);
+constexpr Utf8Table make_utf8_table() {
+  Utf8Table t;
+  for (int c = 0; c < 256; ++c) {
+    uint32_t u = (c == 0 || c == 255) ? 0x20 : cp437_unicode[static_cast<size_t>(c)];
+    auto& o = t.text[static_cast<size_t>(c)];
+    if (u < 0x80) {
+      o[0] = char(u);
+    } else if (u < 0x800) {
+      o[0] = char(0xC0 | (u >> 6));
+      o[1] = char(0x80 | (u & 0x3F));
+    } else {
+      o[0] = char(0xE0 | (u >> 12));
+      o[1] = char(0x80 | ((u >> 6) & 0x3F));
+      o[2] = char(0x80 | (u & 0x3F));
+    }
+  }
+  return t;
+}
+constexpr Utf8Table kUtf8 = make_utf8_table();
+
+struct Cp437Text {
+  const char* operator[](size_t c) const { return kUtf8.text[c].data(); }
+};
+constexpr Cp437Text kCp437{};
 
 constexpr const char* kUnreadable = "·";  // a cell that shows no character
 

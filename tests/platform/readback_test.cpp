@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -132,6 +133,7 @@ class ReadBack : public ::testing::Test {
   }
   // The character read in a cell.
   std::string cell(int row, int col) const {
+    if (static_cast<size_t>(row) >= cells_.size()) return "?";
     const auto& chars = cells_[static_cast<size_t>(row)];
     return static_cast<size_t>(col) < chars.size() ? chars[static_cast<size_t>(col)] : " ";
   }
@@ -148,7 +150,7 @@ class ReadBack : public ::testing::Test {
   std::vector<std::string> runs_;
 };
 
-// Every colour pair, four to a screen.
+// Every pair of two different colours: foreground, background.
 std::vector<std::pair<int, int>> all_colour_pairs() {
   std::vector<std::pair<int, int>> pairs;
   for (int fg = 0; fg < 16; ++fg) {
@@ -313,6 +315,7 @@ TEST_F(ReadBack, DisturbedCells) {
   read();
   EXPECT_EQ(grid_[2], "Abc");
   EXPECT_EQ(grid_[4], "·C·");
+  EXPECT_TRUE(runs_.empty()) << runs_.front();
 }
 
 TEST_F(ReadBack, GridLinesKeepTheirCellsAndLoseTrailingBlanks) {
@@ -354,6 +357,32 @@ bool starts_runs(int code) {
   return mixed_row && any != all;
 }
 
+// Alone, the glyph shows exactly the pixels of another starting glyph placed
+// higher up or further left, which the scan meets first: the pixels cannot tell
+// the two apart (the apostrophe is a comma five rows higher).
+bool has_earlier_twin(int code) {
+  const uint8_t* g = plat_font8x8_glyph(static_cast<uint8_t>(code));
+  int ink = 0;
+  for (int r = 0; r < 8; ++r) ink += std::popcount(g[r]);
+  for (int dy = -7; dy <= 0; ++dy) {
+    for (int dx = -7; dx <= 7; ++dx) {
+      if (dy == 0 && dx >= 0) continue;
+      std::array<uint8_t, 8> window{};  // what a block at (dx, dy) from the glyph shows
+      int seen = 0;
+      for (int r = 0; r < 8; ++r) {
+        if (r + dy < 0 || r + dy > 7) continue;
+        const unsigned row = g[r + dy];
+        window[static_cast<size_t>(r)] = static_cast<uint8_t>(dx >= 0 ? row << dx : row >> -dx);
+        seen += std::popcount(window[static_cast<size_t>(r)]);
+      }
+      for (int h = 1; seen == ink && h < 256; ++h) {
+        if (std::memcmp(plat_font8x8_glyph(static_cast<uint8_t>(h)), window.data(), 8) == 0 && starts_runs(h)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::string run(int y, int x, const std::string& text) { return std::to_string(y) + " " + std::to_string(x) + " " + text; }
 
 TEST_F(ReadBack, Every8x8GlyphInEveryColourPair) {
@@ -391,16 +420,15 @@ TEST_F(ReadBack, Every8x8GlyphInEveryColourPair) {
 }
 
 TEST_F(ReadBack, Lone8x8GlyphsStartRuns) {
-  // Glyphs that can start a run, alone on a background, in a few colour pairs.
-  // Left out: the apostrophe (its pixels are a comma five rows higher) and the
-  // bullet operator (a full stop two rows higher).
+  // Glyphs that can start a run, alone on a background, in a few colour pairs,
+  // but for those with an earlier twin.
   const std::pair<int, int> pairs[] = {{0, 7}, {15, 1}, {0, 3}, {14, 0}};
   for (const auto& [fg, bg] : pairs) {
     plat_gfx_init();
     bar(0, 0, SCREEN_W - 1, SCREEN_H - 1, bg);
     std::vector<std::string> expected;
     for (int g = 1; g < 256; ++g) {
-      if (!starts_runs(g) || g == '\'' || g == 249) continue;
+      if (!starts_runs(g) || has_earlier_twin(g)) continue;
       const int x = 2 + 24 * (g % 26), y = 5 + 16 * (g / 26);
       const char s[2] = {static_cast<char>(g), 0};
       text8(x, y, s, fg);
@@ -483,6 +511,27 @@ TEST_F(ReadBack, ButtonCaptionsAreRuns) {
                                              run(420, 8, "Up Down")};
   EXPECT_EQ(runs_, expected);
   EXPECT_EQ(cells_text(10, 30, 6), "Suchen");
+}
+
+TEST_F(ReadBack, TitleRowWithItsLineButtonAndCaptions) {
+  // A main screen's top: title on a green bar, a black line along the bar's
+  // bottom pixel row, the F1 button on the bar, captions in the 8x8 font.
+  bar(0, 0, SCREEN_W - 1, SCREEN_H - 1, 15);
+  bar(0, 0, 639, 15, 2);
+  text16(0, 0, " KORVANT (Version 2.1)", 0);
+  text16(0, 72, "Hilfe", 0);
+  button8(536, 14, "F1");
+  line(0, 15, 639, 15, 0);
+  bar(0, 16, 639, 31, 6);
+  text16(1, 1, "Pfad/Datei", 0);
+  text8(8, 75, "PCX-Bild  Icon  Vektortext  l\x94schen", 0);
+  read();
+  EXPECT_EQ(cells_text(0, 0, 22), " KORVANT (Version 2.1)");
+  EXPECT_EQ(cells_text(0, 72, 5), "Hilfe");
+  EXPECT_EQ(grid_[1], " Pfad/Datei");
+  const std::vector<std::string> expected = {run(4, 546, "F1"), run(75, 8, "PCX-Bild"), run(75, 88, "Icon"),
+                                             run(75, 136, "Vektortext"), run(75, 232, "löschen")};
+  EXPECT_EQ(runs_, expected);
 }
 
 TEST_F(ReadBack, ShadowsBarsAndLinesMakeNoRuns) {
