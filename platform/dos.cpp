@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -168,13 +167,15 @@ int map_errno(int err, bool parent_ok) noexcept {
 // Each handle keeps its own file position and a read-ahead window, so the many small
 // reads of the key sorts (a seek and six bytes, a hundred thousand times) cost no
 // system call when they fall into the window. Any write drops every window.
-constexpr int kWindow = 8192;  // bytes of a read-ahead window
+// A file up to kWholeFile bytes (a key file of 10000 entries) is held whole.
+constexpr int kWindow = 8192;         // bytes of a read-ahead window
+constexpr int kWholeFile = 256 * 1024;  // files up to this size are read whole
 struct HandleState {
   int64_t pos = 0;         // file position of the handle
   int64_t start = 0;       // file offset of the window
   int len = 0;             // valid bytes in the window
   uint64_t gen = 0;        // write generation the window was read in
-  std::unique_ptr<std::array<uint8_t, kWindow>> data;
+  std::vector<uint8_t> data;
 };
 std::array<HandleState, kHandles> g_state;
 uint64_t g_write_gen = 1;  // advanced by every write through any handle
@@ -439,22 +440,26 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
     hs.pos += r;
     return r;
   }
-  bool inside = hs.data && hs.gen == g_write_gen && hs.pos >= hs.start &&
+  bool inside = hs.len > 0 && hs.gen == g_write_gen && hs.pos >= hs.start &&
                 hs.pos + int64_t(n) <= hs.start + hs.len;
   if (!inside) {
-    if (!hs.data) hs.data = std::make_unique<std::array<uint8_t, kWindow>>();
-    long r = pread_all(*fd, hs.data->data(), kWindow, hs.pos);
+    struct stat st;
+    const bool whole = ::fstat(*fd, &st) == 0 && st.st_size <= kWholeFile;
+    const int64_t from = whole ? 0 : hs.pos;
+    const size_t want = whole ? size_t(st.st_size) : size_t(kWindow);
+    if (hs.data.size() < want) hs.data.resize(want);
+    long r = want ? pread_all(*fd, hs.data.data(), want, from) : 0;
     if (r < 0) {
       hs.len = 0;
       return read_error();
     }
-    hs.start = hs.pos;
+    hs.start = from;
     hs.len = int(r);
     hs.gen = g_write_gen;
   }
-  int64_t avail = hs.start + hs.len - hs.pos;
+  int64_t avail = hs.pos >= hs.start ? hs.start + hs.len - hs.pos : 0;
   unsigned long take = avail <= 0 ? 0 : std::min<unsigned long>(n, static_cast<unsigned long>(avail));
-  if (take) std::memcpy(p, hs.data->data() + (hs.pos - hs.start), take);
+  if (take) std::memcpy(p, hs.data.data() + (hs.pos - hs.start), take);
   hs.pos += int64_t(take);
   return long(take);
 }
