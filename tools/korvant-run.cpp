@@ -80,10 +80,10 @@ std::string printer_target(const std::string& target) {
 }
 
 // The data directory: ../data beside the build's bin directory, or the installed
-// ../share/korvant.
+// ../share/korvant/data.
 fs::path data_directory(const fs::path& bin) {
   std::error_code ec;
-  for (const fs::path& p : {bin / ".." / "data", bin / ".." / "share" / "korvant"}) {
+  for (const fs::path& p : {bin / ".." / "data", bin / ".." / "share" / "korvant" / "data"}) {
     if (fs::is_directory(p, ec)) return p.lexically_normal();
   }
   return {};
