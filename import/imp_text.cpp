@@ -25,7 +25,12 @@ struct Fenster {
 std::array<Fenster, tx_max_fenster> g_fenster{};
 int g_anz_fenster = 0;
 
-std::array<PlatTextCell, tx_spalten> g_zl24{};  // the saved message row
+// The saved message row; an empty row until the first save.
+std::array<PlatTextCell, tx_spalten> g_zl24 = [] {
+  std::array<PlatTextCell, tx_spalten> z{};
+  z.fill(PlatTextCell{' ', attr_normal});
+  return z;
+}();
 
 PlatTextCell* zelle(int zl, int sp) {
   if (zl < 0 || zl >= tx_zeilen || sp < 0 || sp >= tx_spalten) return nullptr;

@@ -95,7 +95,8 @@ constexpr int st_taste_breite = 30;
 // The mapping screen's help window.
 constexpr int hi_zl1 = 19, hi_zl2 = 22, hi_sp1 = 5, hi_sp2 = 69, hi_sp = 7;
 
-uint8_t kopf_v[adr_kopf_lgth];  // the address file's header as read
+uint8_t kopf_v[adr_kopf_lgth];    // the address file's header as read
+char dbf_alt_name[adr_namelgth];  // the dBASE file's name, kept while a new one is chosen
 
 int16_t get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
 
@@ -207,8 +208,7 @@ bool cursor_bewegen(int* pos, int* anf, int anz, int schritt) {
 }  // namespace
 
 void haupt_bild() {
-  tx_char(0, 0, ' ', attr_normal, tx_zeilen * tx_spalten);
-  tx_char(0, 0, ' ', attr_titel, tx_spalten);
+  for (int zl = 0; zl < tx_zeilen; ++zl) tx_char(zl, 0, ' ', zl == 0 ? attr_titel : attr_normal, tx_spalten);
   tx_str(0, 1, attr_titel, txt_titel);
   tx_str(0, 79 - static_cast<int>(std::strlen(txt_produkt)), attr_titel, txt_produkt);
   for (int sp1 : {links_sp1, rechts_sp1}) {
@@ -312,19 +312,18 @@ int adr_kopf_laden() {
 }
 
 int dbf_datei_laden() {
-  static char alt[adr_namelgth];
   tx_save_zl24();
-  std::memcpy(alt, dbf_name, sizeof alt);
+  std::memcpy(dbf_alt_name, dbf_name, sizeof dbf_alt_name);
   dbf_name[0] = 0;
   const int r = datei_auswahl(&dbf_wahl, dbf_name, sizeof dbf_name);
   if (r != 1) {
-    std::memcpy(dbf_name, alt, sizeof dbf_name);
+    std::memcpy(dbf_name, dbf_alt_name, sizeof dbf_name);
     tx_load_zl24();
     return r;
   }
   if (dbf_name[0] == 0) {
     tx_message(txt_kein_name);
-    std::memcpy(dbf_name, alt, sizeof dbf_name);
+    std::memcpy(dbf_name, dbf_alt_name, sizeof dbf_name);
     tx_load_zl24();
     return 0;
   }

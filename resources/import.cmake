@@ -1,10 +1,10 @@
-# The sample dBASE III file KUNDEN.DBF for the import program.
+# The sample dBASE III file KUNDEN.DBF among the demo files of a new work directory.
 add_custom_command(
-  OUTPUT ${KORVANT_DATA_DIR}/KUNDEN.DBF
-  COMMAND mkdbf ${CMAKE_CURRENT_SOURCE_DIR}/sample/kunden_dbf.txt ${KORVANT_DATA_DIR}/KUNDEN.DBF
+  OUTPUT ${KORVANT_SAMPLE_DIR}/KUNDEN.DBF
+  COMMAND mkdbf ${CMAKE_CURRENT_SOURCE_DIR}/sample/kunden_dbf.txt ${KORVANT_SAMPLE_DIR}/KUNDEN.DBF
   DEPENDS mkdbf ${CMAKE_CURRENT_SOURCE_DIR}/sample/kunden_dbf.txt
   COMMENT "Generating KUNDEN.DBF")
-add_custom_target(korvant_import_data DEPENDS ${KORVANT_DATA_DIR}/KUNDEN.DBF)
+add_custom_target(korvant_import_data DEPENDS ${KORVANT_SAMPLE_DIR}/KUNDEN.DBF)
 add_dependencies(korvant_data korvant_import_data)
 
 # The import tests build their fixtures with mkdbf and read the sample file. The

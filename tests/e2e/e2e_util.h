@@ -25,13 +25,16 @@ inline std::string read_file(const std::filesystem::path& p) {
   return ss.str();
 }
 
-// Runs program in a fresh work directory of test `name` with the key script `keys`.
+// Runs program in a fresh work directory of test `name` with the key script `keys`;
+// the files `extra` are copied into the work directory first.
 inline Run run(const std::string& name, const std::string& keys, const std::string& options = "",
-               const std::string& program = "qub1") {
+               const std::string& program = "qub1",
+               const std::vector<std::filesystem::path>& extra = {}) {
   Run r;
   r.dir = std::filesystem::path(KORVANT_TEST_TMP) / "e2e" / name;
   std::filesystem::remove_all(r.dir);
-  std::filesystem::create_directories(r.dir);
+  std::filesystem::create_directories(r.work());
+  for (const auto& f : extra) std::filesystem::copy_file(f, r.work() / f.filename());
   std::ofstream(r.dir / "keys.txt") << keys;
   std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + r.work().string() +
                     "' --init --display headless --clock virtual --date 2026-12-22T09:00 --keys '" +

@@ -1,0 +1,344 @@
+// The transfer: dBASE records appended to the address file with their keys, the
+// count written at the end, the field conversion, the limits and the failures.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "import/imp_dbf.h"
+#include "imp_fixture.h"
+
+namespace {
+
+using namespace imp_test;
+
+class Transfer : public ImpTest {
+ protected:
+  // Loads ZIEL.ADR and QUELLE.DBF; the mapping from the pairs (target, dBASE field).
+  void laden(std::initializer_list<std::pair<int, int>> zuordnung) {
+    ASSERT_EQ(load_adr("ZIEL"), 1) << Meldungen::all();
+    ASSERT_EQ(load_dbf("QUELLE"), 1) << Meldungen::all();
+    for (const auto& [ziel, feld] : zuordnung) zuordnung_v[ziel] = static_cast<int16_t>(feld);
+    Meldungen::clear();
+  }
+  Bytes adr() const { return slurp(dir() / "ZIEL.ADR"); }
+};
+
+const std::vector<Feld> kKunde = {{"FIRMA", 'C', 25}, {"NAME", 'C', 20}, {"PLZ", 'C', 5}, {"ORT", 'C', 20}};
+
+TEST_F(Transfer, DeletedRecordSkippedEntriesAndKeysAppended) {
+  const auto alt = adr_records(10);
+  write_adr("ZIEL", alt);
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Becker GmbH", "Becker", "50667", "K\x94ln"}),
+                                                  satz(kKunde, {"Weg AG", "Weg", "10115", "Berlin"}, true),
+                                                  satz(kKunde, {"Huber KG", "Huber", "80802", "M\x81nchen"})}));
+  const Bytes vorher = adr();
+  laden({{FIRMA, 1}, {NAME, 2}, {PLZ, 3}, {WOHNORT, 4}});
+  EXPECT_EQ(daten_uebertragen(), 1);
+  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  EXPECT_EQ(zeile24(), "");  // "OK" cleared again
+
+  const Bytes b = adr();
+  EXPECT_EQ(get16(b, 799), 12);
+  EXPECT_EQ(act_gr_eintrnr, 12);
+  // Only the count word of the header changed.
+  Bytes kopf(b.begin(), b.begin() + 803), kopf_vorher(vorher.begin(), vorher.begin() + 803);
+  kopf[799] = kopf_vorher[799];
+  kopf[800] = kopf_vorher[800];
+  EXPECT_EQ(kopf, kopf_vorher);
+  const auto recs = records_of(b);
+  ASSERT_EQ(recs.size(), 12u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(recs[static_cast<size_t>(i)], alt[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(feld(recs[10], FIRMA), padded("Becker GmbH", FIRMA));
+  EXPECT_EQ(feld(recs[10], WOHNORT), padded("K\x94ln", WOHNORT));
+  EXPECT_EQ(feld(recs[11], NAME), padded("Huber", NAME));
+  EXPECT_EQ(feld(recs[11], PLZ), padded("80802", PLZ));
+  // Unmapped targets stay blank.
+  for (int f : {ZUSATZ, GRUPPE, STICHWORT, BEMERK}) EXPECT_EQ(feld(recs[11], f), padded("", f)) << f;
+
+  // The key files grew entry by entry, in entry-number order.
+  for (int k = 0; k < 4; ++k) {
+    const Bytes keys = slurp(dir() / (std::string("ZIEL") + kKeyExt[k]));
+    ASSERT_EQ(keys.size(), static_cast<size_t>(12 * kKeySize[k])) << k;
+    for (int n = 10; n < 12; ++n) {
+      const Bytes e = key_of(recs[static_cast<size_t>(n)], k);
+      EXPECT_TRUE(std::equal(e.begin(), e.end(), keys.begin() + n * kKeySize[k])) << k << " " << n;
+    }
+  }
+}
+
+TEST_F(Transfer, CharacterAndNumericFieldsCutPaddedAndAligned) {
+  write_adr("ZIEL", adr_records(1));
+  const std::vector<Feld> f = {{"LANG", 'C', 30}, {"KURZ", 'C', 10}, {"KONTO", 'N', 8}, {"BLZ", 'N', 12},
+                               {"MINUS", 'N', 10}};
+  const std::string lang = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 bytes
+  spit(dir() / "QUELLE.DBF", dbf_bytes(f, {satz(f, {lang, "Zehn Bytes", "12345", "12345678901", "-1 234.5"})}));
+  // One field to two targets is allowed.
+  laden({{NAME, 1}, {BRIEFANREDE, 1}, {ZUSATZ, 2}, {KONTO, 3}, {BLZ, 4}, {BEMERK, 5}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const auto recs = records_of(adr());
+  ASSERT_EQ(recs.size(), 2u);
+  const Record& r = recs[1];
+  EXPECT_EQ(feld(r, NAME), lang.substr(0, 20));
+  EXPECT_EQ(feld(r, BRIEFANREDE), lang);
+  EXPECT_EQ(feld(r, ZUSATZ), padded("Zehn Bytes", ZUSATZ));
+  EXPECT_EQ(feld(r, KONTO), "12345     ");  // three leading blanks dropped
+  EXPECT_EQ(feld(r, BLZ), "12345678");      // first 8 of 11 digits
+  EXPECT_EQ(feld(r, BEMERK), padded("-1 234.5", BEMERK));  // blanks after the sign stay
+}
+
+TEST_F(Transfer, DateLogicalAndUnknownTypesLeaveTheTargetBlank) {
+  write_adr("ZIEL", {});
+  const std::vector<Feld> f = {{"SEIT", 'D', 8}, {"AKTIV", 'L', 1}, {"X", 'X', 4}, {"NOTIZ", 'M', 10}};
+  spit(dir() / "QUELLE.DBF", dbf_bytes(f, {satz(f, {"19960830", "T", "abcd", "0000000001"})}));
+  // The mapping screen never lets these through; the transfer still copies nothing.
+  laden({{FIRMA, 1}, {ZUSATZ, 2}, {NAME, 3}, {BEMERK, 4}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const auto recs = records_of(adr());
+  ASSERT_EQ(recs.size(), 1u);
+  Record blank;
+  blank.fill(' ');
+  EXPECT_EQ(recs[0], blank);
+}
+
+TEST_F(Transfer, FieldsBeyondTheRecordReadAsBlanks) {
+  write_adr("ZIEL", {});
+  // The descriptors add up to 1 + 10 + 10 = 21 bytes, the header says 15.
+  const std::vector<Feld> f = {{"NAME", 'C', 10}, {"ORT", 'C', 10}};
+  DbfKopf k;
+  k.satz_lgth = 15;
+  const std::string s1 = satz(f, {"Meier", "Hamburg"}).substr(0, 15);
+  const std::string s2 = satz(f, {"Schulz", "Bremen"}).substr(0, 15);
+  spit(dir() / "QUELLE.DBF", dbf_bytes(f, {s1, s2}, k));
+  laden({{NAME, 1}, {WOHNORT, 2}, {BEMERK, 2}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const auto recs = records_of(adr());
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(feld(recs[0], NAME), padded("Meier", NAME));
+  EXPECT_EQ(feld(recs[0], WOHNORT), padded("Hamb", WOHNORT));
+  EXPECT_EQ(feld(recs[1], NAME), padded("Schulz", NAME));  // the records stay in step
+  EXPECT_EQ(feld(recs[1], WOHNORT), padded("Brem", WOHNORT));
+  EXPECT_EQ(feld(recs[1], BEMERK), padded("Brem", BEMERK));
+}
+
+TEST_F(Transfer, FileHoldingFewerRecordsThanItsHeaderSays) {
+  write_adr("ZIEL", adr_records(3));
+  DbfKopf k;
+  k.anzahl = 1000000;
+  Bytes b = dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"}), satz(kKunde, {"Drei"})}, k);
+  b.resize(b.size() - 1 - 30);  // the third record cut short, no end mark
+  spit(dir() / "QUELLE.DBF", b);
+  laden({{FIRMA, 1}});
+  EXPECT_EQ(daten_uebertragen(), 1);
+  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 799), 5);
+  const auto recs = records_of(a);
+  ASSERT_EQ(recs.size(), 5u);
+  EXPECT_EQ(feld(recs[4], FIRMA), padded("Zwei", FIRMA));
+}
+
+TEST_F(Transfer, SecondRunAppendsAgain) {
+  write_adr("ZIEL", adr_records(2));
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"})}));
+  laden({{FIRMA, 1}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  zuordnung_v[FIRMA] = 0;
+  zuordnung_v[NAME] = 1;
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 799), 6);
+  const auto recs = records_of(a);
+  ASSERT_EQ(recs.size(), 6u);
+  EXPECT_EQ(feld(recs[3], FIRMA), padded("Zwei", FIRMA));
+  EXPECT_EQ(feld(recs[4], FIRMA), padded("", FIRMA));
+  EXPECT_EQ(feld(recs[4], NAME), padded("Eins", NAME));
+  EXPECT_EQ(feld(recs[5], NAME), padded("Zwei", NAME));
+  EXPECT_EQ(slurp(dir() / "ZIEL.ID2").size(), 60u);
+}
+
+TEST_F(Transfer, FileOneShortOfTheMaximumTakesOneRecord) {
+  // The header counts 9999 entries; the records themselves need not be there.
+  spit(dir() / "ZIEL.ADR", adr_header(200, 9999));
+  for (const char* ext : kKeyExt) spit(dir() / (std::string("ZIEL") + ext), {});
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"})}));
+  laden({{FIRMA, 1}});
+  EXPECT_EQ(daten_uebertragen(), 1);
+  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 799), 10000);
+  ASSERT_EQ(a.size(), 803u + 10000u * 412u);
+  EXPECT_EQ(std::string(a.end() - 412, a.end() - 412 + 4), "Eins");
+  EXPECT_EQ(slurp(dir() / "ZIEL.ID1").size(), 60000u);
+
+  // Full: nothing more goes in, and the run still ends with "OK".
+  Meldungen::clear();
+  EXPECT_EQ(daten_uebertragen(), 1);
+  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  EXPECT_EQ(adr().size(), 803u + 10000u * 412u);
+}
+
+TEST_F(Transfer, Version120AcceptedAndLeftAsItIs) {
+  write_adr("ZIEL", adr_records(1), 120);
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Neu"})}));
+  laden({{FIRMA, 1}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 0), 120);
+  EXPECT_EQ(get16(a, 799), 2);
+}
+
+TEST_F(Transfer, MissingKeyFileStopsAtTheFirstRecord) {
+  write_adr("ZIEL", adr_records(10));
+  fs::remove(dir() / "ZIEL.ID3");
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"})}));
+  laden({{FIRMA, 1}});
+  EXPECT_EQ(daten_uebertragen(), 0);
+  ASSERT_EQ(Meldungen::log.size(), 2u) << Meldungen::all();
+  EXPECT_EQ(Meldungen::log[0], "Datei nicht gefunden");
+  EXPECT_EQ(Meldungen::log[1], "Zuwenig Speicherplatz");
+  // The record itself and the keys before the missing file are written, but the
+  // entry is not counted; nothing is created.
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 799), 10);
+  EXPECT_EQ(act_gr_eintrnr, 10);
+  EXPECT_EQ(records_of(a).size(), 11u);
+  EXPECT_EQ(slurp(dir() / "ZIEL.ID2").size(), 110u);
+  EXPECT_FALSE(fs::exists(dir() / "ZIEL.ID3"));
+  EXPECT_EQ(slurp(dir() / "ZIEL.ID4").size(), 60u);
+}
+
+TEST_F(Transfer, CountAfterAFailedWriteCoversEveryEntryWritten) {
+  write_adr("ZIEL", adr_records(10));
+  std::vector<std::string> saetze;
+  for (int i = 1; i <= 5; ++i) saetze.push_back(satz(kKunde, {"Neu" + std::to_string(i)}));
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, saetze));
+  laden({{FIRMA, 1}});
+  // The disk takes two more records, the third write fails.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit alt{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
+  rlimit neu = alt;
+  neu.rlim_cur = 803 + 12 * 412;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &neu), 0);
+  const int r = daten_uebertragen();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &alt), 0);
+  EXPECT_EQ(r, 0);
+  ASSERT_EQ(Meldungen::log.size(), 2u) << Meldungen::all();
+  EXPECT_EQ(Meldungen::log[1], "Zuwenig Speicherplatz");
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 799), 12);
+  const auto recs = records_of(a);
+  ASSERT_EQ(recs.size(), 12u);
+  EXPECT_EQ(feld(recs[11], FIRMA), padded("Neu2", FIRMA));
+}
+
+TEST_F(Transfer, DbfFileGoneBeforeTheRun) {
+  write_adr("ZIEL", adr_records(1));
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"})}));
+  laden({{FIRMA, 1}});
+  fs::remove(dir() / "QUELLE.DBF");
+  EXPECT_EQ(daten_uebertragen(), 0);
+  EXPECT_TRUE(shown("Datei nicht gefunden")) << Meldungen::all();
+  EXPECT_EQ(get16(adr(), 799), 1);
+}
+
+// ---- Loading the address file -------------------------------------------------------
+
+class AdrLaden : public ImpTest {};
+
+TEST_F(AdrLaden, VersionsAndCounts) {
+  struct Fall {
+    int version, count;
+    bool ok;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {119, 0, false, "Falsche Versionnummer -> Datei kann nicht geladen werden"},
+      {120, 0, true, nullptr},
+      {200, 10000, true, nullptr},
+      {200, 10001, false, "Ung\x81ltiges Format"},
+      {200, -1, false, "Ung\x81ltiges Format"},
+  };
+  for (const Fall& f : faelle) {
+    spit(dir() / "A.ADR", adr_header(f.version, f.count));
+    Meldungen::clear();
+    EXPECT_EQ(load_adr("a"), f.ok ? 1 : 0) << f.version << " " << f.count;
+    EXPECT_EQ(dbank_flag, f.ok ? 1 : 0) << f.version << " " << f.count;
+    if (f.ok) {
+      EXPECT_EQ(act_gr_eintrnr, f.count);
+      EXPECT_STREQ(grfkname, "C:\\A.ADR");
+    } else {
+      EXPECT_TRUE(shown(f.meldung)) << f.version << " " << f.count << Meldungen::all();
+    }
+  }
+}
+
+TEST_F(AdrLaden, HeaderCutShortIsAReadError) {
+  Bytes b = adr_header(200, 0);
+  b.resize(500);
+  spit(dir() / "A.ADR", b);
+  EXPECT_EQ(load_adr("A"), 0);
+  EXPECT_TRUE(shown("Ung\x81ltiges Format")) << Meldungen::all();
+  EXPECT_EQ(dbank_flag, 0);
+}
+
+TEST_F(AdrLaden, FileThatCannotBeOpenedKeepsTheLoadedOne) {
+  write_adr("ZIEL", adr_records(4));
+  ASSERT_EQ(load_adr("ZIEL"), 1);
+  std::strcpy(datname, grfkname);
+  EXPECT_EQ(load_adr("NICHTDA"), 0);
+  EXPECT_TRUE(shown("Datei nicht gefunden")) << Meldungen::all();
+  EXPECT_EQ(dbank_flag, 1);
+  EXPECT_STREQ(grfkname, "C:\\ZIEL.ADR");
+  EXPECT_EQ(act_gr_eintrnr, 4);
+}
+
+TEST_F(AdrLaden, NameAndTargetListOnTheScreen) {
+  write_adr("ZIEL", adr_records(4));
+  ASSERT_EQ(load_adr("ziel.xyz"), 1);
+  EXPECT_STREQ(grfkname, "C:\\ZIEL.ADR");
+  const PlatTextCell* t = plat_text_buffer();
+  const auto text = [t](int zl, int sp, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(t[zl * 80 + sp + i].ch);
+    return s;
+  };
+  EXPECT_EQ(text(3, 54, 15), "ZIEL.ADR       ");
+  EXPECT_EQ(text(7, 47, 12), "FIRMA       ");
+  EXPECT_EQ(text(7, 65, 2), "25");
+  EXPECT_EQ(text(17, 47, 12), "TELEFAX     ");  // the 11th of 19 targets
+}
+
+// ---- The mapping rule -------------------------------------------------------------------
+
+TEST(Zuordnung, TypeRule) {
+  const char* const kein = "Datenfeld zuordnen nicht m\x94glich";
+  const char* const datum = "Nur Datumfeld zuordnen m\x94glich";
+  const char* const logisch = "Nur logisches Feld zuordnen m\x94glich";
+  struct Fall {
+    char dbf, ziel;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {'C', 'C', nullptr}, {'C', 'N', nullptr}, {'N', 'C', nullptr}, {'N', 'N', nullptr},
+      {'X', 'C', nullptr}, {'F', 'C', kein},    {'F', 'N', kein},    {'M', 'C', kein},
+      {'D', 'C', datum},   {'D', 'N', datum},   {'D', 'D', nullptr}, {'L', 'C', logisch},
+      {'L', 'N', logisch}, {'L', 'L', nullptr},
+  };
+  for (const Fall& f : faelle) {
+    const char* m = zuordnung_fehler(static_cast<uint8_t>(f.dbf), f.ziel);
+    if (f.meldung == nullptr) {
+      EXPECT_EQ(m, nullptr) << f.dbf << f.ziel;
+    } else {
+      EXPECT_STREQ(m, f.meldung) << f.dbf << f.ziel;
+    }
+  }
+  // No target is a date or logical field: such fields cannot be assigned at all.
+  for (const ziel_feld& z : ziel_v) {
+    EXPECT_NE(zuordnung_fehler('D', z.typ), nullptr) << z.name;
+    EXPECT_NE(zuordnung_fehler('L', z.typ), nullptr) << z.name;
+  }
+}
+
+}  // namespace
