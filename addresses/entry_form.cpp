@@ -187,7 +187,10 @@ void zum_letzten() {
 }
 
 // Before a dialog of the form: an entry that holds data is saved, the header
-// rewritten. 0 when the entry could not be saved (the dialog is then not started).
+// rewritten. 0 when the entry could not be saved.
+// Deliberate: after a failed save the dialog is not started and the form goes on
+// with the entry in its buffer; the overview and the delete screen blank or replace
+// the buffer, which would lose the unsaved entry.
 int vor_dialog() {
   if (eintr_leer() == 0 && speichern() == 0) return 0;
   save_vorsp();
@@ -263,10 +266,13 @@ void form_ueberblick() {
   if (eintr_nr <= act_gr_eintrnr) load_eintr(eintr_nr);
 }
 
-// Alt-E: the direct label of the label editor with the current record.
-void form_direkt() {
-  // The label editor's direct label (qub_direkt, with the screen saved around it
-  // and the loaded label remembered for the way out) acts here once it exists.
+// Alt-E: the direct label of the label editor with the current record. 1 when it ran.
+int form_direkt() {
+  if (adr_etikett.direkt == nullptr) return 0;
+  save_scr();
+  adr_etikett.direkt();
+  load_scr();
+  return 1;
 }
 
 // Esc: an entry with data is saved; a blanked existing entry is saved blank; then
@@ -339,6 +345,7 @@ ptr_ch adr_ptr1[max_feldnr1 + 1] = {
 ptr_ch* msk_ptr = adr_ptr1;
 int max_feldnr = max_feldnr1;
 
+adr_etikett_hooks adr_etikett = {nullptr, nullptr, nullptr};
 int adr_form_window = 13, adr_form_wtxt = 15;
 int adr_hilfe_window = 3, adr_hilfe_wtxt = 3;
 int adr_liste_window = 34, adr_liste_wtxt = 37;
@@ -424,8 +431,9 @@ void l_eintr() {
 
 int adr_daten_inp(int flag) {
   (void)flag;  // every caller gets the same form
-  // The name and flags of the loaded label file are remembered here once the
-  // direct label exists, so that the way out can restore them.
+  // The loaded label file, for the way out after a direct label.
+  if (adr_etikett.merken != nullptr) adr_etikett.merken();
+  bool direkt_benutzt = false;
   VWOPEN(adr_form_window, adr_form_wtxt);
   form_kopf();
   int mx_alt = maus_start_x, my_alt = maus_start_y;
@@ -474,7 +482,7 @@ int adr_daten_inp(int flag) {
         if (taste == k_alt_f) form_suchen();
         if (taste == k_alt_l) form_loeschen();
         if (taste == k_alt_v) form_ueberblick();
-        if (taste == k_alt_e) form_direkt();
+        if (taste == k_alt_e && form_direkt() == 1) direkt_benutzt = true;
         if (taste == k_f1) form_hilfe();
         maus_form_ein(mx_alt, my_alt);
         break;
@@ -483,8 +491,7 @@ int adr_daten_inp(int flag) {
         if (maus_status) mhide();
         MAUS_FLAG = 0;
         VWCLOSE(adr_form_window);
-        // After the direct label, the remembered label file is restored and loaded
-        // again here once the label editor exists.
+        if (direkt_benutzt && adr_etikett.zurueck != nullptr) adr_etikett.zurueck();
         return k_esc;
       default:
         break;

@@ -35,6 +35,15 @@ extern int adr_form_window, adr_form_wtxt;    // top area with icons and buttons
 extern int adr_hilfe_window, adr_hilfe_wtxt;  // the form's help window (window3)
 extern int adr_liste_window, adr_liste_wtxt;  // group-name / keyword list (window37)
 
+// The direct label of the label editor (Alt-E), handed in by a program that has one;
+// each hook may be nullptr (then Alt-E does nothing).
+struct adr_etikett_hooks {
+  void (*merken)();   // on opening: remember the loaded label file's name and flags
+  void (*direkt)();   // Alt-E: the direct label with the current record (screen saved around it)
+  void (*zurueck)();  // on leaving after a direct label: restore them and reload the label file
+};
+extern adr_etikett_hooks adr_etikett;
+
 int adr_daten_inp(int flag);  // the form; flag as the callers pass it (1 from the menus)
 void setze_felder();          // empty bars of every field of the current mask
 void wr_eintr();              // the current record drawn into the current mask

@@ -163,8 +163,10 @@ long qub_zeilen_lgth();
 // Writes the document as a label file (no dialog); 0 with the DOS error number in
 // *fehler when it fails.
 int schreib_qub_datei(const char* name, int* fehler);
-// Shows the label size and the file name on screen row 1 (columns 61 and 11).
+// Shows the label size and the file name on screen row 1 (columns 61 and 11): the
+// size of the document, or the given size text.
 void qub_zeige_groesse();
+void qub_zeige_groesse_text(const char* text);
 void qub_zeige_name(const char* name);
 // Marks the frame cells in the frame map, from rahmen_flag.
 void qub_rahmen_markieren();

@@ -1,8 +1,8 @@
 // The label text editor: the label's lines as white cells on the main screen, typing
 // in overwrite or insert mode, placeholders, bold and underline marks, inserting and
 // deleting lines, horizontal scrolling of wide lines, the layout dialog and the key
-// help. The direct label (qub_direkt, the current address filled into a loaded
-// label) is started from the address entry form and comes with it.
+// help. The direct label (qub_direkt.h, the current address filled into a loaded
+// label) runs this editor from the address entry form.
 #pragma once
 #include <cstdint>
 
@@ -31,6 +31,8 @@ extern void (*qub_inhalt_drucken)();
 
 // Main-menu command "Text": the editor with its title and icon bar.
 void qub_text_inp();
+// The editor's title row 0: the bar, " Text eingeben" ... "Hilfe" and the F1 button.
+void qub_text_titel();
 // The editor loop; returns when Esc is pressed.
 void daten_inp();
 // Edits the cursor line str_buf until a key of tkey arrives (InChar codes of control

@@ -1,23 +1,33 @@
 // The first parallel port: what stands behind it is chosen by KORVANT_PRINTER.
-//   file:PATH   bytes appended raw to PATH (the default: file:LPT1.PRN)
+//   pdf:DIR     the preview printer: each job rendered to DIR/JJJJ-MM-TT_hhmmss_N.pdf
+//               (the default: pdf:Druckausgabe)
+//   cups:QUEUE  the preview printer's PDF of each job handed to "lp -d QUEUE FILE"
+//   file:PATH   bytes appended raw to PATH
 //   dev:PATH    bytes written to a printer device; a parallel port gives its status lines
 //   lp:QUEUE    each job handed to the print spooler as "lp -d QUEUE -o raw"
 //   sim:PATH    like file:, with the status the key script sets
-// A relative PATH is taken from the directory the program started in.
+// A relative PATH or DIR is taken from the directory the program started in.
 //
 // The bytes come in jobs: a job starts with its first byte and ends when no byte
 // has come for 5 s of the program clock, or at the end of the program. The tick
 // thread of the real clock sends while the program's thread polls, so the port's
-// state sits behind one mutex.
+// state sits behind one mutex. The preview printer lays out each byte as it comes and
+// writes every page out as it ends, so a job's memory does not grow with its pages.
+// What became of a preview job is reported through the hook of plat_printer_set_report,
+// always from the program's thread and outside the mutex.
 #include "platform/printer_port.h"
 
 #include "platform/clock.h"
+#include "platform/internal.h"
+#include "platform/printer/interp.h"
+#include "platform/printer/render.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,7 +54,18 @@ constexpr int kFault = PST_SELECTED | PST_IOERROR;  // 0x18
 constexpr int64_t kJobIdleUs = 5000000;
 constexpr unsigned kParportMajor = 6;  // character devices /dev/lp0, /dev/lp1, ...
 
-enum class Target { file, dev, lp, sim };
+enum class Target { file, dev, lp, sim, pdf, cups };
+
+// The preview printer's side of a job: the interpreter and the PDF it writes.
+struct Preview {
+  PrnPdfWriter pdf;
+  std::unique_ptr<PrnInterpreter> printer;
+  std::string file;        // cups: the scratch file for lp
+  std::string part;        // pdf: the hidden file being written
+  std::string stamp;       // pdf: date and time of the job's first byte, JJJJ-MM-TT_hhmmss
+  int number = 1;          // pdf: N of the name
+  bool write_failed = false;
+};
 
 // One print job: from its first byte to 5 s without a byte.
 struct Job {
@@ -52,16 +73,64 @@ struct Job {
   int type = 2;                // printer type in force at the first byte
   int64_t last_byte_us = 0;    // program time of the job's last byte
   std::vector<uint8_t> data;   // lp: the bytes collected for the spooler
+  std::unique_ptr<Preview> preview;  // pdf:, cups:
 };
 
 std::mutex g_mx;
-Target g_target = Target::file;
-std::string g_path;       // file, device or queue name
+Target g_target = Target::pdf;
+std::string g_path;       // file, device, directory or queue name
+std::string g_shown;      // pdf: the directory's last part, for the reports
 int g_fd = -1;            // file: and sim: output, dev: device
 Job g_job;
 std::atomic<int> g_type{2};
 std::atomic<int> g_sim{kReady};
 std::atomic<int64_t> g_last_byte_us{0};
+bool g_preview_fault = false;  // the last preview job could not be started
+
+// Reports of finished preview jobs (UTF-8), waiting for the program's thread.
+std::mutex g_report_mx;
+std::vector<std::string> g_reports;
+std::atomic<void (*)(const char*)> g_report_fn{nullptr};
+thread_local bool t_reporting = false;
+
+void report(std::string text) {
+  std::lock_guard<std::mutex> lk(g_report_mx);
+  g_reports.push_back(std::move(text));
+}
+
+// The report in code page 437 for the message row; characters it lacks become '?'.
+std::string to_cp437(const std::string& utf8) {
+  std::string out;
+  unsigned long i = 0;
+  while (i < utf8.size()) {
+    uint32_t u = kbd_utf8_next(utf8.data(), utf8.size(), &i);
+    uint8_t c = u < 0x80 ? uint8_t(u) : kbd_cp437_from_unicode(u);
+    out.push_back(c ? char(c) : '?');
+  }
+  return out;
+}
+
+// Hands the waiting reports to the hook, or to the standard error output.
+void deliver_reports(bool to_stderr) {
+  if (t_reporting) return;  // a report's own message pause polls again
+  t_reporting = true;
+  for (;;) {
+    std::string text;
+    {
+      std::lock_guard<std::mutex> lk(g_report_mx);
+      if (g_reports.empty()) break;
+      text = std::move(g_reports.front());
+      g_reports.erase(g_reports.begin());
+    }
+    void (*fn)(const char*) = g_report_fn.load();
+    if (fn && !to_stderr) {
+      fn(to_cp437(text).c_str());
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+  }
+  t_reporting = false;
+}
 
 std::string start_dir() {
   char buf[4096];
@@ -150,10 +219,186 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   }
 }
 
+// Creates dir and the directories above it.
+bool make_dirs(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  for (size_t i = 1; i <= dir.size(); ++i) {
+    if (i < dir.size() && dir[i] != '/') continue;
+    std::string part = dir.substr(0, i);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The file name of a preview job: JJJJ-MM-TT_hhmmss_N.pdf.
+std::string job_name(const std::string& stamp, int n) { return stamp + "_" + std::to_string(n) + ".pdf"; }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Starts the preview printer for a new job. pdf: writes into a hidden file beside the
+// job's final name (the date and time of the first byte and the first number N that
+// is free); cups: into a scratch file. False when no file can be made; the byte is
+// then not taken.
+bool start_preview(Job& job) {
+  auto pv = std::make_unique<Preview>();
+  if (g_target == Target::pdf) {
+    if (!make_dirs(g_path)) {
+      report("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
+             std::strerror(errno) + ")");
+      return false;
+    }
+    PlatDateTime dt;
+    plat_get_datetime(&dt);
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", dt.year, dt.month, dt.day, dt.hour,
+                  dt.minute, dt.second);
+    pv->stamp = stamp;
+    int err = 0;
+    for (int n = 1; n < 10000 && pv->part.empty(); ++n) {
+      std::string name = job_name(pv->stamp, n);
+      if (exists(g_path + "/" + name)) continue;
+      std::string part = g_path + "/." + name + ".part";
+      int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        pv->number = n;
+        pv->part = part;
+      } else if (errno != EEXIST) {
+        err = errno;
+        break;
+      }
+    }
+    if (pv->part.empty() || !pv->pdf.open(pv->part.c_str())) {
+      if (!err) err = errno;
+      if (!pv->part.empty()) ::unlink(pv->part.c_str());
+      report("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" + std::strerror(err) + ")");
+      return false;
+    }
+  } else {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-druck-XXXXXX.pdf";
+    int fd = ::mkstemps(tmpl.data(), 4);
+    if (fd < 0) {
+      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + std::strerror(errno) +
+             ")");
+      return false;
+    }
+    ::close(fd);
+    pv->file = tmpl;
+    if (!pv->pdf.open(pv->file.c_str())) {
+      ::unlink(pv->file.c_str());
+      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + std::strerror(errno) +
+             ")");
+      return false;
+    }
+  }
+  Preview* p = pv.get();
+  pv->printer = std::make_unique<PrnInterpreter>(job.type, [p](PrnPage& page) {
+    if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
+  });
+  job.preview = std::move(pv);
+  return true;
+}
+
+// The first line lp wrote to its error output, for the report.
+std::string first_line(int fd) {
+  char buf[512];
+  ::lseek(fd, 0, SEEK_SET);
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string s(buf, size_t(n));
+  size_t e = s.find('\n');
+  if (e != std::string::npos) s.resize(e);
+  return s;
+}
+
+// Hands the job's PDF to the print spooler ("lp -d QUEUE FILE", no shell) and waits
+// for it; lp has the file in its queue when it ends.
+void pdf_to_lp(const std::string& file) {
+  char tmpl[] = "/tmp/korvant-lp-err-XXXXXX";
+  int err_fd = ::mkstemp(tmpl);
+  if (err_fd >= 0) ::unlink(tmpl);
+  int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (null_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&fa, null_fd, 0);
+    posix_spawn_file_actions_adddup2(&fa, null_fd, 1);
+  }
+  if (err_fd >= 0) posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
+  std::string queue = g_path, path = file;
+  char a0[] = "lp", a1[] = "-d";
+  char* argv[] = {a0, a1, queue.data(), path.data(), nullptr};
+  pid_t pid;
+  int rc = ::posix_spawnp(&pid, "lp", &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (null_fd >= 0) ::close(null_fd);
+  if (rc != 0) {
+    report(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + std::strerror(rc) + ")");
+  } else {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      report("Druckauftrag an Drucker " + g_path + " übergeben");
+    } else {
+      std::string why = err_fd >= 0 ? first_line(err_fd) : std::string();
+      if (why.empty())
+        why = WIFEXITED(status) ? "lp endete mit Status " + std::to_string(WEXITSTATUS(status)) : "lp abgebrochen";
+      report("Fehler beim Drucken: " + why);
+    }
+  }
+  if (err_fd >= 0) ::close(err_fd);
+}
+
+// The preview job ends: the last page out, the file completed and put in place (pdf:)
+// or handed to the spooler (cups:).
+void end_preview(Preview& pv) {
+  pv.printer->finish();
+  bool ok = pv.pdf.close() && !pv.write_failed;
+  if (g_target == Target::pdf) {
+    // The finished file takes its name without ever replacing another file: a name
+    // taken meanwhile gives the next number.
+    std::string name;
+    if (ok) {
+      for (int n = pv.number; n < 10000; ++n) {
+        std::string cand = job_name(pv.stamp, n);
+        if (::link(pv.part.c_str(), (g_path + "/" + cand).c_str()) == 0) {
+          name = cand;
+          break;
+        }
+        if (errno == EEXIST || exists(g_path + "/" + cand)) continue;
+        // A file system without hard links: the plain rename, to a free name.
+        if (::rename(pv.part.c_str(), (g_path + "/" + cand).c_str()) == 0) name = cand;
+        break;
+      }
+    }
+    ::unlink(pv.part.c_str());
+    if (!name.empty()) {
+      report("Druckauftrag gespeichert: " + g_shown + "/" + name);
+    } else {
+      report("Fehler beim Drucken: " + g_shown + "/" + job_name(pv.stamp, pv.number) +
+             " konnte nicht geschrieben werden");
+    }
+  } else {
+    if (ok) {
+      pdf_to_lp(pv.file);
+    } else {
+      report("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden");
+    }
+    ::unlink(pv.file.c_str());
+  }
+}
+
 // Ends the open job; called with g_mx held.
 void end_job() noexcept {
   if (!g_job.open) return;
   if (g_target == Target::lp && !g_job.data.empty()) hand_to_lp(g_job.data);
+  if (g_job.preview) end_preview(*g_job.preview);
   g_job = Job{};
 }
 
@@ -162,12 +407,18 @@ bool take_byte(uint8_t b) noexcept {
   int64_t now = plat_clock_us();
   if (g_job.open && now - g_job.last_byte_us >= kJobIdleUs) end_job();
   if (!g_job.open) {
-    g_job.open = true;
     g_job.type = g_type.load();
+    if (g_target == Target::pdf || g_target == Target::cups) {
+      g_preview_fault = !start_preview(g_job);
+      if (g_preview_fault) return false;
+    }
+    g_job.open = true;
   }
   bool ok = true;
   if (g_target == Target::lp)
     g_job.data.push_back(b);
+  else if (g_job.preview)
+    g_job.preview->printer->feed(b);
   else
     ok = write_byte(b);
   if (ok) {
@@ -180,6 +431,8 @@ bool take_byte(uint8_t b) noexcept {
 int status_locked() noexcept {
   switch (g_target) {
     case Target::lp: return kReady;
+    case Target::pdf:
+    case Target::cups: return g_preview_fault ? kFault : kReady;
     case Target::dev: return device_status();
     case Target::sim:
       if (g_sim.load() != kReady) return g_sim.load();
@@ -198,10 +451,22 @@ void plat_printer_init() noexcept {
   g_fd = -1;
   g_sim.store(kReady);
   g_last_byte_us.store(0);
+  g_preview_fault = false;
   const char* env = std::getenv("KORVANT_PRINTER");
-  std::string_view t = env && *env ? env : "file:LPT1.PRN";
+  std::string_view t = env && *env ? env : "pdf:Druckausgabe";
   auto rest = [&](std::string_view prefix) { return t.substr(prefix.size()); };
-  if (t.starts_with("file:") && t.size() > 5) {
+  if (t.starts_with("pdf:") && t.size() > 4) {
+    g_target = Target::pdf;
+    std::string dir(rest("pdf:"));
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    g_path = from_start_dir(dir);
+    // The reports name the directory by its last part: the message row is short.
+    size_t slash = dir.find_last_of('/');
+    g_shown = slash == std::string::npos || dir.size() == 1 ? dir : dir.substr(slash + 1);
+  } else if (t.starts_with("cups:") && t.size() > 5) {
+    g_target = Target::cups;
+    g_path = std::string(rest("cups:"));
+  } else if (t.starts_with("file:") && t.size() > 5) {
     g_target = Target::file;
     g_path = from_start_dir(rest("file:"));
   } else if (t.starts_with("sim:") && t.size() > 4) {
@@ -214,12 +479,12 @@ void plat_printer_init() noexcept {
     g_target = Target::lp;
     g_path = std::string(rest("lp:"));
   } else {
-    // Deliberate: the preview printer (pdf:, cups:) is not part of this port yet;
-    // until it is, such a target and any unknown one print into LPT1.PRN.
-    std::fprintf(stderr, "KORVANT_PRINTER=%.*s: nicht verfuegbar, Ausgabe in LPT1.PRN\n", int(t.size()),
-                 t.data());
-    g_target = Target::file;
-    g_path = from_start_dir("LPT1.PRN");
+    // An unknown target prints where the default prints.
+    std::fprintf(stderr, "KORVANT_PRINTER=%.*s: unbekannter Drucker, Ausgabe nach pdf:Druckausgabe\n",
+                 int(t.size()), t.data());
+    g_target = Target::pdf;
+    g_shown = "Druckausgabe";
+    g_path = from_start_dir(g_shown);
   }
 }
 
@@ -266,13 +531,22 @@ int plat_printer_sim_state(const char* state) noexcept {
 }
 
 void plat_printer_poll() noexcept {
-  std::lock_guard<std::mutex> lk(g_mx);
-  if (g_job.open && plat_clock_us() - g_job.last_byte_us >= kJobIdleUs) end_job();
+  {
+    std::lock_guard<std::mutex> lk(g_mx);
+    if (g_job.open && plat_clock_us() - g_job.last_byte_us >= kJobIdleUs) end_job();
+  }
+  deliver_reports(false);
 }
 
 void plat_printer_finish() noexcept {
-  std::lock_guard<std::mutex> lk(g_mx);
-  end_job();
+  {
+    std::lock_guard<std::mutex> lk(g_mx);
+    end_job();
+  }
+  // The program ends: no message row is left to show the report.
+  deliver_reports(true);
 }
+
+void plat_printer_set_report(void (*fn)(const char* text)) noexcept { g_report_fn.store(fn); }
 
 int64_t plat_printer_last_byte_us() noexcept { return g_last_byte_us.load(); }

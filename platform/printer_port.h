@@ -1,5 +1,6 @@
 // The first parallel port: status byte and sending one byte, with the backends
-// chosen by KORVANT_PRINTER (file:PATH, dev:PATH, lp:QUEUE, sim:PATH; default file:LPT1.PRN).
+// chosen by KORVANT_PRINTER (pdf:DIR, file:PATH, dev:PATH, lp:QUEUE, sim:PATH,
+// cups:QUEUE; default pdf:Druckausgabe, the preview printer).
 #pragma once
 #include <cstdint>
 
@@ -27,3 +28,9 @@ void plat_printer_poll() noexcept;
 void plat_printer_finish() noexcept;
 // Virtual time (us) the port last took a byte, for the stuck-run check.
 int64_t plat_printer_last_byte_us() noexcept;
+// Where the port reports what became of a job of the preview printer (pdf:, cups:):
+// "Druckauftrag gespeichert: DIR/NAME.pdf", "Druckauftrag an Drucker QUEUE übergeben",
+// "Fehler beim Drucken: ...". fn gets the text in code page 437, on the program's
+// thread, from plat_printer_poll (never while the port is busy); nullptr: the texts go
+// to the standard error output, as they do at the end of the program.
+void plat_printer_set_report(void (*fn)(const char* text)) noexcept;

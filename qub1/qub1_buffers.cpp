@@ -9,7 +9,6 @@
 
 uint8_t* qub_spplatz = nullptr;       // belongs to the label document
 uint8_t* s_eintrnr_puffer = nullptr;  // belongs to the address file's sorted views and selections
-uint8_t* handb_sppl = nullptr;        // belongs to the manual viewer
 uint8_t* qub_eintr_v = nullptr;       // belongs to the label text editor
 uint8_t* qub_verb_v = nullptr;        // belongs to the label text editor
 

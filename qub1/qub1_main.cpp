@@ -5,22 +5,33 @@
 #include <cstring>
 
 #include "addresses/adr_file.h"
+#include "addresses/browse.h"
+#include "addresses/entry_form.h"
 #include "addresses/index_files.h"
+#include "labels/qub_direkt.h"
+#include "labels/qub_disk.h"
+#include "labels/qub_edit.h"
+#include "labels/qub_format.h"
+#include "addresses/search.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "printing/driver.h"
 #include "printing/spool.h"
 #include "qub1/qub1_buffers.h"
 #include "qub1/qub1_menus.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
+#include "screen/help_viewer.h"
 #include "screen/input.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
-
-int etikett_flag = 0;
+#include "utilities/calendar.h"
+#include "utilities/clock_dialog.h"
+#include "utilities/manual_viewer.h"
 
 namespace {
 
@@ -48,34 +59,47 @@ struct MenueEintrag {
 void adressen_menue() { qub_datei_menue(); }
 void format_menue() {
   qub_format_menue1();
-  // The format menu of the chosen label kind (qub_endl_format for format_art 1,
-  // qub_laser_format for 2) acts here once it exists.
+  if (format_art == 1) qub_endl_format();
+  if (format_art == 2) qub_laser_format();
 }
+// Deliberate: "OK" only after a label was really loaded (not after Esc with an
+// earlier label still in memory) and after a label was really saved.
+void laden() {
+  if (load_qub() == 1 && etikett_flag == 1) ok_mldg();
+}
+void speichern() {
+  if (save_qub() == 1) ok_mldg();
+}
+// Deleting and renaming show their own "OK" after success.
+void loeschen() { del_ausw_datei(); }
+void umbenennen() { new_datei_name(); }
 void gruppe_menue() { qub_format_menue2(); }
 void druck_menue() { qub_druck_menue(); }
+void tastatur_hilfe() { h_text(1); }
+void ascii_tabelle() { h_text(2); }
 
 constexpr int menue_ende = 17;     // the entry "Ende"
 constexpr int menue_loeschen = 2;  // the entry "löschen" (also Alt-P)
 
 constexpr std::array<MenueEintrag, 18> menue_tab{{
     // caption      icon y, x, nr  underline  keys                 label  no window  action
-    {"laden",        70,  16,  0,   8,  84,  'l',    'L',    false, false, nullptr},
-    {"speichern",    70,  80,  0,  64,  84,  's',    'S',    true,  true,  nullptr},
-    {"l\x94schen",   70, 168,  1, 160,  84,  0x94,   0x99,   false, false, nullptr},
-    {"umbenennen",   70, 240,  2, 232,  84,  'm',    'M',    false, false, nullptr},
+    {"laden",        70,  16,  0,   8,  84,  'l',    'L',    false, false, laden},
+    {"speichern",    70,  80,  0,  64,  84,  's',    'S',    true,  true,  speichern},
+    {"l\x94schen",   70, 168,  1, 160,  84,  0x94,   0x99,   false, false, loeschen},
+    {"umbenennen",   70, 240,  2, 232,  84,  'm',    'M',    false, false, umbenennen},
     {"Format",       70, 328,  3, 320,  84,  'f',    'F',    false, false, format_menue},
-    {"Text",         70, 384,  4, 384,  84,  't',    'T',    true,  false, nullptr},
-    {"Schriftart",   70, 456,  5, 464,  84,  'i',    'I',    true,  false, nullptr},
-    {"Rahmen",       70, 534,  4, 568,  84,  'n',    'N',    true,  false, nullptr},
+    {"Text",         70, 384,  4, 384,  84,  't',    'T',    true,  false, qub_text_inp},
+    {"Schriftart",   70, 456,  5, 464,  84,  'i',    'I',    true,  false, qub_schriftart},
+    {"Rahmen",       70, 534,  4, 568,  84,  'n',    'N',    true,  false, qub_rahmen},
     {"drucken",      70, 592,  6, 584,  84,  'd',    'D',    false, false, druck_menue},
     {"Gruppe",      123,  16,  3,   8, 139,  'g',    'G',    false, false, gruppe_menue},
     {"Adressen",    123,  88,  7,  72, 139,  'a',    'A',    false, false, adressen_menue},
     {"Treiber",     123, 160,  6, 160, 139,  'r',    'R',    false, false, qub_treiber_menue},
-    {"Kalender",    123, 240,  8, 224, 139,  'k',    'K',    false, false, nullptr},
-    {"Zeit/Dat.",   123, 312,  9, 296, 139,  'z',    'Z',    false, false, nullptr},
-    {"Tastatur",    123, 392, 10, 424, 139,  'u',    'U',    false, false, nullptr},
-    {"ASCII",       123, 448, 11, 464, 139,  'c',    'C',    false, false, nullptr},
-    {"Handbuch",    123, 528, 12, 512, 139,  'h',    'H',    false, false, nullptr},
+    {"Kalender",    123, 240,  8, 224, 139,  'k',    'K',    false, false, monat_kal},
+    {"Zeit/Dat.",   123, 312,  9, 296, 139,  'z',    'Z',    false, false, lies_uhr_dat},
+    {"Tastatur",    123, 392, 10, 424, 139,  'u',    'U',    false, false, tastatur_hilfe},
+    {"ASCII",       123, 448, 11, 464, 139,  'c',    'C',    false, false, ascii_tabelle},
+    {"Handbuch",    123, 528, 12, 512, 139,  'h',    'H',    false, false, view_handbuch},
     {"Ende",        123, 592, 13, 592, 139,  'e',    'E',    false, false, abfr_ende},
 }};
 static_assert(menue_tab.size() == 18);
@@ -186,6 +210,50 @@ void adressen_fenster() {
   adr_sort_wtxt = wtxt5;
   adr_sorthilfe_window = window11;
   adr_sorthilfe_wtxt = wtxt11;
+  adr_such_window = window40;
+  adr_such_wtxt = wtxt40;
+  adr_filter_window = window9;
+  adr_filter_wtxt = wtxt9;
+  adr_suchhilfe_window = window12;
+  adr_suchhilfe_wtxt = wtxt12;
+  adr_view_window = window28;
+  adr_view_wtxt = wtxt28;
+  adr_delhilfe_window = window27;
+  adr_delhilfe_wtxt = wtxt27;
+  adr_form_window = window15;
+  adr_form_wtxt = wtxt15;
+  adr_hilfe_window = window3;
+  adr_hilfe_wtxt = wtxt3;
+  adr_liste_window = window37;
+  adr_liste_wtxt = wtxt37;
+}
+
+
+// Where the label dialogs draw, and the label buffers reserved at start-up.
+void etiketten_einrichten() {
+  qub_abfr_window = window39;
+  qub_abfr_wtxt = wtxt39;
+  qub_abfr_zl = abfr_zl;
+  qub_abfr_sp = abfr_sp;
+  qub_hilfe_window = window13;
+  qub_hilfe_wtxt = wtxt13;
+  qub_text_window = window15;
+  qub_text_wtxt = wtxt15;
+  qub_schrift_window = window18;
+  qub_schrift_wtxt = wtxt18;
+  qub_rahmen_window = window19;
+  qub_rahmen_wtxt = wtxt19;
+  qub_format_window = window24;
+  qub_format_wtxt = wtxt24;
+  qub_endl_window = window31;
+  qub_endl_wtxt = wtxt31;
+  qub_laser_window = window32;
+  qub_laser_wtxt = wtxt32;
+  qub_feld_window = window41;
+  qub_feld_wtxt = wtxt41;
+  qub_puffer_setzen(qub_spplatz, qub_eintr_v, qub_verb_v);
+  // The entry form's Alt-E: the direct label, with the loaded label kept around it.
+  adr_etikett = {qub_direkt_merken, qub_direkt, qub_direkt_zurueck};
 }
 
 }  // namespace
@@ -285,8 +353,25 @@ void qub1_main() {
     pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
     prg_end();
   }
+  // What the printer reports (a job handed to the system's spooler, an error) appears
+  // on the message row.
+  plat_printer_set_report(pr_message);
   qub1_puffer_verteilen();
   adressen_fenster();
+  etiketten_einrichten();
+  // The windows of the calendar and of the clock dialogs.
+  kal_window = window2;
+  kal_wtxt = wtxt2;
+  uhr_window = window22;
+  uhr_wtxt = wtxt22;
+  uhr_eing_window = window36;
+  uhr_eing_wtxt = wtxt36;
+
+  // The help file and the pages of its two texts (keyboard, character table).
+  htxt_datname = "qub1.hlp";
+  htxt_anzseiten[0] = 0;
+  htxt_anzseiten[1] = 3;
+  htxt_anzseiten[2] = 2;
 
   // The file chooser: QUB1's file categories in window6, every category starting in
   // the current drive and directory.
@@ -296,13 +381,31 @@ void qub1_main() {
   chooser_wtxt = wtxt6;
   first_dat_dir();
 
-  // The default printer driver (load_anf_treiber) is loaded here once it exists.
+  // The printer driver dialogs draw in QUB1's windows; the driver DRUCK.CNF names is
+  // loaded once (without it QUB1 runs on with an empty table).
+  trb_edit_window = window7;
+  trb_edit_wtxt = wtxt7;
+  trb_seite2_window = window14;
+  trb_seite2_wtxt = wtxt14;
+  trb_seite3_window = window49;
+  trb_seite3_wtxt = wtxt49;
+  trb_typ_window = window51;
+  trb_typ_wtxt = wtxt51;
+  trb_ausw_window = window29;
+  trb_ausw_wtxt = wtxt29;
+  load_anf_treiber();
 
-  // The address entry starts on the first entry of an empty record.
+  // The address entry starts on the first entry of an empty record, in the first
+  // field of the entry form's mask.
   eintr_nr = 1;
   act_gr_eintrnr = 0;
   ins_flag = 0;
   act_feldnr = 0;
+  max_feldnr = max_feldnr1;
+  msk_ptr = adr_ptr1;
+  bszeile = msk_ptr[act_feldnr].zlpos;
+  bsspalte = msk_ptr[act_feldnr].sppos;
+  ausw_max = msk_ptr[act_feldnr].anzsp - 1;
   adr_str1.fill(' ');
   h_menue();
 }

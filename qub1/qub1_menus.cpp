@@ -11,8 +11,12 @@
 #include <string>
 
 #include "addresses/adr_file.h"
+#include "addresses/browse.h"
+#include "addresses/entry_form.h"
 #include "addresses/index_files.h"
+#include "addresses/search.h"
 #include "platform/clock.h"
+#include "printing/driver.h"
 #include "qub1/qub1_main.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
@@ -50,9 +54,7 @@ constexpr bool tabelle_stimmt(const std::array<u_ch, N>& t) {
 
 }  // namespace
 
-// The Adressen menu. The entries whose dialogs are still to come (address entry,
-// group names, keywords) keep their checks and windows and act once their function
-// exists.
+// The Adressen menu.
 constexpr std::array<u_ch, ausw1_anz + 2> ausw1{{
     // key  text                        lg  row col flag hotkey col, char  acode
     {'1', "laden",                       5,  4, 22, 1, 22, 'l', 'l'},
@@ -108,8 +110,8 @@ constexpr std::array<const char*, ausw3_anz + 1> htxt_ausw3{{
 }};
 static_assert(htxt_ausw3.size() == 3);
 
-// The drucken menu. The printing, marking, searching and filtering functions act
-// once they exist; their checks and windows are in place.
+// The drucken menu. Marking, searching and filtering collect their entries; the
+// printing functions act once they exist, their checks and windows are in place.
 constexpr std::array<u_ch, ausw5_anz + 2> ausw5{{
     // key  text                        lg  row col flag hotkey col, char  acode
     {'1', "Etikettinhalt drucken",      21,  4, 22, 1, 22, 'E', 'e'},
@@ -166,7 +168,7 @@ void im_adressfenster(int f, int wtxt, Dialog dialog) {
 
 // Address entry from the Adressen menu.
 void adr_eingabe() {
-  im_adressfenster(window30, wtxt30, [] { /* adr_daten_inp(1) acts here once it exists */ });
+  im_adressfenster(window30, wtxt30, [] { adr_daten_inp(1); });
 }
 
 // Entry 5: asks before the key files of the loaded file are rebuilt.
@@ -224,10 +226,10 @@ int qub_datei_menue() {
         if (adressen_da()) index_abfrage();
         break;
       case '6':
-        if (adressen_da()) { /* new_gr_name() acts here once it exists */ }
+        if (adressen_da()) new_gr_name();
         break;
       case '7':
-        if (adressen_da()) { /* new_stichw() acts here once it exists */ }
+        if (adressen_da()) new_stichw();
         break;
       case '8':
         VWCLOSE(window30);
@@ -294,19 +296,22 @@ int qub_druck_menue() {
         break;
       case '3':
         if (etikett_da() && adressen_da())
-          im_adressfenster(window33, wtxt33, [] { /* dat_mark_drck() acts here once it exists */ });
+          im_adressfenster(window33, wtxt33, [] { dat_mark_drck(); });
         break;
       case '4':
         if (etikett_da() && adressen_da()) {
           save_zl0();
-          im_adressfenster(window33, wtxt33, [] { /* dat_such_drck(1) acts here once it exists */ });
+          im_adressfenster(window33, wtxt33, [] { (void)dat_such_drck(1); });
           load_zl0();
         }
         break;
       case '5':
         if (etikett_da() && adressen_da()) {
           VWCLOSE(window33);
-          // filter_inp() and, when it returns 1, drck_ms_eintr(-1) act here once they exist.
+          if (filter_inp() == 1) {
+            // drck_ms_eintr(-1), the label printing of the entries that pass the
+            // filter, acts here once it exists.
+          }
           VWOPEN(window33, wtxt33);
         }
         break;
@@ -329,15 +334,15 @@ void qub_treiber_menue() {
     if (InChar(&code) == 1) continue;  // ordinary characters are ignored
     if (code == k_esc) break;
     if (code == k_f5) {
-      // load_ausw_treiber() acts here once it exists.
+      load_ausw_treiber();
       break;
     }
     if (code == k_f6) {
-      // steuer_zchn(1) acts here once it exists.
+      steuer_zchn(1);
       break;
     }
     if (code == k_f7) {
-      // steuer_zchn(2) acts here once it exists.
+      steuer_zchn(2);
       break;
     }
   }

@@ -8,3 +8,19 @@ add_custom_command(
   COMMENT "Writing the demo address file")
 add_custom_target(korvant_sample_data DEPENDS ${sample_out})
 add_dependencies(korvant_data korvant_sample_data)
+
+# The two sample labels, made by QUB1 itself from a key script, so they are exactly the
+# files the label program writes.
+set(sample_work ${CMAKE_BINARY_DIR}/sample_labels)
+add_custom_command(
+  OUTPUT ${KORVANT_SAMPLE_DIR}/ADRESSE.QUB ${KORVANT_SAMPLE_DIR}/ABSENDER.QUB
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${sample_work}
+  COMMAND korvant-run --work ${sample_work} --init --display headless --clock virtual
+          --date 2026-01-15T08:00 --printer file:${sample_work}/LPT1.PRN
+          --keys ${CMAKE_CURRENT_LIST_DIR}/sample/etiketten.keys qub1
+  COMMAND ${CMAKE_COMMAND} -E copy ${sample_work}/ADRESSE.QUB ${sample_work}/ABSENDER.QUB ${KORVANT_SAMPLE_DIR}
+  DEPENDS qub1 korvant-run ${CMAKE_CURRENT_LIST_DIR}/sample/etiketten.keys
+  COMMENT "Making the sample labels with QUB1")
+add_custom_target(korvant_sample_labels DEPENDS ${KORVANT_SAMPLE_DIR}/ADRESSE.QUB ${KORVANT_SAMPLE_DIR}/ABSENDER.QUB)
+add_dependencies(korvant_sample_labels korvant_font_data korvant_qub1_data)
+add_dependencies(korvant_data korvant_sample_labels)

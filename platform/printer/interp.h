@@ -8,9 +8,11 @@
 //   2, 3   24-pin ESC/P2: ESC J and ESC 3 in 1/180 inch, ESC A in 1/60 inch, 24-dot images
 //   4, 5   laser: the 24-pin text functions on A4 sheets, ESC E as the PCL reset and the PCL
 //          raster graphics (ESC * t # R, ESC * r # A, ESC * b # M, ESC * b # W, ESC * r B/C)
-// Paper: types 1-3 continuous paper 210 mm wide, 12 inches long until ESC C sets another
-// length; types 4 and 5 A4 sheets. A page is wider than that only when something is
-// printed beyond its right edge (a wide-carriage printer: lines wrap at 13.6 inches).
+// Paper: types 1-3 continuous paper 210 mm wide, 12 inches long until ESC C (or ESC ( C)
+// sets another length; types 4 and 5 A4 sheets (ESC C leaves them A4; the PCL page size
+// command may choose letter, legal or executive). A page is wider than that only when
+// something is printed beyond its right edge (a wide-carriage printer: lines wrap at
+// 13.6 inches).
 //
 // Pages leave the interpreter as they end (form feed, paper moved past the page end,
 // the PCL reset after marks, the end of the job): memory does not grow with the page

@@ -12,9 +12,10 @@
 namespace e2e {
 
 struct Run {
-  int status = -1;        // exit status of the program
-  std::filesystem::path dir;  // the test's directory: work/, shots/, keys.txt, out.log
-  std::filesystem::path work() const { return dir / "work"; }
+  int status = -1;                 // exit status of the program
+  std::filesystem::path dir;       // the run's directory: shots/, keys.txt, out.log
+  std::filesystem::path work_dir;  // the work directory when it is not dir/work
+  std::filesystem::path work() const { return work_dir.empty() ? dir / "work" : work_dir; }
   std::filesystem::path shots() const { return dir / "shots"; }
 };
 
@@ -25,24 +26,53 @@ inline std::string read_file(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// Starts program through korvant-run in the work directory `work` as it is, with the key
+// script `keys`; the script, the shots and the program's output go to `dir`. `init`
+// copies the data files into the work directory first.
+inline Run launch(const std::filesystem::path& dir, const std::filesystem::path& work,
+                  const std::string& keys, const std::string& options = "",
+                  const std::string& program = "qub1", bool init = true) {
+  Run r;
+  r.dir = dir;
+  if (work != dir / "work") r.work_dir = work;
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(work);
+  std::ofstream(dir / "keys.txt") << keys;
+  std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + work.string() + "' " +
+                    (init ? "--init " : "") +
+                    "--display headless --clock virtual --date 2026-12-22T09:00 --keys '" +
+                    (dir / "keys.txt").string() + "' --shots '" + r.shots().string() + "' " +
+                    options + " " + program + " >'" + (dir / "out.log").string() + "' 2>&1";
+  int rc = std::system(cmd.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+// The directory of test `name`, emptied.
+inline std::filesystem::path fresh_dir(const std::string& name) {
+  auto dir = std::filesystem::path(KORVANT_TEST_TMP) / "e2e" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "work");
+  return dir;
+}
+
 // Runs program in a fresh work directory of test `name` with the key script `keys`;
 // the files `extra` are copied into the work directory first.
 inline Run run(const std::string& name, const std::string& keys, const std::string& options = "",
                const std::string& program = "qub1",
                const std::vector<std::filesystem::path>& extra = {}) {
-  Run r;
-  r.dir = std::filesystem::path(KORVANT_TEST_TMP) / "e2e" / name;
-  std::filesystem::remove_all(r.dir);
-  std::filesystem::create_directories(r.work());
-  for (const auto& f : extra) std::filesystem::copy_file(f, r.work() / f.filename());
-  std::ofstream(r.dir / "keys.txt") << keys;
-  std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + r.work().string() +
-                    "' --init --display headless --clock virtual --date 2026-12-22T09:00 --keys '" +
-                    (r.dir / "keys.txt").string() + "' --shots '" + r.shots().string() + "' " +
-                    options + " " + program + " >'" + (r.dir / "out.log").string() + "' 2>&1";
-  int rc = std::system(cmd.c_str());
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
+  const auto dir = fresh_dir(name);
+  for (const auto& f : extra) std::filesystem::copy_file(f, dir / "work" / f.filename());
+  return launch(dir, dir / "work", keys, options, program);
+}
+
+// Like run, with files given by name and contents put into the work directory.
+inline Run run_files(const std::string& name, const std::string& keys,
+                     const std::vector<std::pair<std::string, std::string>>& files,
+                     const std::string& options = "", const std::string& program = "qub1") {
+  const auto dir = fresh_dir(name);
+  for (const auto& [file, bytes] : files) std::ofstream(dir / "work" / file, std::ios::binary) << bytes;
+  return launch(dir, dir / "work", keys, options, program);
 }
 
 // The lines of a shot's text; empty when the shot is missing.

@@ -14,23 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Like e2e::run, with files put into the work directory before the program starts.
-e2e::Run run_with(const std::string& name, const std::string& keys,
-                  const std::vector<std::pair<std::string, std::string>>& files) {
-  e2e::Run r;
-  r.dir = fs::path(KORVANT_TEST_TMP) / "e2e" / name;
-  fs::remove_all(r.dir);
-  fs::create_directories(r.work());
-  for (const auto& [file, bytes] : files) std::ofstream(r.work() / file, std::ios::binary) << bytes;
-  std::ofstream(r.dir / "keys.txt") << keys;
-  const std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + r.work().string() +
-                          "' --init --display headless --clock virtual --date 2026-12-22T09:00 --keys '" +
-                          (r.dir / "keys.txt").string() + "' --shots '" + r.shots().string() +
-                          "' qub1 >'" + (r.dir / "out.log").string() + "' 2>&1";
-  const int rc = std::system(cmd.c_str());
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
-}
 
 std::string row(const e2e::Run& r, const std::string& shot, int zl) { return e2e::shot_row(r, shot, zl); }
 bool row_has(const e2e::Run& r, const std::string& shot, int zl, const std::string& text) {
@@ -156,7 +139,7 @@ TEST(Qub1Menues, DeclinedCreationIsReported) {
 TEST(Qub1Menues, FormatMenuIsLeftOnlyByChoosingAKind) {
   for (const char* wahl : {"e", "l", "Down\nEnter"}) {
     auto r = e2e::run("format", std::string("shot main\nf\nshot m\nEsc\nLeft\nRight\nF1\nz\nE\nshot still\n") +
-                                     wahl + "\nshot back\n");
+                                     wahl + "\nz\nshot back\n");
     ASSERT_EQ(r.status, 99) << wahl;
     EXPECT_EQ(e2e::cells(row(r, "m", 4), 22, 19), "Endlos- Etiketten ►");
     EXPECT_EQ(e2e::cells(row(r, "m", 5), 22, 19), "Laser- Etiketten  ►");
@@ -222,7 +205,7 @@ TEST(Qub1Menues, PrinterDriverDialogWaitsForItsKeys) {
 TEST(Qub1Menues, IndexRebuildDeclinedLeavesTheKeyFiles) {
   auto files = alte_index;
   files.emplace_back("KUNDEN.ADR", zwei_adressen);
-  auto r = run_with("index_no", laden + "i\nshot q\nx\nn\nshot n\n", files);
+  auto r = e2e::run_files("index_no", laden + "i\nshot q\nx\nn\nshot n\n", files);
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   EXPECT_TRUE(row_has(r, "q", 11, "Indexdateien neu erstellen? (J/N)")) << row(r, "q", 11);
   EXPECT_FALSE(row_has(r, "n", 11, "Indexdateien"));
@@ -233,7 +216,7 @@ TEST(Qub1Menues, IndexRebuildDeclinedLeavesTheKeyFiles) {
 TEST(Qub1Menues, IndexRebuildAcceptedWritesTheKeysOfTheRecords) {
   auto files = alte_index;
   files.emplace_back("KUNDEN.ADR", zwei_adressen);
-  auto r = run_with("index_yes", laden + "shot ok\ni\nJ\nshot ok2\n", files);
+  auto r = e2e::run_files("index_yes", laden + "shot ok\ni\nJ\nshot ok2\n", files);
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   EXPECT_EQ(e2e::cells(row(r, "ok", mldg), 1, 2), "OK");
   EXPECT_EQ(e2e::cells(row(r, "ok2", mldg), 1, 2), "OK");
@@ -247,7 +230,7 @@ TEST(Qub1Menues, IndexRebuildAcceptedWritesTheKeysOfTheRecords) {
 
 TEST(Qub1Menues, CreateLoadAndReindexAnAddressFile) {
   auto r = e2e::run("adr_path",
-                    "a\nr\nj\n\"kunden\"\nEnter\nshot made\n"
+                    "a\nr\nj\n\"kunden\"\nEnter\nEsc\nshot made\n"
                     "l\nshot ch\nTab\nEnter\nshot ok\n"
                     "i\nj\nshot ok2\nz\nshot back\n");
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");

@@ -117,19 +117,9 @@ TEST(Qubstart, SlidingOffMirkado2StartsQub2) {
 
 TEST(Qubstart, MissingIconFileIsReportedAndEnds) {
   // A work directory without the data files: no icon3.
-  const auto dir = std::filesystem::path(KORVANT_TEST_TMP) / "e2e" / "qubstart_no_icons";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "work");
-  std::ofstream(dir / "keys.txt") << "shot m\n";
-  const std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + (dir / "work").string() +
-                          "' --display headless --clock virtual --keys '" + (dir / "keys.txt").string() +
-                          "' --shots '" + (dir / "shots").string() + "' qubstart >'" +
-                          (dir / "out.log").string() + "' 2>&1";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << e2e::read_file(dir / "out.log");
-  e2e::Run r;
-  r.dir = dir;
+  const auto dir = e2e::fresh_dir("qubstart_no_icons");
+  auto r = e2e::launch(dir, dir / "work", "shot m\n", "", "qubstart", false);
+  EXPECT_EQ(r.status, 0) << e2e::read_file(dir / "out.log");
   EXPECT_EQ(e2e::cells(e2e::shot_row(r, "m", 24), 1, 47), "Icondatei nicht gefunden oder Fehler beim Laden")
       << e2e::shot_row(r, "m", 24);
 }

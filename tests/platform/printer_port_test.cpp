@@ -11,15 +11,48 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The reports of the preview printer. The hook asks the port for its status and polls
+// it again, as a message row that pauses would: neither may block or recurse.
+std::vector<std::string> g_reports;
+void collect_report(const char* text) {
+  g_reports.push_back(text);
+  plat_printer_status();
+  plat_printer_poll();
+}
+
+// The words of a PDF with their top edge, in points: "word@x,y". pdftotext writes
+// beside the test's directory, not into the printer's.
+std::string pdf_words(const fs::path& pdf) {
+  fs::path out = fs::path(KORVANT_TEST_TMP) / "printer_port" /
+                 (::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".html"));
+  std::string cmd = "pdftotext -bbox '" + pdf.string() + "' '" + out.string() + "'";
+  if (std::system(cmd.c_str()) != 0) return "pdftotext failed";
+  std::ifstream in(out);
+  std::string html((std::istreambuf_iterator<char>(in)), {}), words;
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    double x = std::atof(html.c_str() + html.find("xMin=\"", at) + 6);
+    double y = std::atof(html.c_str() + html.find("yMin=\"", at) + 6);
+    size_t t0 = html.find('>', at) + 1, t1 = html.find('<', t0);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "@%.1f,%.1f", x, y);
+    if (!words.empty()) words += " ";
+    words += html.substr(t0, t1 - t0) + buf;
+  }
+  return words;
+}
 
 class PrinterPort : public ::testing::Test {
  protected:
@@ -34,7 +67,11 @@ class PrinterPort : public ::testing::Test {
   }
   void TearDown() override {
     plat_printer_finish();
+    plat_printer_set_report(nullptr);
     unsetenv("KORVANT_PRINTER");
+    unsetenv("KORVANT_DATE");
+    unsetenv("TMPDIR");
+    if (!saved_path_.empty()) setenv("PATH", saved_path_.c_str(), 1);
     plat_printer_init();
   }
 
@@ -49,8 +86,27 @@ class PrinterPort : public ::testing::Test {
     std::ifstream in(dir_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // The file names in dir, sorted.
+  static std::vector<std::string> pdfs(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // A stand-in for the spooler's client "lp" in dir_/bin, first on PATH.
+  void fake_lp(const std::string& script) {
+    fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "lp") << "#!/bin/sh\n" << script;
+    chmod((bin / "lp").c_str(), 0755);
+    const char* old_path = std::getenv("PATH");
+    saved_path_ = old_path ? old_path : "";
+    setenv("PATH", (bin.string() + ":" + saved_path_).c_str(), 1);
+  }
 
   fs::path dir_;
+  std::string saved_path_;
 };
 
 TEST_F(PrinterPort, SimulatedStatesDecideWhatIsWrittenAndWhatIsReported) {
@@ -121,21 +177,27 @@ TEST_F(PrinterPort, ATargetThatCannotBeWrittenReportsAnIoError) {
   }
 }
 
-TEST_F(PrinterPort, RelativePathsAndTheFallbackStartInTheStartDirectory) {
+TEST_F(PrinterPort, RelativePathsAndTheDefaultPreviewStartInTheStartDirectory) {
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   use("file:rel.prn");
   send("r");
+  EXPECT_FALSE(fs::exists(dir_ / "Druckausgabe"));  // made only when a job comes
   unsetenv("KORVANT_PRINTER");
-  plat_printer_init();
+  plat_printer_init();  // the default: the preview printer into Druckausgabe
   send("d");
-  use("pdf:Druckausgabe");  // not available here: goes to LPT1.PRN as well
+  plat_printer_finish();
+  use("bogus:x");  // an unknown target prints where the default prints
+  send("u");
+  plat_printer_finish();
+  use("pdf:ausgabe/neu");
   send("p");
   plat_printer_finish();
   ASSERT_EQ(chdir(old), 0);
   EXPECT_EQ(read("rel.prn"), "r");
-  EXPECT_EQ(read("LPT1.PRN"), "dp");
+  EXPECT_EQ(pdfs(dir_ / "Druckausgabe").size(), 2u);
+  EXPECT_EQ(pdfs(dir_ / "ausgabe" / "neu").size(), 1u);
 }
 
 TEST_F(PrinterPort, SpoolerJobEndsAfterFiveIdleSecondsOrAtTheEnd) {
@@ -178,6 +240,129 @@ TEST_F(PrinterPort, SpoolerJobEndsAfterFiveIdleSecondsOrAtTheEnd) {
   EXPECT_FALSE(fs::exists(dir_ / "job4"));
 
   setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(PrinterPort, PreviewJobsBecomeOnePdfEachNamedByTheProgramClock) {
+  setenv("KORVANT_DATE", "2024-05-17T10:30", 1);
+  plat_clock_init();
+  g_reports.clear();
+  plat_printer_set_report(collect_report);
+  use("pdf:" + (dir_ / "out").string());
+  EXPECT_EQ(plat_printer_status(), 0x90);
+
+  clock_advance_to(1000000);
+  send("Hallo\r\n");
+  clock_advance_to(3000000);
+  send("Welt");
+  clock_advance_to(7999999);  // 4.999999 s after the last byte: the job goes on
+  plat_printer_poll();
+  EXPECT_TRUE(pdfs(dir_ / "out").size() == 1 && pdfs(dir_ / "out")[0][0] == '.');  // only the file being written
+  EXPECT_TRUE(g_reports.empty());
+  clock_advance_to(8000000);
+  plat_printer_poll();
+  ASSERT_EQ(pdfs(dir_ / "out"), (std::vector<std::string>{"2024-05-17_103001_1.pdf"}));
+  EXPECT_EQ(read("out/2024-05-17_103001_1.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(pdf_words(dir_ / "out" / "2024-05-17_103001_1.pdf"), "Hallo@0.0,0.0 Welt@0.0,12.0");
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag gespeichert: out/2024-05-17_103001_1.pdf"}));
+
+  // Two jobs in one second: the next number.
+  clock_advance_to(30000000);
+  send("eins");
+  plat_printer_finish();
+  clock_advance_to(30500000);
+  send("zwei");
+  plat_printer_finish();
+  EXPECT_EQ(pdfs(dir_ / "out"), (std::vector<std::string>{"2024-05-17_103001_1.pdf", "2024-05-17_103030_1.pdf",
+                                                          "2024-05-17_103030_2.pdf"}));
+  EXPECT_EQ(pdf_words(dir_ / "out" / "2024-05-17_103030_2.pdf"), "zwei@0.0,0.0");
+}
+
+TEST_F(PrinterPort, WithoutAHookTheReportsGoToTheErrorOutput) {
+  use("pdf:" + (dir_ / "out").string());
+  send("x");
+  clock_advance_to(6000000);
+  ::testing::internal::CaptureStderr();
+  plat_printer_poll();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.substr(0, 26), "Druckauftrag gespeichert: ");
+}
+
+TEST_F(PrinterPort, AJobIsReadWithThePrinterTypeOfItsFirstByte) {
+  use("pdf:" + (dir_ / "out").string());
+  plat_printer_set_type(1);
+  send("\x1bJ\xd8" "A");  // 216/216 inch
+  plat_printer_set_type(2);  // a driver loaded meanwhile: this job stays a 9-pin job
+  send("\x1bJ\xd8" "B");
+  plat_printer_finish();
+  clock_advance_to(2000000);
+  send("\x1bJ\xd8" "C");  // the next job: 216/180 inch
+  plat_printer_finish();
+  std::vector<std::string> files = pdfs(dir_ / "out");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(pdf_words(dir_ / "out" / files[0]), "A@0.0,72.0 B@7.2,144.0");
+  EXPECT_EQ(pdf_words(dir_ / "out" / files[1]), "C@0.0,86.4");
+}
+
+TEST_F(PrinterPort, APreviewDirectoryThatCannotBeMadeFailsTheByte) {
+  g_reports.clear();
+  plat_printer_set_report(collect_report);
+  std::ofstream(dir_ / "blocked") << "a file in the way";
+  use("pdf:" + (dir_ / "blocked" / "sub").string());
+  EXPECT_EQ(plat_printer_status(), 0x90);
+  EXPECT_EQ(plat_printer_send('x'), 0x18);
+  EXPECT_EQ(plat_printer_status(), 0x18);
+  plat_printer_poll();
+  ASSERT_EQ(g_reports.size(), 1u);
+  EXPECT_EQ(g_reports[0].substr(0, 45), "Fehler beim Drucken: Verzeichnis sub kann nic");
+  fs::remove(dir_ / "blocked");
+  EXPECT_EQ(plat_printer_send('x'), 0x90);  // the next byte tries again
+  plat_printer_finish();
+  EXPECT_EQ(pdfs(dir_ / "blocked" / "sub").size(), 1u);
+}
+
+TEST_F(PrinterPort, CupsHandsTheJobsPdfToTheSpooler) {
+  std::string d = dir_.string();
+  fake_lp("for f; do :; done\n"
+          "echo \"$@\" > '" + d + "/args'\n"
+          "/bin/cp \"$f\" '" + d + "/job.pdf'\n");
+  fs::create_directories(dir_ / "tmp");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  g_reports.clear();
+  plat_printer_set_report(collect_report);
+  use("cups:Etiketten");
+  EXPECT_EQ(plat_printer_status(), 0x90);
+  send("Etikett 1\r\n");
+  clock_advance_to(5000000);
+  plat_printer_poll();
+  std::string args = read("args");
+  EXPECT_TRUE(args.starts_with("-d Etiketten " + d + "/tmp/korvant-druck-")) << args;
+  EXPECT_EQ(read("job.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(pdf_words(dir_ / "job.pdf"), "Etikett@0.0,0.0 1@57.6,0.0");
+  EXPECT_TRUE(pdfs(dir_ / "tmp").empty());  // the scratch file is gone
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an Drucker Etiketten \x81""bergeben"}));
+}
+
+TEST_F(PrinterPort, ErrorsOfTheSpoolerAreReported) {
+  fake_lp("echo 'lp: Drucker Etiketten gibt es nicht' >&2\nexit 1\n");
+  g_reports.clear();
+  plat_printer_set_report(collect_report);
+  use("cups:Etiketten");
+  send("x");
+  plat_printer_finish();  // the program ends: the report goes to the error output
+  EXPECT_TRUE(g_reports.empty());
+  send("y");
+  clock_advance_to(5000000);
+  plat_printer_poll();
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"Fehler beim Drucken: lp: Drucker Etiketten gibt es nicht"}));
+
+  g_reports.clear();
+  setenv("PATH", "/nonexistent", 1);
+  clock_advance_to(10000000);
+  send("z");
+  clock_advance_to(20000000);
+  plat_printer_poll();
+  ASSERT_EQ(g_reports.size(), 1u);
+  EXPECT_EQ(g_reports[0].substr(0, 50), "Fehler beim Drucken: lp kann nicht gestartet werde");
 }
 
 }  // namespace

@@ -21,13 +21,9 @@ namespace fs = std::filesystem;
 void kein_tick() {}
 
 // Starts QUB1's screen in dir (data files copied there) with the key script keys and
-// runs the end dialog; returns the text of the shot "q".
-std::string end_dialog(const std::string& name, int16_t spool_st, const std::string& keys) {
-  const fs::path dir = fs::path(KORVANT_TEST_TMP) / "end_dialog" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const auto& e : fs::directory_iterator(KORVANT_DATA_DIR)) fs::copy(e.path(), dir / e.path().filename());
-  std::ofstream(dir / "keys.txt") << keys;
+// runs the end dialog in a child process (the platform starts once per process);
+// returns the text of the shot "q".
+void end_dialog_run(const fs::path& dir, int16_t spool_st) {
   setenv("KORVANT_DRIVES", ("C=" + dir.string()).c_str(), 1);
   setenv("KORVANT_KEYS", (dir / "keys.txt").c_str(), 1);
   setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
@@ -35,10 +31,20 @@ std::string end_dialog(const std::string& name, int16_t spool_st, const std::str
   anz_icons = 19;
   const InitConfig cfg{kein_tick, kein_tick, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
   init(cfg);
-  EXPECT_EQ(load_all_icons("icon1"), 1);
+  if (load_all_icons("icon1") != 1) std::_Exit(1);
   SPOOL_ST = spool_st;
   abfr_ende();
   SPOOL_ST = 0;
+  std::_Exit(0);
+}
+
+std::string end_dialog(const std::string& name, int16_t spool_st, const std::string& keys) {
+  const fs::path dir = fs::path(KORVANT_TEST_TMP) / "end_dialog" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& e : fs::directory_iterator(KORVANT_DATA_DIR)) fs::copy(e.path(), dir / e.path().filename());
+  std::ofstream(dir / "keys.txt") << keys;
+  EXPECT_EXIT(end_dialog_run(dir, spool_st), ::testing::ExitedWithCode(0), "");
   std::stringstream ss;
   ss << std::ifstream(dir / "shots" / "q.txt").rdbuf();
   return ss.str();

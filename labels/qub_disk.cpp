@@ -1,0 +1,845 @@
+// The label document, the label file ".QUB" with loading and saving, and the label
+// chooser with descriptions and its delete and rename commands.
+#include "labels/qub_disk.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "labels/qub_edit.h"
+#include "labels/qub_format.h"
+#include "platform/dos.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+#include "screen/keysort.h"
+#include "screen/menus.h"
+#include "screen/mouse_emu.h"
+#include "screen/windows.h"
+
+namespace {
+
+constexpr std::array<uint8_t, qub_puffer_bytes> blanks = [] {
+  std::array<uint8_t, qub_puffer_bytes> a{};
+  a.fill(' ');
+  return a;
+}();
+// The document's own buffers until the program hands in the ones it reserved.
+std::array<uint8_t, qub_puffer_bytes> eigener_text = blanks;
+std::array<uint8_t, qub_puffer_bytes> eigene_felder{};
+std::array<uint8_t, qub_puffer_bytes> eigener_rahmen{};
+
+}  // namespace
+
+int16_t qub_str_zeile_max = 0;
+int16_t qub_str_spalte_max = 0;
+int16_t normal_anzsp = 0, breit_anzsp = 0, schmal_anzsp = 0, pica_anzsp = 0;
+int16_t qub_grsp_v[qub_max_zln];
+int16_t qub_schr_art_v[qub_max_zln];
+int16_t qub_anz_bschr_sp_v[qub_max_zln];
+int16_t schrift_flag = 1;
+int16_t qub_txtstr_lgth = 0;
+uint8_t* qub_txt_v = eigener_text.data();
+uint8_t* qub_feld_v = eigene_felder.data();
+uint8_t* qub_rahm_v = eigener_rahmen.data();
+int16_t rahmen_flag = 0;
+char qub_info_txt[qub_info_lgth];
+int16_t qub_auswnr = 0;
+int16_t qub_anz_hor_mm = 0, qub_anz_ver_mm = 0;
+int16_t anz_waag_qub_bhn = 1, anz_senk_qub_bhn = 0;
+int16_t qub_abstzl = 0, qub_abstsp = 0, qub_lrand = 0, abst_qub1 = 0, abst_qub2 = 0;
+char qub_datname1[qub_namelgth];
+char qub_datname2[qub_namelgth];
+int16_t qub_nameflag = 0;
+int etikett_flag = 0;
+int16_t ext_flag = 0;
+
+int qub_abfr_window = 36, qub_abfr_wtxt = 39, qub_abfr_zl = 11, qub_abfr_sp = 12;
+
+namespace {
+
+constexpr unsigned char block = 219;  // the full block that erases
+constexpr int err_format = 11;        // "Ungültiges Format": a file that cannot be a label
+constexpr int k_tab = 9, k_enter = 13, k_esc = 27, k_shift_tab = 15;
+constexpr int k_up = 72, k_pgup = 73, k_down = 80, k_pgdn = 81;
+constexpr int max_namen = 499;      // names the label chooser lists at most
+constexpr int seite = gr_name_nr + 1;
+constexpr int zeilen = dat_endzl - dat_anfzl + 1;
+constexpr int spalten_abstand = 16;
+constexpr int pfad_lgth = datlgth - 1;
+constexpr int beschr_zl = 11, beschr_sp = 6, beschr_lgth = 40;  // description of the highlight
+constexpr int name_feld_sp = 11, name_feld_lgth = 25;   // file name on row 1
+constexpr int groesse_sp = 61, groesse_lgth = 10;       // label size on row 1
+
+constexpr const char* txt_kein_name = "Kein Dateiname";
+constexpr const char* txt_pfad = "Pfad\\Datei:";
+constexpr const char* txt_neuer_name = "Neuer Dateiname ? (J/N) ";
+constexpr const char* txt_existiert = "Datei existiert schon. \x9A" "berschreiben? (J/N)";
+constexpr const char* txt_laufwerk = "Laufwerk-Fehler";
+constexpr const char* txt_platz = "Nicht mehr gen\x81gend Speicherplatz frei";
+constexpr const char* txt_such_fehler = "Fehler beim Suchen der Dateien";
+constexpr const char* txt_zuviele = "Zuviele Dateien";
+constexpr const char* txt_laden_fehler = "Fehler beim Daten laden";
+constexpr const char* txt_loeschen_wahl = "Zu l\x94schender Dateiname ausw\x84hlen";
+constexpr const char* txt_loeschen_frage = "Datei wirklich l\x94schen ? (J/N)";
+constexpr const char* txt_umbenennen_wahl = "Dateiname ausw\x84hlen";
+constexpr const char* txt_umbenennen_name = "Neuer Dateiname:";
+constexpr const char* txt_fehler = "Fehler!";
+constexpr const char* n_sppl1 = "N_SPPL1";
+constexpr const char* n_sppl2 = "N_SPPL2";
+constexpr const char* n_sppl3 = "N_SPPL3";
+constexpr char tkey_chooser[] = {27, 13, 9, 15, 0};  // Esc, Enter, Tab, Shift-Tab
+constexpr char tkey_name[] = "\033\r";
+
+int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+void put16(uint8_t* p, int v) {
+  p[0] = static_cast<uint8_t>(v & 0xFF);
+  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+void kopiere(char* ziel, int groesse, const char* quelle) {
+  std::snprintf(ziel, static_cast<size_t>(groesse), "%s", quelle);
+}
+
+void gross(char* s) {
+  for (; *s != 0; ++s)
+    if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
+}
+
+// A question in the question window, answered with J or N (other keys are ignored);
+// true for J.
+bool frage_jn(const char* text) {
+  VWOPEN(qub_abfr_window, qub_abfr_wtxt);
+  wr_str(qub_abfr_zl, qub_abfr_sp, 79, color0, text);
+  bool ja = false;
+  for (;;) {
+    int code = 0;
+    if (InChar(&code) != 1) continue;
+    if (code == 'j' || code == 'J') {
+      ja = true;
+      break;
+    }
+    if (code == 'n' || code == 'N') break;
+  }
+  VWCLOSE(qub_abfr_window);
+  return ja;
+}
+
+// ---- Reading a label file --------------------------------------------------------
+
+// A label file as read, before it becomes the document.
+struct QubDatei {
+  int16_t auswnr, rahmen, waag, senk, abstzl, abstsp, lrand, abst1, abst2;
+  int16_t zeile_max, spalte_max, hor_mm, ver_mm;
+  char info[qub_info_lgth];
+  int16_t normal, breit, schmal, pica;
+  int16_t grsp[qub_max_zln], schrift[qub_max_zln], lgth[qub_max_zln];
+  uint8_t text[qub_puffer_bytes];
+};
+
+// Reads exactly n bytes; 0, or the DOS error number (a short file: err_format).
+int lies_genau(int h, uint8_t* buf, long n) {
+  if (n == 0) return 0;
+  const long r = plat_file_read(h, buf, static_cast<unsigned long>(n));
+  if (r < 0) return plat_dos_error() != 0 ? plat_dos_error() : err_format;
+  return r == n ? 0 : err_format;
+}
+
+// Reads and checks a label file; 0, or the DOS error number of the failure.
+// Deliberate: every count, index and length of the file is checked against the
+// tables and the 2000-byte buffers before it is used; a file that breaks one of
+// them is refused like an unreadable one ("Ungültiges Format").
+int lies_qub_datei(int h, QubDatei& d) {
+  uint8_t kopf[qub_kopf_lgth];
+  if (int f = lies_genau(h, kopf, qub_kopf_lgth)) return f;
+  std::memcpy(d.info, kopf + 2, qub_info_lgth);
+  d.info[qub_info_lgth - 1] = 0;
+  d.auswnr = get16(kopf + 43);
+  d.rahmen = get16(kopf + 45);
+  d.waag = get16(kopf + 47);
+  d.senk = get16(kopf + 49);
+  d.abstzl = get16(kopf + 51);
+  d.abstsp = get16(kopf + 53);
+  d.lrand = get16(kopf + 55);
+  d.abst1 = get16(kopf + 57);
+  d.abst2 = get16(kopf + 59);
+  d.zeile_max = get16(kopf + 61);
+  d.spalte_max = get16(kopf + 63);
+  d.hor_mm = get16(kopf + 65);
+  d.ver_mm = get16(kopf + 67);
+
+  // Deliberate: at most the 17 lines the editing area shows (rows 11-27); no format
+  // makes more than 16.
+  if (d.zeile_max < 0 || d.zeile_max >= qub_bs_zln) return err_format;
+  if (d.auswnr < 0 || d.auswnr > qub_max_format) return err_format;
+  if (d.auswnr == 0 && (d.hor_mm < qub_hor_mm_min || d.hor_mm > qub_hor_mm_max ||
+                        d.ver_mm < qub_vert_mm_min || d.ver_mm > qub_vert_mm_max))
+    return err_format;
+  const int breite = d.auswnr > 0 ? qub_ausw1[static_cast<size_t>(d.auswnr)].hor_mm : d.hor_mm;
+  d.normal = static_cast<int16_t>(d.spalte_max + 1);
+  d.breit = static_cast<int16_t>((d.spalte_max + 1) / 2);
+  d.schmal = qub_schmal_spalten(breite);
+  d.pica = qub_pica_spalten(breite, d.auswnr == 0);
+  const int L = d.zeile_max + 1;
+  if (d.spalte_max < 0 || d.normal > d.schmal || L * d.schmal > qub_puffer_bytes) return err_format;
+
+  uint8_t tab[6 * qub_max_zln];
+  if (int f = lies_genau(h, tab, 6L * L)) return f;
+  for (int i = 0; i < L; ++i) {
+    d.grsp[i] = get16(tab + 2 * i);
+    d.schrift[i] = get16(tab + 2 * L + 2 * i);
+    d.lgth[i] = get16(tab + 4 * L + 2 * i);
+    if (d.schrift[i] < schrift_normal || d.schrift[i] > schrift_pica) return err_format;
+    if (d.grsp[i] < 0 || d.grsp[i] >= d.schmal) return err_format;
+    if (d.lgth[i] < 0 || d.lgth[i] > d.grsp[i] + 1) return err_format;
+  }
+  std::memcpy(d.text, blanks.data(), sizeof d.text);
+  for (int i = 0; i < L; ++i)
+    if (int f = lies_genau(h, d.text + i * d.schmal, d.lgth[i])) return f;
+  return 0;
+}
+
+// The checked file becomes the document.
+void uebernehmen(const QubDatei& d) {
+  std::memcpy(qub_info_txt, d.info, qub_info_lgth);
+  qub_auswnr = d.auswnr;
+  rahmen_flag = d.rahmen == 1 ? 1 : 0;
+  anz_waag_qub_bhn = d.waag;
+  anz_senk_qub_bhn = d.senk;
+  qub_abstzl = d.abstzl;
+  qub_abstsp = d.abstsp;
+  qub_lrand = d.lrand;
+  abst_qub1 = d.abst1;
+  abst_qub2 = d.abst2;
+  qub_str_zeile_max = d.zeile_max;
+  qub_str_spalte_max = d.spalte_max;
+  qub_anz_hor_mm = d.hor_mm;
+  qub_anz_ver_mm = d.ver_mm;
+  normal_anzsp = d.normal;
+  breit_anzsp = d.breit;
+  schmal_anzsp = d.schmal;
+  pica_anzsp = d.pica;
+  qub_txtstr_lgth = schmal_anzsp;
+  const int L = qub_str_zeile_max + 1;
+  for (int i = 0; i < qub_max_zln; ++i) {
+    qub_grsp_v[i] = i < L ? d.grsp[i] : 0;
+    qub_schr_art_v[i] = i < L ? d.schrift[i] : 0;
+    qub_anz_bschr_sp_v[i] = i < L ? d.lgth[i] : 0;
+  }
+  const size_t n = static_cast<size_t>(L * qub_txtstr_lgth);
+  std::memcpy(qub_txt_v, d.text, n);
+  std::memset(qub_feld_v, 0, qub_puffer_bytes);
+  std::memset(qub_rahm_v, 0, n);
+}
+
+// ---- Names --------------------------------------------------------------------
+
+// The parts of a DOS path: everything up to the last "\" or ":", the name before
+// its first dot (at most 8 characters, as DOS keeps them), the extension with its dot.
+struct PfadTeile {
+  std::string vorn, name, ext;
+};
+PfadTeile zerlege(const char* pfad) {
+  const std::string p(pfad);
+  const size_t trenn = p.find_last_of("\\:");
+  PfadTeile t;
+  t.vorn = trenn == std::string::npos ? std::string() : p.substr(0, trenn + 1);
+  std::string rest = trenn == std::string::npos ? p : p.substr(trenn + 1);
+  const size_t punkt = rest.find('.');
+  if (punkt != std::string::npos) {
+    t.ext = rest.substr(punkt);
+    rest.resize(punkt);
+  }
+  // Deliberate: a name part longer than 8 characters is cut as DOS cuts it, so that
+  // the file can be listed by the chooser.
+  if (rest.size() > 8) rest.resize(8);
+  t.name = rest;
+  return t;
+}
+
+// ---- The chooser ----------------------------------------------------------------
+
+int slot_zl(int i) { return dat_anfzl + i % zeilen; }
+int slot_sp(int i) { return dat_anfsp + spalten_abstand * (i / zeilen); }
+
+void slots_loeschen() {
+  for (int i = 0; i < seite; ++i) wr_char(slot_zl(i), slot_sp(i), block, color3, name_lgth);
+}
+
+void leere_liste() {
+  gr_vindex = -1;
+  o_vindex = 0;
+  u_vindex = -1;
+  slots_loeschen();
+}
+
+// The label directory with a backslash behind it.
+std::string verzeichnis() {
+  std::string p(pfad_name[0], strnlen(pfad_name[0], sizeof pfad_name[0]));
+  if (p.empty() || p.back() != '\\') p += '\\';
+  return p;
+}
+
+// Record s_eintrnr_v[i] of a scratch file of records of n bytes.
+void lies_satz(int h, int i, char* buf, int n) {
+  std::memset(buf, 0, static_cast<size_t>(n));
+  const long off = static_cast<long>(s_eintrnr_v[i]) * n;
+  if (plat_file_seek(h, off, 0) != off || plat_file_read(h, buf, static_cast<unsigned long>(n)) != n)
+    std::memset(buf, 0, static_cast<size_t>(n));
+  buf[n - 1] = 0;
+}
+
+void zeige_name(int h, int i, int color) {
+  char name[name_lgth];
+  lies_satz(h, i, name, name_lgth);
+  wr_str(slot_zl(i - o_vindex), slot_sp(i - o_vindex), 79, color, name);
+}
+
+void zeige_beschr(int h3, int i) {
+  char beschr[qub_info_lgth];
+  lies_satz(h3, i, beschr, qub_info_lgth);
+  wr_char(beschr_zl, beschr_sp, block, color15, beschr_lgth);
+  wr_str(beschr_zl, beschr_sp, beschr_lgth - 1, color0, beschr);
+}
+
+void zeige_seite(int h, int von) {
+  slots_loeschen();
+  o_vindex = von;
+  u_vindex = von + gr_name_nr < gr_vindex ? von + gr_name_nr : gr_vindex;
+  for (int i = von; i <= u_vindex; ++i) zeige_name(h, i, color0);
+}
+
+// The highlight on list index i: the name in white and its description.
+void hervorheben(int h, int h3, int i) {
+  zeige_name(h, i, color15);
+  zeige_beschr(h3, i);
+}
+
+}  // namespace
+
+// ---- Document ---------------------------------------------------------------------
+
+void qub_puffer_setzen(uint8_t* txt, uint8_t* feld, uint8_t* rahm) {
+  qub_txt_v = txt;
+  qub_feld_v = feld;
+  qub_rahm_v = rahm;
+  std::memset(qub_txt_v, ' ', qub_puffer_bytes);
+  std::memset(qub_feld_v, 0, qub_puffer_bytes);
+  std::memset(qub_rahm_v, 0, qub_puffer_bytes);
+}
+
+long qub_zeilen_lgth() {
+  const int L = qub_str_zeile_max + 1;
+  long summe = 0;
+  for (int i = 0; i < L; ++i) {
+    const uint8_t* zeile = qub_txt_v + i * qub_txtstr_lgth;
+    int n = 0;
+    for (int c = qub_grsp_v[i]; c >= 0; --c)
+      if (zeile[c] != ' ') {
+        n = c + 1;
+        break;
+      }
+    qub_anz_bschr_sp_v[i] = static_cast<int16_t>(n);
+    summe += n;
+  }
+  return qub_kopf_lgth + 6L * L + summe;
+}
+
+int schreib_qub_datei(const char* name, int* fehler) {
+  const long groesse = qub_zeilen_lgth();
+  const int L = qub_str_zeile_max + 1;
+  std::array<uint8_t, qub_kopf_lgth + 6 * qub_max_zln + qub_puffer_bytes> buf{};
+  uint8_t* p = buf.data();
+  put16(p, qub_v_nummer);
+  std::memcpy(p + 2, qub_info_txt, qub_info_lgth);
+  put16(p + 43, qub_auswnr);
+  put16(p + 45, rahmen_flag);
+  put16(p + 47, anz_waag_qub_bhn);
+  put16(p + 49, anz_senk_qub_bhn);
+  put16(p + 51, qub_abstzl);
+  put16(p + 53, qub_abstsp);
+  put16(p + 55, qub_lrand);
+  put16(p + 57, abst_qub1);
+  put16(p + 59, abst_qub2);
+  put16(p + 61, qub_str_zeile_max);
+  put16(p + 63, normal_anzsp - 1);
+  put16(p + 65, qub_anz_hor_mm);
+  put16(p + 67, qub_anz_ver_mm);
+  put16(p + 69, drck_zln_gr);
+  uint8_t* q = p + qub_kopf_lgth;
+  for (int i = 0; i < L; ++i) put16(q + 2 * i, qub_grsp_v[i]);
+  for (int i = 0; i < L; ++i) put16(q + 2 * L + 2 * i, qub_schr_art_v[i]);
+  for (int i = 0; i < L; ++i) put16(q + 4 * L + 2 * i, qub_anz_bschr_sp_v[i]);
+  q += 6 * L;
+  for (int i = 0; i < L; ++i) {
+    std::memcpy(q, qub_txt_v + i * qub_txtstr_lgth, static_cast<size_t>(qub_anz_bschr_sp_v[i]));
+    q += qub_anz_bschr_sp_v[i];
+  }
+
+  const int h = plat_file_create(name);
+  if (h < 0) {
+    *fehler = plat_dos_error();
+    return 0;
+  }
+  const long w = plat_file_write(h, buf.data(), static_cast<unsigned long>(groesse));
+  const int fehler_w = w < 0 ? plat_dos_error() : DOSERR_MEMORY;  // a short write: the disk is full
+  const int zu = plat_file_close(h);
+  if (w != groesse || zu != 0) {
+    *fehler = w != groesse ? fehler_w : plat_dos_error();
+    return 0;
+  }
+  return 1;
+}
+
+void qub_zeige_groesse_text(const char* text) {
+  // Deliberate: the whole 10-cell name is cleared, not 8 cells: a 9-character size
+  // ("102x35 mm") would otherwise leave its last "m" behind a shorter one.
+  wr_char(1, groesse_sp, block, color6, groesse_lgth);
+  wr_str(1, groesse_sp, groesse_lgth - 1, color0, text);
+}
+
+void qub_zeige_groesse() {
+  if (qub_auswnr > 0 && qub_auswnr <= qub_max_format) {
+    qub_zeige_groesse_text(qub_ausw1[static_cast<size_t>(qub_auswnr)].el);
+    return;
+  }
+  char text[10] = "   x   mm";
+  char zahl[8];
+  std::snprintf(zahl, sizeof zahl, "%d", qub_anz_hor_mm % 1000);
+  std::memcpy(text, zahl, std::strlen(zahl));
+  std::snprintf(zahl, sizeof zahl, "%d", qub_anz_ver_mm % 1000);
+  std::memcpy(text + 4, zahl, std::strlen(zahl));
+  qub_zeige_groesse_text(text);
+}
+
+void qub_zeige_name(const char* name) {
+  wr_char(1, name_feld_sp, block, color6, name_feld_lgth);
+  const char* zeigen = name;
+  if (std::strlen(name) >= static_cast<size_t>(name_feld_lgth)) {
+    const char* trenn = std::strrchr(name, '\\');
+    if (trenn != nullptr) zeigen = trenn + 1;
+  }
+  wr_str(1, name_feld_sp, name_feld_lgth - 1, color0, zeigen);
+}
+
+void qub_rahmen_markieren() {
+  if (rahmen_flag != 1) return;
+  const int L = qub_str_zeile_max + 1;
+  const int s = qub_txtstr_lgth;
+  for (int c = 0; c <= qub_str_spalte_max; ++c) {
+    qub_rahm_v[c] = 1;
+    qub_rahm_v[(L - 1) * s + c] = 1;
+  }
+  for (int i = 1; i < L - 1; ++i) {
+    qub_rahm_v[i * s] = 1;
+    qub_rahm_v[i * s + qub_str_spalte_max] = 1;
+  }
+}
+
+void qub_felder_suchen() {
+  const int L = qub_str_zeile_max + 1;
+  for (int i = 0; i < L; ++i) {
+    const uint8_t* zeile = qub_txt_v + i * qub_txtstr_lgth;
+    uint8_t* felder = qub_feld_v + i * qub_txtstr_lgth;
+    // Deliberate: each line is scanned up to its own last usable column, so that a
+    // placeholder in a narrow-font line beyond the normal width is found again.
+    const int ende = qub_grsp_v[i];
+    int c = 0;
+    while (c <= ende) {
+      if (zeile[c] != '<') {
+        ++c;
+        continue;
+      }
+      int zu = c + 1;
+      while (zu <= ende && zeile[zu] != '>') ++zu;
+      int treffer = -1;
+      if (zu <= ende) {
+        const int w = zu - c + 1;
+        for (int k = 0; k <= qub_max_feldnr; ++k)
+          if (qub_feld_name[k].anzsp == w && std::memcmp(zeile + c, qub_feld_name[k].name, size_t(w)) == 0) {
+            treffer = k;
+            break;
+          }
+      }
+      if (treffer < 0) {
+        ++c;
+        continue;
+      }
+      std::memset(felder + c, treffer + 1, static_cast<size_t>(qub_feld_name[treffer].anzsp));
+      c += qub_feld_name[treffer].anzsp;
+    }
+  }
+}
+
+int lies_qub_daten(const char* name) {
+  const int h = plat_file_open(name, DOS_READ);
+  if (h < 0) {
+    pr_error(plat_dos_error());
+    return 0;
+  }
+  qub_nameflag = 0;
+  etikett_flag = 0;
+  static QubDatei d;  // large: kept out of the stack
+  const int fehler = lies_qub_datei(h, d);
+  plat_file_close(h);
+  if (fehler != 0) {
+    pr_error(fehler);
+    return 0;
+  }
+  uebernehmen(d);
+  qub_zeige_groesse();
+  del_qub_scr();
+  init_qub_var();
+  qub_rahmen_markieren();
+  qub_felder_suchen();
+  qub_zeige_name(name);
+  kopiere(qub_datname1, qub_namelgth, name);
+  qub_nameflag = 1;
+  etikett_flag = 1;
+  return 1;
+}
+
+int load_qub() {
+  s_scrinh();
+  kopiere(qub_datname2, qub_namelgth, qub_datname1);
+  std::memset(qub_datname1, 0, sizeof qub_datname1);
+  const int r = qub_d_ausw(qub_datname1);
+  if (r == k_esc) {
+    kopiere(qub_datname1, qub_namelgth, qub_datname2);
+    p_scrinh();
+    return 0;
+  }
+  if (qub_datname1[0] == 0) {
+    pr_message(txt_kein_name);
+    kopiere(qub_datname1, qub_namelgth, qub_datname2);
+    p_scrinh();
+    return 0;
+  }
+  char name[qub_namelgth];
+  kopiere(name, qub_namelgth, qub_datname1);
+  gross(name);
+  lies_qub_daten(name);
+  p_scrinh();
+  return 1;
+}
+
+int save_qub() {
+  s_scrinh();
+  wr_str(mldg_zl, 1, 79, color0, txt_pfad);
+  kopiere(qub_datname2, qub_namelgth, qub_datname1);
+  const auto ende = [](int r) {
+    kopiere(qub_datname1, qub_namelgth, qub_datname2);
+    p_scrinh();
+    return r;
+  };
+
+  char ziel[qub_namelgth] = {};
+  const bool neuer_name = qub_nameflag != 1 || frage_jn(txt_neuer_name);
+  if (neuer_name) {
+    char eingabe[datlgth] = {};
+    const int k = string_inp(mldg_zl, 13, eingabe, datlgth - 1, 1, tkey_name, color15);
+    if (k == k_esc) return ende(0);
+    gross(eingabe);
+    const PfadTeile t = zerlege(eingabe);
+    if (t.name.empty()) {
+      pr_message(txt_kein_name);
+      return ende(0);
+    }
+    const std::string pfad = t.vorn + t.name + ".QUB";
+    if (plat_dos_fullpath(pfad.c_str(), ziel, sizeof ziel) == 0) {
+      pr_error(plat_dos_error());
+      return ende(0);
+    }
+    if (plat_file_exists(ziel)) {
+      trill();
+      if (!frage_jn(txt_existiert)) return ende(0);
+    }
+  } else {
+    kopiere(ziel, qub_namelgth, qub_datname1);
+  }
+
+  const long groesse = qub_zeilen_lgth();
+  const int laufwerk = ziel[0] >= 'A' && ziel[0] <= 'Z' ? ziel[0] - 'A' + 1 : 0;
+  long frei = plat_disk_free(laufwerk);
+  if (frei < 0) {
+    pr_message(txt_laufwerk);
+    return ende(0);
+  }
+  const bool vorhanden = plat_file_exists(ziel) != 0;
+  if (vorhanden) {
+    const int h = plat_file_open(ziel, DOS_READ);
+    if (h >= 0) {
+      const long alt = plat_file_length(h);
+      if (alt > 0) frei += alt;
+      plat_file_close(h);
+    }
+  }
+  if (frei < groesse) {
+    pr_message(txt_platz);
+    return ende(0);
+  }
+
+  // Deliberate: the label is written beside the old file and replaces it only when
+  // it is complete, so that a full disk or a failing write never destroys the old
+  // label; every failure, also a file that cannot be created, shows its DOS error.
+  const PfadTeile t = zerlege(ziel);
+  const std::string neu = t.vorn + t.name + ".$$$";
+  plat_file_delete(neu.c_str());
+  int fehler = 0;
+  if (schreib_qub_datei(neu.c_str(), &fehler) == 0) {
+    plat_file_delete(neu.c_str());
+    pr_error(fehler);
+    return ende(0);
+  }
+  if (vorhanden && plat_file_delete(ziel) != 0) {
+    fehler = plat_dos_error();
+    plat_file_delete(neu.c_str());
+    pr_error(fehler);
+    return ende(0);
+  }
+  if (plat_file_rename(neu.c_str(), ziel) != 0) {
+    pr_error(plat_dos_error());
+    return ende(0);
+  }
+  return ende(1);
+}
+
+// ---- Chooser ------------------------------------------------------------------
+
+int lies_qub_beschr(const char* name, char* beschr) {
+  std::memset(beschr, 0, qub_info_lgth);
+  const int h = plat_file_open(name, DOS_READ);
+  if (h < 0) return 0;
+  uint8_t buf[2 + qub_info_lgth];
+  const long r = plat_file_read(h, buf, sizeof buf);
+  plat_file_close(h);
+  if (r != static_cast<long>(sizeof buf)) {
+    pr_message(txt_laden_fehler);
+    return 0;
+  }
+  std::memcpy(beschr, buf + 2, qub_info_lgth);
+  beschr[qub_info_lgth - 1] = 0;
+  return 1;
+}
+
+int qub_disk::lies_dat() {
+  const int h1 = plat_file_create(n_sppl1);
+  const int h2 = h1 < 0 ? -1 : plat_file_create(n_sppl2);
+  const int h3 = h2 < 0 ? -1 : plat_file_create(n_sppl3);
+  if (h3 < 0) {
+    if (h1 >= 0) plat_file_close(h1);
+    if (h2 >= 0) plat_file_close(h2);
+    pr_message(txt_such_fehler);
+    leere_liste();
+    return 0;
+  }
+  const std::string dir = verzeichnis();
+  const std::string muster = dir + (ext_flag == 1 ? "*.GRP" : "*.QUB");
+
+  save_zl1();
+  int anz = 0;
+  bool fehler = false;
+  PlatFind f{};
+  int r = plat_find_first(muster.c_str(), 0, &f);
+  while (r == 0 && anz < max_namen) {
+    char beschr[qub_info_lgth];
+    lies_qub_beschr((dir + f.name).c_str(), beschr);
+    if (plat_file_write(h1, f.name, name_lgth) != name_lgth ||
+        plat_file_write(h2, f.name, vergl_vindex1) != vergl_vindex1 ||
+        plat_file_write(h3, beschr, qub_info_lgth) != qub_info_lgth) {
+      fehler = true;
+      break;
+    }
+    ++anz;
+    r = plat_find_next(&f);
+  }
+  plat_find_close(&f);
+  load_zl1();
+  plat_file_close(h1);
+  plat_file_close(h2);
+  plat_file_close(h3);
+  if (fehler) {
+    pr_message(txt_such_fehler);
+    leere_liste();
+    return 0;
+  }
+  if (anz >= max_namen) pr_message(txt_zuviele);
+  gr_vindex = anz - 1;
+  sortiere_dateien(anz);
+
+  const int h = plat_file_open(n_sppl1, DOS_READ);
+  if (h < 0) {
+    pr_message(txt_such_fehler);
+    leere_liste();
+    return 0;
+  }
+  zeige_seite(h, 0);
+  plat_file_close(h);
+  return 1;
+}
+
+int qub_disk::name_ausw(char* dname) {
+  const int h = plat_file_open(n_sppl1, DOS_READ);
+  const int h3 = h < 0 ? -1 : plat_file_open(n_sppl3, DOS_READ);
+  if (h3 < 0) {
+    if (h >= 0) plat_file_close(h);
+    pr_message(txt_such_fehler);
+    return k_shift_tab;
+  }
+  const auto schliessen = [&](int r) {
+    plat_file_close(h);
+    plat_file_close(h3);
+    return r;
+  };
+  int akt = o_vindex;
+  hervorheben(h, h3, akt);
+  for (;;) {
+    int code = 0;
+    if (InChar(&code) != 0) continue;
+    switch (code) {
+      case k_enter: {
+        std::memset(dname, 0, qub_namelgth);
+        char name[name_lgth];
+        lies_satz(h, akt, name, name_lgth);
+        kopiere(dname, qub_namelgth, (verzeichnis() + name).c_str());
+        return schliessen(k_enter);
+      }
+      case k_shift_tab:
+        zeige_name(h, akt, color0);
+        return schliessen(k_shift_tab);
+      case k_esc:
+        return schliessen(k_esc);
+      case k_up:
+        if (akt > o_vindex) {
+          zeige_name(h, akt, color0);
+          hervorheben(h, h3, --akt);
+        }
+        break;
+      case k_down:
+        if (akt < u_vindex) {
+          zeige_name(h, akt, color0);
+          hervorheben(h, h3, ++akt);
+        }
+        break;
+      case k_pgdn:
+        if (u_vindex < gr_vindex) {
+          zeige_seite(h, u_vindex + 1);
+          akt = o_vindex;
+          hervorheben(h, h3, akt);
+        }
+        break;
+      case k_pgup:
+        if (o_vindex > 0) {
+          zeige_seite(h, o_vindex - seite);
+          akt = o_vindex;
+          hervorheben(h, h3, akt);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int qub_d_ausw(char* name) {
+  MAUS_FLAG = 4;
+  VWOPEN(chooser_window, chooser_wtxt);
+  write_button8(40, 224, " Tab ", 1);
+  write_button8(140, 224, " Tab_back ", 1);
+  write_button8(40, 256, " Pg_down ", 1);
+  write_button8(140, 256, " Pg_up ", 1);
+  write_button8(40, 288, " Down ", 1);
+  write_button8(140, 288, " Up ", 1);
+  write_button8(40, 320, " CR ", 1);
+  write_button8(140, 320, " Esc ", 1);
+  wr_str(3, 12, 79, color0, pfad_name[0]);
+  qub_disk::lies_dat();
+  if (maus_status) {
+    mhlimit(40, 236);
+    mvlimit(210, 320);
+    mput(40, 210);
+    mshow();
+  }
+  // The path is edited as a string: nothing behind its NUL may come back as text.
+  char* pfad = pfad_name[0];
+  const size_t lgth = strnlen(pfad, sizeof pfad_name[0]);
+  if (lgth < sizeof pfad_name[0]) std::memset(pfad + lgth, 0, sizeof pfad_name[0] - lgth);
+
+  int ergebnis = 0;
+  while (ergebnis == 0) {
+    const int k = string_inp(3, 12, pfad, pfad_lgth, 1, tkey_chooser, color3);
+    if (k == k_esc) {
+      ergebnis = k_esc;
+    } else if (k == k_tab || k == k_enter) {
+      qub_disk::lies_dat();
+      if (gr_vindex >= 0) {
+        const int r = qub_disk::name_ausw(name);
+        if (r == k_enter) ergebnis = 1;
+        if (r == k_esc) ergebnis = k_esc;
+      }
+    }
+  }
+  if (maus_status) mhide();
+  VWCLOSE(chooser_window);
+  plat_file_delete(n_sppl1);
+  plat_file_delete(n_sppl2);
+  plat_file_delete(n_sppl3);
+  MAUS_FLAG = 0;
+  return ergebnis;
+}
+
+int del_ausw_datei() {
+  s_scrinh();
+  wr_str(mldg_zl, 1, 79, color0, txt_loeschen_wahl);
+  std::memset(qub_datname2, 0, sizeof qub_datname2);
+  const int r = qub_d_ausw(qub_datname2);
+  p_scrinh();
+  if (r == k_esc) return 0;
+  if (qub_datname2[0] == 0) {
+    pr_message(txt_kein_name);
+    return 0;
+  }
+  if (!frage_jn(txt_loeschen_frage)) return 0;
+  // Deliberate: "OK" only when the file is gone; a failure shows its DOS error.
+  gross(qub_datname2);
+  if (plat_file_delete(qub_datname2) != 0) {
+    pr_error(plat_dos_error());
+    return 0;
+  }
+  ok_mldg();
+  return 1;
+}
+
+int new_datei_name() {
+  s_scrinh();
+  wr_str(mldg_zl, 1, 79, color0, txt_umbenennen_wahl);
+  std::memset(qub_datname2, 0, sizeof qub_datname2);
+  const int r = qub_d_ausw(qub_datname2);
+  p_scrinh();
+  if (r == k_esc) return 0;
+  if (qub_datname2[0] == 0) {
+    pr_message(txt_kein_name);
+    return 0;
+  }
+  wr_str(mldg_zl, 1, 79, color0, txt_umbenennen_name);
+  char eingabe[13] = {};
+  const int k = string_inp(mldg_zl, 18, eingabe, 12, 1, tkey_name, color15);
+  p_scrinh();
+  if (k == k_esc) return 0;
+  gross(eingabe);
+  gross(qub_datname2);
+  const PfadTeile neu = zerlege(eingabe);
+  if (neu.name.empty()) {
+    pr_message(txt_kein_name);
+    return 0;
+  }
+  // Deliberate: "OK" only when the rename succeeded.
+  const PfadTeile alt = zerlege(qub_datname2);
+  const std::string ziel = alt.vorn + neu.name + alt.ext;
+  if (ziel.size() >= static_cast<size_t>(qub_namelgth) || plat_file_rename(qub_datname2, ziel.c_str()) != 0) {
+    pr_message(txt_fehler);
+    return 0;
+  }
+  ok_mldg();
+  return 1;
+}

@@ -1,0 +1,1303 @@
+// The preview printer's interpreter (see interp.h). The byte stream is read one byte
+// at a time, as the parallel port delivers it: printable bytes go into glyph runs at
+// the print position, an ESC starts a command that is collected until its documented
+// length is complete and then carried out. Commands that carry data (bit images,
+// raster rows, downloaded characters) have their length in their parameters, so an
+// unknown or unsupported one is skipped whole and its data never prints as text.
+//
+// The command set follows the printer makers' public references: Epson's ESC/P and
+// ESC/P2 command references and the command summaries of the Epson FX/LQ manuals, and
+// the raster chapter of the PCL 5 technical reference for the laser types.
+#include "platform/printer/interp.h"
+
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+constexpr int64_t U = prn_units_per_inch;
+
+// Paper and carriage.
+constexpr int64_t kPaperWidth = 89291;       // 210 mm
+constexpr int64_t kA4Height = 126283;        // 297 mm
+constexpr int64_t kContinuousLength = 129600;  // 12 inches: German continuous paper
+constexpr int64_t kCarriage = 146880;        // 13.6 inches: the widest line a head reaches
+constexpr int64_t kMaxPageWidth = 151200;    // 14 inches
+constexpr int64_t kMinPageLength = U / 6;
+constexpr int64_t kMaxPageLength = 22 * U;
+
+// Characters: 10.5-point type, pitches as the references give them.
+constexpr int64_t kEm = 1575;          // 10.5 pt in 1/10800 inch
+constexpr int64_t kPitch10 = U / 10;   // 1080
+constexpr int64_t kPitch12 = U / 12;   // 900
+constexpr int64_t kPitch15 = U / 15;   // 720
+constexpr int64_t kCond10 = 630;       // 17.14 cpi (condensed pica)
+constexpr int64_t kCond12 = 540;       // 20 cpi (condensed elite)
+
+// Commands longer than this (only possible with absurd counts) are skipped unread.
+constexpr size_t kCmdCap = size_t(1) << 20;
+constexpr size_t kPclDataCap = size_t(1) << 20;
+// A PCL raster block is cut into images of at most this many rows.
+constexpr int kRasterBlockRows = 2048;
+
+// The national character sets of ESC R: the characters at the twelve code positions
+// 35 36 64 91 92 93 94 96 123 124 125 126.
+constexpr std::array<uint8_t, 12> kIntlCodes = {35, 36, 64, 91, 92, 93, 94, 96, 123, 124, 125, 126};
+constexpr std::array<std::array<char16_t, 12>, 13> kIntlSets = {{
+    {u'#', u'$', u'@', u'[', u'\\', u']', u'^', u'`', u'{', u'|', u'}', u'~'},            // 0 USA
+    {u'#', u'$', u'à', u'°', u'ç', u'§', u'^', u'`', u'é', u'ù', u'è', u'¨'},             // 1 France
+    {u'#', u'$', u'§', u'Ä', u'Ö', u'Ü', u'^', u'`', u'ä', u'ö', u'ü', u'ß'},             // 2 Germany
+    {u'£', u'$', u'@', u'[', u'\\', u']', u'^', u'`', u'{', u'|', u'}', u'~'},            // 3 UK
+    {u'#', u'$', u'@', u'Æ', u'Ø', u'Å', u'^', u'`', u'æ', u'ø', u'å', u'~'},             // 4 Denmark I
+    {u'#', u'¤', u'É', u'Ä', u'Ö', u'Å', u'Ü', u'é', u'ä', u'ö', u'å', u'ü'},             // 5 Sweden
+    {u'#', u'$', u'@', u'°', u'\\', u'é', u'^', u'ù', u'à', u'ò', u'è', u'ì'},            // 6 Italy
+    {u'₧', u'$', u'@', u'¡', u'Ñ', u'¿', u'^', u'`', u'¨', u'ñ', u'}', u'~'},             // 7 Spain I
+    {u'#', u'$', u'@', u'[', u'¥', u']', u'^', u'`', u'{', u'|', u'}', u'~'},             // 8 Japan
+    {u'#', u'¤', u'É', u'Æ', u'Ø', u'Å', u'Ü', u'é', u'æ', u'ø', u'å', u'ü'},             // 9 Norway
+    {u'#', u'$', u'É', u'Æ', u'Ø', u'Å', u'Ü', u'é', u'æ', u'ø', u'å', u'ü'},             // 10 Denmark II
+    {u'#', u'$', u'á', u'¡', u'Ñ', u'¿', u'é', u'`', u'í', u'ñ', u'ó', u'ú'},             // 11 Spain II
+    {u'#', u'$', u'á', u'¡', u'Ñ', u'¿', u'é', u'Ü', u'í', u'ñ', u'ó', u'ú'},             // 12 Latin America
+}};
+static_assert(kIntlSets.size() == 13);
+
+// Bit-image densities of ESC *: horizontal and vertical dots per inch and bytes a column.
+struct Density {
+  int hdpi, vdpi, bytes;
+};
+
+// 9-pin printers: eight pins at 1/72 inch.
+Density density_9pin(int m) noexcept {
+  switch (m) {
+    case 0: return {60, 72, 1};
+    case 1: return {120, 72, 1};
+    case 2: return {120, 72, 1};
+    case 3: return {240, 72, 1};
+    case 4: return {80, 72, 1};
+    case 5: return {72, 72, 1};
+    case 6: return {90, 72, 1};
+    case 7: return {144, 72, 1};
+    default: return {0, 0, m >= 64 ? 6 : m >= 32 ? 3 : 1};  // not on this printer: skipped
+  }
+}
+
+// 24-pin printers: 8-dot modes at 1/60 inch, 24-dot at 1/180, 48-dot at 1/360.
+Density density_24pin(int m) noexcept {
+  switch (m) {
+    case 0: return {60, 60, 1};
+    case 1: return {120, 60, 1};
+    case 2: return {120, 60, 1};
+    case 3: return {240, 60, 1};
+    case 4: return {80, 60, 1};
+    case 6: return {90, 60, 1};
+    case 32: return {60, 180, 3};
+    case 33: return {120, 180, 3};
+    case 38: return {90, 180, 3};
+    case 39: return {180, 180, 3};
+    case 40: return {360, 180, 3};
+    case 71: return {180, 360, 6};
+    case 72: return {360, 360, 6};
+    case 73: return {360, 360, 6};
+    default: return {0, 0, m >= 64 ? 6 : m >= 32 ? 3 : 1};
+  }
+}
+
+// PCL raster resolutions; other values take the next higher one.
+int pcl_resolution(double v) noexcept {
+  static constexpr int kSteps[] = {75, 100, 150, 200, 300, 600};
+  for (int s : kSteps)
+    if (v <= s) return s;
+  return 600;
+}
+
+bool is_box_code(uint8_t c) noexcept { return c >= 176 && c <= 223; }
+
+}  // namespace
+
+struct PrnInterpreter::Impl {
+  // ---- set once ----
+  int type;
+  bool nine_pin;
+  bool laser;
+  PrnPageSink sink;
+  int pages_out = 0;
+
+  // ---- paper ----
+  int64_t page_len;     // length of the pages to come
+  PrnPage page;
+  int64_t x = 0, y = 0;  // print position
+  size_t line_runs = 0, line_images = 0;  // marks of the line not yet printed (CAN erases them)
+
+  // ---- character state ----
+  int pitch = 10;           // 10, 12 or 15 cpi
+  int64_t hmi = 0;          // fixed pitch of ESC c / ESC X / PCL, 0 = none
+  bool condensed = false, dwidth = false, dwidth_line = false, dheight = false;
+  bool bold = false, dstrike = false, italic = false, underline = false, lq = false;
+  bool strike = false, overscore = false;
+  int style = 0;            // ESC q: 1 outline, 2 shadow, 3 both
+  int script = 0;           // 1 superscript, 2 subscript
+  int64_t extra = 0;        // ESC SP: added to every cell
+  int64_t em = kEm;
+  bool graphics_table = true;
+  int intl = 0;
+  bool upper_printable = false;  // ESC 6
+  int64_t line_spacing = U / 6;
+  int64_t lmargin = 0, rmargin = kCarriage;
+  std::vector<int64_t> htabs;    // from the left margin
+  std::vector<int64_t> vtabs;    // from the top of the page
+  int64_t skip_perf = 0;         // ESC N: bottom margin on continuous paper
+  int64_t unit = 0;              // ESC ( U, 0 = the commands' own units
+  std::array<uint8_t, 4> klyz = {0, 1, 2, 3};  // ESC K L Y Z modes (ESC ?)
+
+  // ---- parser ----
+  enum class Mode { text, esc, pcl, pcl_data, skip };
+  Mode mode = Mode::text;
+  std::vector<uint8_t> cmd;
+  size_t scan_pos = 0;      // progress of commands measured while they arrive
+  int64_t scan_count = 0;
+  size_t skip_left = 0;
+
+  // ---- PCL ----
+  struct PclParse {
+    uint8_t p = 0, g = 0;
+    bool need_group = true;
+    bool sign = false, neg = false, digits = false, frac = false;
+    double value = 0, scale = 1;
+    uint8_t param = 0;
+    bool ends = true;  // the parameter character was upper case: the sequence ends
+  } pcl;
+  std::vector<uint8_t> pcl_data;
+  size_t pcl_data_left = 0;
+  int raster_dpi = 75;
+  int compression = 0;
+  bool raster_on = false;
+  int64_t raster_left = 0;
+  int64_t raster_top = 0;
+  int raster_width = 0;          // ESC * r # S, 0 = none
+  std::vector<uint8_t> seed;
+  std::vector<std::vector<uint8_t>> raster_rows;
+  int64_t pcl_unit = U / 300;    // ESC & u # D
+
+  Impl(int t, PrnPageSink s) : type(t >= 1 && t <= 5 ? t : prn_type_default), sink(std::move(s)) {
+    nine_pin = type == 1;
+    laser = type >= 4;
+    page_len = laser ? kA4Height : kContinuousLength;
+    new_page();
+    reset();
+  }
+
+  // =============================== pages ===============================
+
+  void new_page() {
+    page = PrnPage{};
+    page.width = kPaperWidth;
+    page.height = page_len;
+    line_runs = line_images = 0;
+  }
+
+  void end_page() {
+    flush_raster();
+    int64_t right = page.width;
+    for (const PrnRun& r : page.runs) right = std::max(right, r.x + r.advance * int64_t(r.text.size()));
+    for (const PrnImage& im : page.images) right = std::max(right, im.x + im.dot_w * im.cols);
+    page.width = std::min(right, kMaxPageWidth);
+    page.number = ++pages_out;
+    if (sink) sink(page);
+    new_page();
+  }
+
+  // Moves the print position down, out over the page end onto the next pages: the paper
+  // is continuous, a sheet printer feeds the next sheet the rest of the way.
+  // Deliberate: ESC/P2 printers put the print position at the top margin of the next
+  // page instead; carrying the rest of the feed over keeps continuous labels at their
+  // distances across the perforation, as the paper itself does.
+  void move_down(int64_t d) {
+    if (d <= 0) return;
+    y += d;
+    while (y >= page.height) {
+      y -= page.height;
+      end_page();
+    }
+  }
+
+  // Marks go onto the page the print position lies on.
+  void to_page() {
+    while (y >= page.height) {
+      y -= page.height;
+      end_page();
+    }
+  }
+
+  // The line's marks are printed: CAN can no longer take them back.
+  void line_printed() {
+    line_runs = page.runs.size();
+    line_images = page.images.size();
+  }
+
+  // A new page length holds for the page being printed while it is still blank, else
+  // from the next page on: what stands on the paper stays on its page.
+  void set_page_length(int64_t len) {
+    if (laser) return;  // single sheets: the paper is A4, whatever the form length says
+    if (len < kMinPageLength || len > kMaxPageLength) return;
+    page_len = len;
+    if (page.blank()) page.height = len;
+    to_page();
+  }
+
+  // =============================== state ===============================
+
+  void default_tabs() {
+    htabs.clear();
+    for (int i = 1; i <= 32; ++i) htabs.push_back(int64_t(i) * 8 * kPitch10);
+  }
+
+  // ESC @: everything back to the power-on settings; the paper stays where it is.
+  void reset() {
+    pitch = 10;
+    hmi = 0;
+    condensed = dwidth = dwidth_line = dheight = false;
+    bold = dstrike = italic = underline = lq = strike = overscore = false;
+    style = script = 0;
+    extra = 0;
+    em = kEm;
+    graphics_table = true;
+    intl = 0;
+    upper_printable = false;
+    line_spacing = U / 6;
+    lmargin = 0;
+    rmargin = kCarriage;
+    default_tabs();
+    vtabs.clear();
+    skip_perf = 0;
+    unit = 0;
+    klyz = {0, 1, 2, 3};
+    x = lmargin;
+  }
+
+  void pcl_reset() {
+    end_raster(false);
+    raster_dpi = 75;
+    compression = 0;
+    raster_left = 0;
+    raster_width = 0;
+    seed.clear();
+    pcl_unit = U / 300;
+    if (!page.blank()) end_page();
+    page_len = kA4Height;
+    page.height = page_len;
+    y = 0;  // the top of the (next) page
+    reset();
+  }
+
+  int64_t base_pitch() const {
+    if (hmi > 0) return hmi;
+    if (pitch == 15) return kPitch15;
+    if (condensed) return pitch == 12 ? kCond12 : kCond10;
+    return pitch == 12 ? kPitch12 : kPitch10;
+  }
+  bool wide() const { return dwidth || dwidth_line; }
+  int64_t glyph_width() const { return base_pitch() * (wide() ? 2 : 1); }
+  int64_t advance() const { return glyph_width() + extra * (wide() ? 2 : 1); }
+  // Margins and tabs are counted in columns of the pitch without double width.
+  int64_t column() const { return base_pitch() + extra; }
+  int64_t unit_j() const { return nine_pin ? U / 216 : U / 180; }
+
+  // =============================== bytes ===============================
+
+  void feed(uint8_t b) {
+    switch (mode) {
+      case Mode::text:
+        if (b == ESC) {
+          begin_esc();
+        } else {
+          text_byte(b);
+        }
+        return;
+      case Mode::esc: esc_byte(b); return;
+      case Mode::pcl: pcl_byte(b); return;
+      case Mode::pcl_data:
+        if (pcl_data.size() < kPclDataCap) pcl_data.push_back(b);
+        if (--pcl_data_left == 0) pcl_data_done();
+        return;
+      case Mode::skip:
+        if (--skip_left == 0) mode = Mode::text;
+        return;
+    }
+  }
+
+  void begin_esc() {
+    mode = Mode::esc;
+    cmd.assign(1, ESC);
+    scan_pos = 0;
+    scan_count = 0;
+  }
+
+  void text_byte(uint8_t b) {
+    if (raster_on) end_raster(false);
+    if (b < 0x20 || b == 0x7F) {
+      control(b);
+      return;
+    }
+    if (!graphics_table) {
+      if (b >= 0x80 && b < 0xA0 && !upper_printable) {
+        control(uint8_t(b - 0x80));
+        return;
+      }
+      if (b == 0xFF) return;  // the italic table's DEL
+    }
+    put_char(b, false);
+  }
+
+  void control(uint8_t c) {
+    switch (c) {
+      case 0x08:  // BS
+        x = std::max(lmargin, x - advance());
+        return;
+      case 0x09: tab(); return;
+      case 0x0A: line_feed(); return;
+      case 0x0B: vertical_tab(); return;
+      case 0x0C: form_feed(); return;
+      case 0x0D:  // CR
+        line_printed();
+        x = lmargin;
+        dwidth_line = false;
+        return;
+      case 0x0E: dwidth_line = true; return;  // SO
+      case 0x0F: condensed = true; return;    // SI
+      case 0x12: condensed = false; return;   // DC2
+      case 0x14: dwidth_line = false; return; // DC4
+      case 0x18:                              // CAN: the line's marks are taken back
+        page.runs.resize(std::min(page.runs.size(), line_runs));
+        page.images.resize(std::min(page.images.size(), line_images));
+        x = lmargin;
+        return;
+      case 0x1B: begin_esc(); return;  // an upper control code standing for ESC
+      default: return;                  // NUL, BEL, DC1, DC3, DEL and the rest do nothing here
+    }
+  }
+
+  void line_feed() {
+    line_printed();
+    x = lmargin;
+    dwidth_line = false;
+    int64_t ny = y + line_spacing;
+    if (skip_perf > 0 && ny < page.height && ny >= page.height - skip_perf) {
+      end_page();
+      y = 0;
+      return;
+    }
+    move_down(line_spacing);
+  }
+
+  void form_feed() {
+    line_printed();
+    x = lmargin;
+    dwidth_line = false;
+    end_page();
+    y = 0;
+  }
+
+  void vertical_tab() {
+    if (vtabs.empty()) {
+      line_feed();
+      return;
+    }
+    for (int64_t t : vtabs) {
+      if (t > y && t < page.height) {
+        line_printed();
+        x = lmargin;
+        dwidth_line = false;
+        y = t;
+        return;
+      }
+    }
+    form_feed();
+  }
+
+  void tab() {
+    for (int64_t t : htabs) {
+      int64_t to = lmargin + t;
+      if (to > x) {
+        if (to <= rmargin) x = to;
+        return;
+      }
+    }
+  }
+
+  char16_t map_char(uint8_t c, bool* ital) const {
+    *ital = false;
+    if (c >= 0x80 && !graphics_table) {
+      *ital = true;
+      c = uint8_t(c & 0x7F);
+    }
+    if (c < 0x80) {
+      for (size_t i = 0; i < kIntlCodes.size(); ++i)
+        if (kIntlCodes[i] == c) return kIntlSets[size_t(intl)][i];
+      if (c < 0x20) return char16_t(cp437_unicode[c]);
+      return char16_t(c);
+    }
+    char16_t u = char16_t(cp437_unicode[c]);
+    return u == 0x00A0 ? u' ' : u;
+  }
+
+  uint32_t attrs_for(uint8_t code, bool ital) const {
+    uint32_t a = 0;
+    if (bold) a |= prn_bold;
+    if (dstrike) a |= prn_double_strike;
+    if (underline) a |= prn_underline;
+    if (italic || ital) a |= prn_italic;
+    if (style & 1) a |= prn_outline;
+    if (style & 2) a |= prn_shadow;
+    if (wide()) a |= prn_double_width;
+    if (dheight) a |= prn_double_height;
+    if (script == 1) a |= prn_superscript;
+    if (script == 2) a |= prn_subscript;
+    if (condensed && hmi == 0 && pitch != 15) a |= prn_condensed;
+    if (lq) a |= prn_lq;
+    if (strike) a |= prn_strikethrough;
+    if (overscore) a |= prn_overscore;
+    // The graphics characters print with no style of their own.
+    if (graphics_table && is_box_code(code)) a &= ~uint32_t(prn_outline | prn_shadow | prn_italic);
+    return a;
+  }
+
+  void put_char(uint8_t code, bool as_graphic) {
+    bool ital = false;
+    char16_t u = as_graphic && code < 0x20 ? char16_t(cp437_unicode[code]) : map_char(code, &ital);
+    if (u == 0) u = u' ';
+    int64_t w = glyph_width();
+    int64_t adv = advance();
+    if (x + w > rmargin && x > lmargin) {  // the line is full: the printer starts a new one
+      line_feed();
+    }
+    to_page();
+    uint32_t a = attrs_for(code, ital);
+    int64_t h = em * (dheight ? 2 : 1);
+    if (script) h = h * 2 / 3;
+    int64_t cell = std::max(line_spacing, U / 60) * (dheight ? 2 : 1);
+    if (page.runs.size() > line_runs) {
+      PrnRun& r = page.runs.back();
+      if (r.y == y && r.attrs == a && r.advance == adv && r.width == w && r.height == h && r.cell_h == cell &&
+          r.x + r.advance * int64_t(r.text.size()) == x) {
+        r.text.push_back(u);
+        x += adv;
+        return;
+      }
+    }
+    PrnRun r;
+    r.x = x;
+    r.y = y;
+    r.advance = adv;
+    r.width = w;
+    r.height = h;
+    r.cell_h = cell;
+    r.attrs = a;
+    r.text.assign(1, u);
+    page.runs.push_back(std::move(r));
+    x += adv;
+  }
+
+  // =============================== ESC/P commands ===============================
+
+  struct Need {
+    size_t len;  // the command is complete at this length, or: look again at this length
+    bool done;
+  };
+
+  static uint16_t le16(const std::vector<uint8_t>& c, size_t i) { return uint16_t(c[i] | (c[i + 1] << 8)); }
+
+  Density density(int m) const { return nine_pin ? density_9pin(m) : density_24pin(m); }
+
+  // Where a laser printer reads a PCL command instead of an ESC/P one.
+  bool pcl_start(uint8_t c1, uint8_t c2) const {
+    if (!laser) return false;
+    switch (c1) {
+      case '*':
+      case '&': return c2 >= 0x60 && c2 <= 0x7E;
+      case '(': return c2 == 's' || (c2 >= '0' && c2 <= '9');
+      case ')': return true;
+      case '%': return c2 == '-';
+      default: return false;
+    }
+  }
+
+  // A list ended by NUL, by a value not above the one before, or after max values.
+  Need nul_list(size_t first, size_t max) {
+    const size_t n = cmd.size();
+    for (size_t i = first; i < n; ++i) {
+      if (cmd[i] == 0 || (i > first && cmd[i] <= cmd[i - 1])) return {i + 1, true};
+      if (i + 1 - first >= max) return {i + 1, true};
+    }
+    return {n + 1, false};
+  }
+
+  Need esc_need() {
+    const size_t n = cmd.size();
+    const uint8_t c = cmd[1];
+    switch (c) {
+      case '@': case 'P': case 'M': case 'g': case 0x0E: case 0x0F: case 'E': case 'F': case 'G':
+      case 'H': case '4': case '5': case 'T': case '0': case '1': case '2': case '6': case '7':
+      case '8': case '9': case '<': case 'O': case '#': case '=': case '>':
+        return {2, true};
+      case '!': case '-': case '3': case 'A': case '+': case 'J': case 'j': case 'N': case 'Q':
+      case 'l': case 'R': case 'S': case 't': case 'U': case 'W': case 'w': case 'x': case 'q':
+      case 'k': case 'p': case 'a': case ' ': case 's': case 'I': case 'm': case 'r': case '/':
+      case '%': case 'i': case 0x19:
+        return {3, true};
+      case 'C':
+        if (n < 3) return {3, false};
+        return {cmd[2] == 0 ? size_t(4) : size_t(3), true};
+      case '$': case '\\': case 'c': case '?': case 'e': case 'f':
+        return {4, true};
+      case 'X': case ':':
+        return {5, true};
+      case 'K': case 'L': case 'Y': case 'Z': {
+        // The columns have the bytes of the mode ESC ? gave the command.
+        if (n < 4) return {4, false};
+        int slot = c == 'K' ? 0 : c == 'L' ? 1 : c == 'Y' ? 2 : 3;
+        return {4 + size_t(le16(cmd, 2)) * size_t(density(klyz[size_t(slot)]).bytes), true};
+      }
+      case '*': {
+        if (n < 5) return {5, false};
+        return {5 + size_t(le16(cmd, 3)) * size_t(density(cmd[2]).bytes), true};
+      }
+      case '^':
+        if (n < 5) return {5, false};
+        return {5 + 2 * size_t(le16(cmd, 3)), true};
+      case '(':
+        if (n < 5) return {5, false};
+        return {5 + size_t(le16(cmd, 3)), true};
+      case '.': return raster_need();
+      case 'D': return nul_list(2, 32);
+      case 'B': return nul_list(2, 16);
+      case 'b': return nul_list(3, 16);
+      case '&': return userdef_need();
+      default: return {2, true};  // unknown: the printer ignores ESC and the code
+    }
+  }
+
+  // ESC . c v h m nL nH data: m rows of nL + 256 nH dots, plain (c = 0) or run-length
+  // coded (c = 1: a counter byte below 128 gives counter + 1 literal bytes, 128 and above
+  // one byte repeated 257 - counter times).
+  Need raster_need() {
+    const size_t n = cmd.size();
+    if (n < 8) return {8, false};
+    const size_t total = size_t(cmd[5]) * ((size_t(le16(cmd, 6)) + 7) / 8);
+    if (cmd[2] == 0) return {8 + total, true};
+    if (cmd[2] != 1) return {8, true};  // other codings: only the header is known
+    if (scan_pos < 8) scan_pos = 8;
+    while (size_t(scan_count) < total) {
+      if (scan_pos >= n) return {scan_pos + 1, false};
+      uint8_t k = cmd[scan_pos];
+      size_t step = k < 128 ? size_t(k) + 2 : 2;
+      if (scan_pos + step > n) return {scan_pos + step, false};
+      scan_count += k < 128 ? int64_t(k) + 1 : 257 - int64_t(k);
+      scan_pos += step;
+    }
+    return {scan_pos, true};
+  }
+
+  // ESC & 0 n m, then per character an attribute and its columns: 9-pin printers take
+  // one attribute byte and 11 column bytes, 24-pin printers three attribute bytes (left
+  // space, width, right space) and width columns of 3 bytes (2 in super/subscript).
+  Need userdef_need() {
+    const size_t n = cmd.size();
+    if (n < 5) return {5, false};
+    if (cmd[2] != 0 || cmd[4] < cmd[3]) return {5, true};
+    if (scan_pos < 5) {
+      scan_pos = 5;
+      scan_count = int64_t(cmd[4]) - cmd[3] + 1;
+    }
+    while (scan_count > 0) {
+      size_t len;
+      if (nine_pin) {
+        len = 12;
+      } else {
+        if (scan_pos + 3 > n) return {scan_pos + 3, false};
+        len = 3 + size_t(cmd[scan_pos + 1]) * (script ? 2 : 3);
+      }
+      if (scan_pos + len > n) return {scan_pos + len, false};
+      scan_pos += len;
+      --scan_count;
+    }
+    return {scan_pos, true};
+  }
+
+  void esc_byte(uint8_t b) {
+    cmd.push_back(b);
+    if (cmd.size() == 2 && b == ESC) {  // ESC ESC: the first one came to nothing
+      cmd.resize(1);
+      return;
+    }
+    if (cmd.size() == 2 && laser && (b == '*' || b == '&' || b == '(' || b == ')' || b == '%')) return;
+    if (cmd.size() == 3 && pcl_start(cmd[1], cmd[2])) {
+      start_pcl(cmd[1], cmd[2]);
+      return;
+    }
+    if (cmd.size() == 2 && laser && b == 'E') {  // the PCL reset
+      mode = Mode::text;
+      pcl_reset();
+      return;
+    }
+    Need need = esc_need();
+    while (!need.done && cmd.size() >= need.len) need = esc_need();
+    if (need.len > kCmdCap) {
+      // Counts no real stream uses: the rest of the command is passed over unread.
+      mode = need.done && need.len > cmd.size() ? Mode::skip : Mode::text;
+      skip_left = need.len - cmd.size();
+      cmd.clear();
+      return;
+    }
+    if (!need.done || cmd.size() < need.len) return;
+    mode = Mode::text;
+    if (raster_on) end_raster(false);
+    exec_esc();
+  }
+
+  void exec_esc() {
+    const std::vector<uint8_t>& c = cmd;
+    const uint8_t n = c.size() > 2 ? c[2] : 0;
+    switch (c[1]) {
+      case '@': reset(); return;
+      case 'P': pitch = 10; hmi = 0; return;
+      case 'M': pitch = 12; hmi = 0; return;
+      case 'g': pitch = 15; hmi = 0; return;
+      case 0x0F: condensed = true; return;
+      case 0x0E: dwidth_line = true; return;
+      case 'E': bold = true; return;
+      case 'F': bold = false; return;
+      case 'G': dstrike = true; return;
+      case 'H': dstrike = false; return;
+      case '4': italic = true; return;
+      case '5': italic = false; return;
+      case 'T': script = 0; return;
+      case 'S': script = (n & 1) ? 2 : 1; return;
+      case '-': underline = n & 1; return;
+      case 'W': dwidth = n & 1; return;
+      case 'w': dheight = n & 1; return;
+      case 'x': lq = n & 1; return;
+      case 'q': if ((n & 0x0F) <= 3) style = n & 3; return;
+      case '!': master_select(n); return;
+      case 'p': return;  // proportional spacing: the glyphs stay monospaced
+      case ' ': extra = int64_t(n) * ((nine_pin || !lq) ? U / 120 : U / 180); return;
+      case 'c': {
+        int64_t v = le16(c, 2);
+        if (v > 0 && v <= 1080) hmi = v * (U / 360);
+        return;
+      }
+      case 'X': {
+        if (c[2] >= 5) hmi = int64_t(c[2]) * (U / 360);
+        int64_t pts = le16(c, 3);
+        if (pts > 0 && pts <= 255) em = pts * (U / 144);
+        return;
+      }
+      case '0': line_spacing = U / 8; return;
+      case '1': line_spacing = 7 * (U / 72); return;
+      case '2': line_spacing = U / 6; return;
+      case '3': line_spacing = int64_t(n) * unit_j(); return;
+      case 'A': line_spacing = int64_t(n) * (nine_pin ? U / 72 : U / 60); return;
+      case '+': line_spacing = int64_t(n) * (U / 360); return;
+      case 'J':
+        line_printed();
+        move_down(int64_t(n) * unit_j());
+        return;
+      case 'j':
+        line_printed();
+        y = std::max<int64_t>(0, y - int64_t(n) * unit_j());
+        return;
+      case 'C':
+        if (n != 0) {
+          set_page_length(int64_t(n) * line_spacing);
+        } else if (c[3] >= 1 && c[3] <= 22) {
+          set_page_length(int64_t(c[3]) * U);
+        }
+        return;
+      case 'N':
+        if (n >= 1 && n <= 127) skip_perf = int64_t(n) * line_spacing;
+        return;
+      case 'O': skip_perf = 0; return;
+      case 'l': {
+        int64_t to = int64_t(n) * column();
+        if (to + kPitch10 * 2 <= rmargin) lmargin = to;
+        if (x < lmargin) x = lmargin;
+        return;
+      }
+      case 'Q': {
+        int64_t to = int64_t(n) * column();
+        if (to >= lmargin + kPitch10 * 2 && to <= kCarriage) rmargin = to;
+        return;
+      }
+      case '$': {
+        int64_t to = lmargin + int64_t(le16(c, 2)) * (unit ? unit : U / 60);
+        if (to <= rmargin) x = to;
+        return;
+      }
+      case '\\': {
+        int64_t d = int16_t(le16(c, 2));
+        int64_t to = x + d * (unit ? unit : (nine_pin || !lq) ? U / 120 : U / 180);
+        if (to >= lmargin && to <= rmargin) x = to;
+        return;
+      }
+      case 'D':
+        htabs.clear();
+        for (size_t i = 2; i < c.size() && c[i] != 0 && (i == 2 || c[i] > c[i - 1]); ++i)
+          htabs.push_back(int64_t(c[i]) * column());
+        return;
+      case 'B':
+        vtabs.clear();
+        for (size_t i = 2; i < c.size() && c[i] != 0 && (i == 2 || c[i] > c[i - 1]); ++i)
+          vtabs.push_back(int64_t(c[i]) * line_spacing);
+        return;
+      case 'e':  // tab increments
+        if (c[3] == 0) break;
+        if (c[2] == 0) {
+          htabs.clear();
+          for (int64_t t = c[3]; t <= 255 && int64_t(htabs.size()) < 32; t += c[3]) htabs.push_back(t * column());
+        } else if (c[2] == 1) {
+          vtabs.clear();
+          for (int64_t t = c[3]; t <= 255 && int64_t(vtabs.size()) < 16; t += c[3]) vtabs.push_back(t * line_spacing);
+        }
+        return;
+      case 'f':  // skip columns or lines
+        if (c[2] == 0) {
+          int64_t to = x + int64_t(c[3]) * advance();
+          x = std::min(to, rmargin);
+        } else if (c[2] == 1) {
+          for (int i = 0; i < c[3]; ++i) line_feed();
+        }
+        return;
+      case 't': graphics_table = !(n == 0 || n == '0'); return;
+      case 'R': intl = n < kIntlSets.size() ? n : 0; return;
+      case '6': upper_printable = true; return;
+      case '7': upper_printable = false; return;
+      case '?': {
+        int slot = c[2] == 'K' ? 0 : c[2] == 'L' ? 1 : c[2] == 'Y' ? 2 : c[2] == 'Z' ? 3 : -1;
+        if (slot >= 0 && density(c[3]).hdpi > 0) klyz[size_t(slot)] = c[3];
+        return;
+      }
+      case 'K': case 'L': case 'Y': case 'Z': {
+        int slot = c[1] == 'K' ? 0 : c[1] == 'L' ? 1 : c[1] == 'Y' ? 2 : 3;
+        bit_image(klyz[size_t(slot)], le16(c, 2), c.data() + 4);
+        return;
+      }
+      case '*': bit_image(c[2], le16(c, 3), c.data() + 5); return;
+      case '^': nine_dot_image(c[2], le16(c, 3), c.data() + 5); return;
+      case '.': raster_image(); return;
+      case '(': extended(); return;
+      default:
+        // Print direction and speed, paper-out detection, colour, typeface, justification
+        // and downloaded characters: the preview prints the printer's own characters,
+        // left-aligned, in one typeface.
+        return;
+    }
+  }
+
+  void master_select(uint8_t n) {
+    pitch = (n & 1) ? 12 : 10;
+    hmi = 0;
+    condensed = n & 4;
+    bold = n & 8;
+    dstrike = n & 16;
+    dwidth = n & 32;
+    italic = n & 64;
+    underline = n & 128;
+  }
+
+  // ESC ( c nL nH data: the ESC/P2 commands with a byte count.
+  void extended() {
+    const std::vector<uint8_t>& c = cmd;
+    const size_t len = le16(c, 3);
+    const uint8_t* d = c.data() + 5;
+    const int64_t u360 = unit ? unit : U / 360;
+    switch (c[2]) {
+      case 'U':
+        if (len == 1 && d[0] > 0) unit = int64_t(d[0]) * (U / 3600);
+        if (len == 5 && d[0] > 0) {
+          int64_t base = d[3] | (d[4] << 8);
+          if (base > 0 && (U * d[0]) % base == 0) unit = U * d[0] / base;
+        }
+        return;
+      case 'C':
+        if (len == 2) set_page_length(int64_t(d[0] | (d[1] << 8)) * u360);
+        if (len == 4) set_page_length(int64_t(d[0] | (d[1] << 8) | (d[2] << 16)) * u360);
+        return;
+      case 'V':  // absolute, within the page
+        if (len == 2) {
+          int64_t to = int64_t(d[0] | (d[1] << 8)) * u360;
+          if (to >= page.height) return;
+          line_printed();
+          y = to;
+        }
+        return;
+      case 'v':  // relative; no further than one page length at a time
+        if (len == 2) {
+          int64_t dv = int16_t(d[0] | (d[1] << 8)) * u360;
+          if (dv >= page.height) return;
+          line_printed();
+          if (dv >= 0) {
+            move_down(dv);
+          } else {
+            y = std::max<int64_t>(0, y + dv);
+          }
+        }
+        return;
+      case '-':
+        if (len == 3 && d[0] == 1) {
+          bool on = d[2] != 0;
+          if (d[1] == 1) underline = on;
+          if (d[1] == 2) strike = on;
+          if (d[1] == 3) overscore = on;
+        }
+        return;
+      case '^':  // the data print as characters, control codes included
+        for (size_t i = 0; i < len; ++i) put_char(d[i], true);
+        return;
+      default: return;  // page format, character tables, graphics mode: nothing to lay out
+    }
+  }
+
+  // =============================== bit images ===============================
+
+  // Adds an image of cols x rows dots at the print position; get(col, row) tells a dot.
+  // Dots right of the right margin are dropped. The print position moves past it.
+  template <class Get>
+  void add_image(int hdpi, int vdpi, int cols, int rows, Get get) {
+    to_page();
+    PrnImage im;
+    im.x = x;
+    im.y = y;
+    im.dot_w = U / hdpi;
+    im.dot_h = U / vdpi;
+    int64_t room = (rmargin - x) / im.dot_w;
+    im.cols = int(std::clamp<int64_t>(room, 0, cols));
+    im.rows = rows;
+    im.stride = (im.cols + 7) / 8;
+    im.bits.assign(size_t(im.stride) * size_t(rows), 0);
+    bool any = false;
+    for (int r = 0; r < rows; ++r) {
+      uint8_t* row = im.bits.data() + size_t(r) * size_t(im.stride);
+      for (int col = 0; col < im.cols; ++col) {
+        if (get(col, r)) {
+          row[col >> 3] = uint8_t(row[col >> 3] | (0x80 >> (col & 7)));
+          any = true;
+        }
+      }
+    }
+    x = std::min(x + int64_t(cols) * im.dot_w, std::max(x, rmargin));
+    if (any) page.images.push_back(std::move(im));
+  }
+
+  // ESC * m n, ESC K L Y Z: columns of 1, 3 or 6 bytes, top pin in bit 7 of the first.
+  void bit_image(int m, int cols, const uint8_t* data) {
+    Density d = density(m);
+    if (d.hdpi == 0 || cols == 0) return;
+    const int bytes = d.bytes;
+    add_image(d.hdpi, d.vdpi, cols, 8 * bytes, [&](int col, int r) {
+      uint8_t v = data[size_t(col) * size_t(bytes) + size_t(r / 8)];
+      return (v >> (7 - (r & 7))) & 1;
+    });
+  }
+
+  // ESC ^ m n: 9-pin columns of two bytes, the ninth pin in bit 7 of the second.
+  void nine_dot_image(int m, int cols, const uint8_t* data) {
+    if (!nine_pin || m > 1 || cols == 0) return;
+    add_image(m == 0 ? 60 : 120, 72, cols, 9, [&](int col, int r) {
+      uint8_t v = data[size_t(col) * 2 + (r < 8 ? 0 : 1)];
+      return r < 8 ? (v >> (7 - r)) & 1 : (v >> 7) & 1;
+    });
+  }
+
+  // ESC . c v h m n: rows of dots, the dot pitch in 1/3600 inch.
+  void raster_image() {
+    const std::vector<uint8_t>& c = cmd;
+    const int v = c[3], h = c[4], rows = c[5], cols = le16(c, 6);
+    if ((c[2] != 0 && c[2] != 1) || v == 0 || h == 0 || rows == 0 || cols == 0) return;
+    const size_t stride = (size_t(cols) + 7) / 8;
+    std::vector<uint8_t> plain;
+    if (c[2] == 0) {
+      plain.assign(c.begin() + 8, c.end());
+    } else {
+      for (size_t i = 8; i < c.size() && plain.size() < stride * size_t(rows);) {
+        uint8_t k = c[i];
+        if (k < 128) {
+          for (size_t j = 0; j <= k && i + 1 + j < c.size(); ++j) plain.push_back(c[i + 1 + j]);
+          i += size_t(k) + 2;
+        } else {
+          if (i + 1 < c.size()) plain.insert(plain.end(), size_t(257 - k), c[i + 1]);
+          i += 2;
+        }
+      }
+    }
+    plain.resize(stride * size_t(rows), 0);
+    // Dot pitches of 1/3600 inch steps are whole units: 10800 / 3600 = 3.
+    const int64_t dot_w = int64_t(h) * 3, dot_h = int64_t(v) * 3;
+    to_page();
+    PrnImage im;
+    im.x = x;
+    im.y = y;
+    im.dot_w = dot_w;
+    im.dot_h = dot_h;
+    im.cols = int(std::clamp<int64_t>((rmargin - x) / dot_w, 0, cols));
+    im.rows = rows;
+    im.stride = (im.cols + 7) / 8;
+    im.bits.assign(size_t(im.stride) * size_t(rows), 0);
+    bool any = false;
+    for (int r = 0; r < rows; ++r)
+      for (int b = 0; b < im.stride; ++b) {
+        uint8_t v8 = plain[size_t(r) * stride + size_t(b)];
+        if (b == im.stride - 1 && (im.cols & 7)) v8 = uint8_t(v8 & (0xFF << (8 - (im.cols & 7))));
+        im.bits[size_t(r) * size_t(im.stride) + size_t(b)] = v8;
+        any = any || v8;
+      }
+    x = std::min(x + int64_t(cols) * dot_w, std::max(x, rmargin));
+    if (any) page.images.push_back(std::move(im));
+  }
+
+  // =============================== PCL ===============================
+
+  void start_pcl(uint8_t p, uint8_t second) {
+    mode = Mode::pcl;
+    pcl = PclParse{};
+    pcl.p = p;
+    cmd.clear();
+    pcl_byte(second);
+  }
+
+  void pcl_value_reset() {
+    pcl.sign = pcl.neg = pcl.digits = pcl.frac = false;
+    pcl.value = 0;
+    pcl.scale = 1;
+  }
+
+  // A byte that does not belong to the sequence ends it and is read again.
+  void pcl_abort(uint8_t b) {
+    mode = Mode::text;
+    feed(b);
+  }
+
+  void pcl_byte(uint8_t b) {
+    if (pcl.need_group) {
+      pcl.need_group = false;
+      if (b >= 0x60 && b <= 0x7E) {
+        pcl.g = b;
+        return;
+      }
+      if (pcl.p != '(' && pcl.p != ')' && pcl.p != '%') {
+        pcl_abort(b);
+        return;
+      }
+    }
+    if (b == '+' || b == '-') {
+      if (pcl.sign || pcl.digits) {
+        pcl_abort(b);
+        return;
+      }
+      pcl.sign = true;
+      pcl.neg = b == '-';
+      return;
+    }
+    if (b >= '0' && b <= '9') {
+      pcl.digits = true;
+      if (pcl.frac) {
+        pcl.scale /= 10;
+        pcl.value += (b - '0') * pcl.scale;
+      } else if (pcl.value < 1e12) {
+        pcl.value = pcl.value * 10 + (b - '0');
+      }
+      return;
+    }
+    if (b == '.') {
+      if (pcl.frac) {
+        pcl_abort(b);
+        return;
+      }
+      pcl.frac = true;
+      return;
+    }
+    if (b >= 0x40 && b <= 0x5E) {
+      pcl_param(b, true);
+      return;
+    }
+    if (b >= 0x60 && b <= 0x7E) {
+      pcl_param(uint8_t(b - 0x20), false);
+      return;
+    }
+    pcl_abort(b);
+  }
+
+  double pcl_val() const { return pcl.neg ? -pcl.value : pcl.value; }
+
+  void pcl_param(uint8_t param, bool ends) {
+    pcl.param = param;
+    pcl.ends = ends;
+    if (param == 'W' || (param == 'X' && pcl.p == '&' && pcl.g == 'p')) {
+      double v = pcl_val();
+      size_t count = v <= 0 ? 0 : v >= 4e9 ? size_t(4e9) : size_t(v);
+      pcl_data.clear();
+      if (count > 0) {
+        mode = Mode::pcl_data;
+        pcl_data_left = count;
+        return;
+      }
+    }
+    exec_pcl();
+    pcl_next();
+  }
+
+  void pcl_data_done() {
+    exec_pcl();
+    pcl_data.clear();
+    mode = Mode::pcl;
+    pcl_next();
+  }
+
+  void pcl_next() {
+    if (pcl.ends) {
+      if (mode == Mode::pcl) mode = Mode::text;
+      return;
+    }
+    mode = Mode::pcl;
+    pcl_value_reset();
+  }
+
+  void exec_pcl() {
+    const uint8_t p = pcl.p, g = pcl.g, k = pcl.param;
+    const double v = pcl_val();
+    const int iv = v > 1e9 ? 1000000000 : v < -1e9 ? -1000000000 : int(v);
+    const bool rel = pcl.sign;
+    const bool raster_cmd = p == '*' && g == 'b' && (k == 'M' || k == 'W' || k == 'Y');
+    if (raster_on && !raster_cmd) end_raster(false);
+    if (p == '*' && g == 't' && k == 'R') {
+      raster_dpi = pcl_resolution(v);
+    } else if (p == '*' && g == 'r') {
+      if (k == 'A') start_raster(v >= 1);
+      if (k == 'B') end_raster(false);
+      if (k == 'C') end_raster(true);
+      if (k == 'S') raster_width = v > 0 && v < 1e6 ? iv : 0;
+    } else if (p == '*' && g == 'b') {
+      if (k == 'M') compression = v >= 0 && v < 1e6 ? iv : 0;
+      if (k == 'W') raster_row();
+      if (k == 'Y' && v > 0) raster_skip(v);
+    } else if (p == '*' && g == 'p') {
+      if (k == 'X') x = pcl_pos(rel ? x : 0, v, double(pcl_unit), kMaxPageWidth);
+      if (k == 'Y') y = pcl_pos(rel ? y : 0, v, double(pcl_unit), page.height - 1);
+    } else if (p == '&' && g == 'a') {
+      if (k == 'H') x = pcl_pos(rel ? x : 0, v, double(U / 720), kMaxPageWidth);
+      if (k == 'V') y = pcl_pos(rel ? y : 0, v, double(U / 720), page.height - 1);
+      if (k == 'C') x = pcl_pos(rel ? x : 0, v, double(column()), kMaxPageWidth);
+      if (k == 'R') y = pcl_pos(rel ? y : 0, v, double(line_spacing), page.height - 1);
+    } else if (p == '&' && g == 'l') {
+      if (k == 'A') pcl_page_size(iv);
+      if (k == 'D' && v > 0 && v <= 48) line_spacing = int64_t(double(U) / v);
+      if (k == 'H' && v == 0 && !page.blank()) {
+        end_page();
+        y = 0;
+      }
+    } else if (p == '&' && g == 'd') {
+      underline = k == 'D';
+    } else if (p == '&' && g == 'k') {
+      if (k == 'H' && v > 0 && v <= 1200) hmi = int64_t(v * double(U / 120));
+      if (k == 'S') {
+        hmi = 0;
+        pitch = iv == 4 ? 12 : 10;
+        condensed = iv == 2;
+      }
+    } else if (p == '&' && g == 'u') {
+      if (k == 'D' && v >= 1 && int64_t(v) <= U && U % int64_t(v) == 0) pcl_unit = U / int64_t(v);
+    } else if (p == '(' && g == 's') {
+      if (k == 'B') bold = v >= 1;
+      if (k == 'S') italic = iv & 1;
+      if (k == 'H' && v >= 1 && v <= 100) hmi = int64_t(double(U) / v);
+      if (k == 'V' && v >= 2 && v <= 100) em = int64_t(v * double(U) / 72);
+    }
+    // Everything else (symbol sets, fonts, macros, job control, data of unknown
+    // commands) has been read whole and changes nothing on paper.
+  }
+
+  // A cursor position of the PCL commands: the cursor stays on the logical page.
+  static int64_t pcl_pos(int64_t from, double v, double unit_size, int64_t max) {
+    double to = double(from) + v * unit_size;
+    if (to <= 0) return 0;
+    if (to >= double(max)) return max;
+    return int64_t(to);
+  }
+
+  void pcl_page_size(int code) {
+    int64_t w = 0, h = 0;
+    switch (code) {
+      case 1: w = 7 * U + U / 4; h = 10 * U + U / 2; break;  // executive
+      case 2: w = 8 * U + U / 2; h = 11 * U; break;          // letter
+      case 3: w = 8 * U + U / 2; h = 14 * U; break;          // legal
+      case 26: w = kPaperWidth; h = kA4Height; break;        // A4
+      default: return;
+    }
+    if (!page.blank()) {
+      end_page();
+      y = 0;
+    }
+    page_len = h;
+    page.width = w;
+    page.height = h;
+  }
+
+  int64_t raster_dot() const { return U / raster_dpi; }
+
+  void start_raster(bool at_cursor) {
+    raster_on = true;
+    raster_left = at_cursor ? x : 0;
+    raster_top = y;
+    seed.clear();
+    raster_rows.clear();
+  }
+
+  // Rows received so far go onto the page as one image.
+  void flush_raster() {
+    if (raster_rows.empty()) return;
+    size_t width = 0;
+    for (const auto& r : raster_rows) width = std::max(width, r.size());
+    if (width > 0) {
+      PrnImage im;
+      im.x = raster_left;
+      im.y = raster_top;
+      im.dot_w = im.dot_h = raster_dot();
+      im.cols = int(width * 8);
+      im.rows = int(raster_rows.size());
+      im.stride = int(width);
+      im.bits.assign(width * raster_rows.size(), 0);
+      for (size_t r = 0; r < raster_rows.size(); ++r)
+        std::copy(raster_rows[r].begin(), raster_rows[r].end(), im.bits.begin() + ptrdiff_t(r * width));
+      page.images.push_back(std::move(im));
+    }
+    raster_top += int64_t(raster_rows.size()) * raster_dot();
+    raster_rows.clear();
+  }
+
+  void end_raster(bool version_c) {
+    if (raster_on) {
+      flush_raster();
+      raster_on = false;
+      x = raster_left;
+      y = raster_top;
+    }
+    if (version_c) {
+      compression = 0;
+      raster_left = 0;
+    }
+  }
+
+  void raster_skip(double rows) {
+    if (!raster_on) start_raster(false);
+    flush_raster();
+    int64_t n = rows > 1e6 ? 1000000 : int64_t(rows);
+    raster_top += n * raster_dot();
+    seed.assign(seed.size(), 0);
+  }
+
+  // One row of ESC * b # W in the current compression: 0 plain, 1 run-length pairs,
+  // 2 TIFF packbits, 3 delta row against the seed row (the row before).
+  void raster_row() {
+    if (!raster_on) start_raster(false);  // a row without a start: the last start values hold
+    const std::vector<uint8_t>& d = pcl_data;
+    const size_t limit = size_t(raster_width > 0 ? (raster_width + 7) / 8 : (kMaxPageWidth / raster_dot() + 7) / 8);
+    std::vector<uint8_t> row;
+    switch (compression) {
+      case 0: row.assign(d.begin(), d.begin() + ptrdiff_t(std::min(d.size(), limit))); break;
+      case 1:
+        for (size_t i = 0; i + 1 < d.size() && row.size() < limit; i += 2)
+          row.insert(row.end(), std::min(size_t(d[i]) + 1, limit - row.size()), d[i + 1]);
+        break;
+      case 2:
+        for (size_t i = 0; i < d.size() && row.size() < limit;) {
+          int k = int8_t(d[i]);
+          if (k >= 0) {
+            for (size_t j = 0; j <= size_t(k) && i + 1 + j < d.size() && row.size() < limit; ++j)
+              row.push_back(d[i + 1 + j]);
+            i += size_t(k) + 2;
+          } else if (k != -128) {
+            if (i + 1 < d.size()) row.insert(row.end(), std::min(size_t(1 - k), limit - row.size()), d[i + 1]);
+            i += 2;
+          } else {
+            i += 1;
+          }
+        }
+        break;
+      case 3: {
+        row = seed;
+        size_t pos = 0;
+        for (size_t i = 0; i < d.size();) {
+          uint8_t cb = d[i++];
+          size_t count = size_t(cb >> 5) + 1;
+          size_t off = cb & 0x1F;
+          if (off == 31) {
+            while (i < d.size()) {
+              uint8_t e = d[i++];
+              off += e;
+              if (e != 255) break;
+            }
+          }
+          pos += off;
+          for (size_t j = 0; j < count && i < d.size(); ++j, ++i, ++pos) {
+            if (pos >= limit) continue;
+            if (row.size() <= pos) row.resize(pos + 1, 0);
+            row[pos] = d[i];
+          }
+        }
+        break;
+      }
+      default: break;  // other codings: the row stays blank
+    }
+    if (raster_width > 0 && row.size() * 8 > size_t(raster_width) && !row.empty()) {
+      row.resize((size_t(raster_width) + 7) / 8);
+      if (raster_width & 7) row.back() = uint8_t(row.back() & (0xFF << (8 - (raster_width & 7))));
+    }
+    seed = row;
+    // Rows below the page end are clipped, as the logical page clips them.
+    int64_t row_y = raster_top + int64_t(raster_rows.size()) * raster_dot();
+    if (row_y + raster_dot() > page.height) {
+      flush_raster();
+      raster_top += raster_dot();
+      y = raster_top;
+      return;
+    }
+    while (!row.empty() && row.back() == 0) row.pop_back();
+    raster_rows.push_back(std::move(row));
+    y = raster_top + int64_t(raster_rows.size()) * raster_dot();
+    if (int(raster_rows.size()) >= kRasterBlockRows) flush_raster();
+  }
+
+  // =============================== end ===============================
+
+  void finish() {
+    mode = Mode::text;
+    cmd.clear();
+    pcl_data.clear();
+    end_raster(false);
+    if (!page.blank() || pages_out == 0) end_page();
+  }
+};
+
+PrnInterpreter::PrnInterpreter(int type, PrnPageSink sink) : impl_(std::make_unique<Impl>(type, std::move(sink))) {}
+PrnInterpreter::~PrnInterpreter() = default;
+
+void PrnInterpreter::feed(const uint8_t* data, size_t n) noexcept {
+  for (size_t i = 0; i < n; ++i) impl_->feed(data[i]);
+}
+void PrnInterpreter::feed(std::string_view bytes) noexcept {
+  feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+void PrnInterpreter::feed(uint8_t byte) noexcept { impl_->feed(byte); }
+void PrnInterpreter::finish() noexcept { impl_->finish(); }
+int PrnInterpreter::type() const noexcept { return impl_->type; }
+int PrnInterpreter::pages_out() const noexcept { return impl_->pages_out; }
+
+std::vector<PrnPage> prn_layout(int type, std::string_view bytes) {
+  std::vector<PrnPage> pages;
+  PrnInterpreter in(type, [&pages](PrnPage& p) { pages.push_back(std::move(p)); });
+  in.feed(bytes);
+  in.finish();
+  return pages;
+}

@@ -1,0 +1,307 @@
+// Shared set-up of the label tests: the platform and screen pieces QUB1 starts
+// (clock, screen font, the windows the label dialogs open, the entry list of the
+// chooser), a scratch directory as drive C: per test, a log of the messages shown on
+// the message row, key scripts for long key sequences, and label files built byte by
+// byte from the file layout written out here once more.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "labels/qub_disk.h"
+#include "labels/qub_edit.h"
+#include "labels/qub_format.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/script.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+#include "screen/keysort.h"
+#include "screen/menus.h"
+#include "screen/mouse_emu.h"
+#include "screen/startup.h"
+#include "screen/windows.h"
+
+namespace qub_test {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void spit(const fs::path& p, const Bytes& b) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+inline void put16(Bytes& b, int v) {
+  b.push_back(static_cast<uint8_t>(v & 0xFF));
+  b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+
+// A label file as a test describes it; lines are stored as given (their length is
+// the stored length unless lgth overrides it).
+inline constexpr int kZeilen = -100;  // the number of lines given
+struct Datei {
+  int version = 200;
+  std::string info;
+  int auswnr = 1, rahmen = 0, waag = 1, senk = 0, abstzl = 1, abstsp = 1, lrand = 0, abst1 = 0, abst2 = 0;
+  int zeile_max = kZeilen;  // default: lines.size() - 1
+  int spalte_max = 32;   // normal columns - 1
+  int hor = 70, ver = 40;
+  std::vector<std::string> lines;
+  std::vector<int> grsp, schrift, lgth;  // default: spalte_max, 1, the line's length
+};
+
+inline Bytes datei_bytes(const Datei& d) {
+  const int L = d.zeile_max != kZeilen ? d.zeile_max + 1 : static_cast<int>(d.lines.size());
+  Bytes b;
+  put16(b, d.version);
+  std::string info = d.info;
+  info.resize(41, '\0');
+  b.insert(b.end(), info.begin(), info.end());
+  for (int v : {d.auswnr, d.rahmen, d.waag, d.senk, d.abstzl, d.abstsp, d.lrand, d.abst1, d.abst2, L - 1,
+                d.spalte_max, d.hor, d.ver, 6})
+    put16(b, v);
+  const auto at = [](const std::vector<int>& v, int i, int dflt) {
+    return i < static_cast<int>(v.size()) ? v[size_t(i)] : dflt;
+  };
+  for (int i = 0; i < L; ++i) put16(b, at(d.grsp, i, d.spalte_max));
+  for (int i = 0; i < L; ++i) put16(b, at(d.schrift, i, 1));
+  for (int i = 0; i < L; ++i) {
+    const int n = i < static_cast<int>(d.lines.size()) ? static_cast<int>(d.lines[size_t(i)].size()) : 0;
+    put16(b, at(d.lgth, i, n));
+  }
+  for (const std::string& l : d.lines) b.insert(b.end(), l.begin(), l.end());
+  return b;
+}
+
+// The text of a row of cells: a cell showing a glyph of the screen font in colour 0
+// gives that character, a cell of the background colour a blank, anything else '?'.
+inline std::string row_text(int zl, int bg, int von = 0, int bis = 79) {
+  static std::map<std::array<uint8_t, 16>, char> glyphs;
+  if (glyphs.empty()) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (int c = 1; c < 256; ++c) {
+        if ((pass == 0) != (c >= 32 && c < 127)) continue;
+        std::array<uint8_t, 16> g;
+        std::memcpy(g.data(), chset + 16 * c, 16);
+        glyphs.emplace(g, static_cast<char>(c));
+      }
+  }
+  std::string s;
+  const uint8_t* fb = plat_framebuffer();
+  for (int sp = von; sp <= bis; ++sp) {
+    std::array<uint8_t, 16> g{};
+    bool fremd = false, leer = true;
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 8; ++i) {
+        const int p = fb[(16 * zl + j) * SCREEN_W + 8 * sp + i];
+        if (p == color0) {
+          g[j] |= static_cast<uint8_t>(0x80 >> i);
+          leer = false;
+        } else if (p != bg) {
+          fremd = true;
+        }
+      }
+    if (fremd) {
+      s += '?';
+    } else if (leer) {
+      s += ' ';
+    } else {
+      const auto it = glyphs.find(g);
+      s += it == glyphs.end() ? '?' : it->second;
+    }
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t a = 0;
+  while (a < s.size() && s[a] == ' ') ++a;
+  return s.substr(a);
+}
+
+// Every text that stood on the message row while time passed (messages, "OK").
+struct Meldungen {
+  static inline std::vector<std::string> log;
+  static inline std::string zuletzt;
+  static void tick() {
+    const std::string t = row_text(29, color15);
+    if (t != zuletzt && !t.empty()) log.push_back(t);
+    zuletzt = t;
+  }
+  static bool shown(const std::string& text) {
+    for (const std::string& s : log)
+      if (s == text) return true;
+    return false;
+  }
+  static void clear() {
+    log.clear();
+    zuletzt.clear();
+  }
+  static std::string all() {
+    std::string r;
+    for (const std::string& s : log) r += "[" + s + "]";
+    return r;
+  }
+};
+
+inline const char* const kExt[] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
+
+// The start of QUB1, once per process: the windows the label dialogs open, with
+// QUB1's rows and columns.
+inline void start_once() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  setenv("KORVANT_DISPLAY", "headless", 0);
+  setenv("KORVANT_CLOCK", "virtual", 0);
+  plat_clock_init();
+  plat_gfx_init();
+  for (int g = 0; g < 256; ++g)
+    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+  h_memory();
+  W_MEM();
+  qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  qub_hilfe_window = VGR(1, 15, 5, 72, 2, 0);
+  qub_text_window = VGR(0, 8, 0, 79, 15, -1);
+  qub_schrift_window = VGR(0, 8, 0, 79, 2, -1);
+  qub_rahmen_window = VGR(0, 8, 0, 79, 2, -1);
+  qub_format_window = VGR(3, 22, 7, 74, 6, 0);
+  qub_endl_window = VGR(2, 21, 20, 47, 6, 0);
+  qub_laser_window = VGR(2, 10, 20, 47, 6, 0);
+  qub_feld_window = VGR(1, 20, 20, 49, 6, 0);
+  chooser_window = VGR(2, 21, 4, 68, 3, 0);
+  VMEM();
+  s_eintrnr_v = new uint16_t[10001];
+  ext_v = kExt;
+  ext_anz = 5;
+  // The buffers as QUB1 reserves them: exactly 2000 bytes each, so that a use beyond
+  // them shows under the address sanitizer.
+  qub_puffer_setzen(new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes],
+                    new uint8_t[qub_puffer_bytes]);
+  plat_tick_install(&Meldungen::tick);
+}
+
+// A key script for sequences longer than the key ring holds; the dialog must end
+// exactly with the script's last key.
+class KeyScript {
+ public:
+  KeyScript(const fs::path& dir, const std::string& items) {
+    const fs::path p = dir / "keys.txt";
+    std::ofstream(p) << items;
+    ::setenv("KORVANT_KEYS", p.c_str(), 1);
+    plat_script_init();
+  }
+  ~KeyScript() {
+    ::unsetenv("KORVANT_KEYS");
+    plat_script_init();
+  }
+  KeyScript(const KeyScript&) = delete;
+  KeyScript& operator=(const KeyScript&) = delete;
+};
+
+inline constexpr uint16_t kEnter = key_char(13, 0x1C);
+inline constexpr uint16_t kEsc = key_char(27, 0x01);
+inline constexpr uint16_t kTab = key_char(9, 0x0F);
+inline constexpr uint16_t kUp = key_ext(72), kDown = key_ext(80), kLeft = key_ext(75), kRight = key_ext(77);
+inline constexpr uint16_t kF(int n) { return key_ext(static_cast<uint8_t>(58 + n)); }
+
+inline void keys(std::initializer_list<uint16_t> ks) {
+  for (uint16_t k : ks) ASSERT_EQ(plat_key_put(k), 1) << "key ring full";
+}
+inline void text(const std::string& s) {
+  for (char c : s) ASSERT_EQ(plat_key_put(key_char(static_cast<uint8_t>(c))), 1) << "key ring full";
+}
+
+// A new document of predefined format n.
+inline void format(int n) {
+  qub_auswnr = static_cast<int16_t>(n);
+  write_qub();
+}
+
+// Line z of the text up to its last usable column, trailing blanks cut.
+inline std::string zeile(int z) {
+  std::string s(reinterpret_cast<const char*>(qub_txt_v + z * qub_txtstr_lgth),
+                static_cast<size_t>(qub_grsp_v[z] + 1));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+// The field map of line z up to its last usable column, as digits ("." plain).
+inline std::string felder(int z) {
+  std::string s;
+  for (int c = 0; c <= qub_grsp_v[z]; ++c) {
+    const int v = qub_feld_v[z * qub_txtstr_lgth + c];
+    s += v == 0 ? '.' : static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10);
+  }
+  while (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+inline void setze(int z, int c, const std::string& t) {
+  std::memcpy(qub_txt_v + z * qub_txtstr_lgth + c, t.data(), t.size());
+}
+
+// Every test: a fresh scratch directory as drive C:, no label, a white screen with
+// the main screen's label area, an empty key ring and an empty message log.
+class QubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_once();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::path(KORVANT_TEST_TMP) / "labels" / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    plat_dos_init();
+    first_dat_dir();
+
+    PlatKeyRing* r = plat_key_ring();
+    r->head = r->tail = 30;
+    // A key wait tells the clock that the run is not stuck in its pauses.
+    plat_key_put(0);
+    plat_key_wait();
+    plat_set_fill_style(FILL_SOLID, color15);
+    plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    del_qub_scr();
+    Meldungen::clear();
+
+    etikett_flag = 0;
+    qub_nameflag = 0;
+    ext_flag = 0;
+    std::memset(qub_datname1, 0, sizeof qub_datname1);
+    std::memset(qub_datname2, 0, sizeof qub_datname2);
+    rahmencode[4][0] = 'A';
+    std::memset(rahmencode[4], 'A', 6);
+    ins_flag = 0;
+  }
+  void TearDown() override {
+    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
+    fs::current_path(old_);
+  }
+
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_, old_;
+};
+
+}  // namespace qub_test

@@ -1,0 +1,145 @@
+// Shared set-up of the driver and control tests: the clock and screen QUB1 starts
+// with, a scratch directory as drive C: per test, a log of the messages shown on the
+// message row, and a spool buffer of the real size.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "platform/script.h"
+#include "printing/driver.h"
+#include "printing/spool.h"
+#include "screen/cells.h"
+
+namespace prn_test {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+inline void spit(const fs::path& p, const Bytes& b) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// The text of the message row: each cell compared with the glyphs of the screen font
+// in colour 0 ('?' for anything else), blanks at both ends cut.
+inline std::string mldg_text() {
+  std::string s;
+  const uint8_t* fb = plat_framebuffer();
+  for (int sp = 0; sp < 80; ++sp) {
+    uint8_t g[16] = {};
+    bool leer = true;
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 8; ++i)
+        if (fb[(464 + j) * SCREEN_W + 8 * sp + i] == color0) {
+          g[j] |= static_cast<uint8_t>(0x80 >> i);
+          leer = false;
+        }
+    char c = leer ? ' ' : '?';
+    for (int k = 32; !leer && k < 256; ++k)
+      if (std::memcmp(g, chset + 16 * k, 16) == 0) {
+        c = static_cast<char>(k);
+        break;
+      }
+    s += c;
+  }
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// Every text that stood on the message row while time passed.
+struct Meldungen {
+  static inline std::vector<std::string> log;
+  static inline std::string zuletzt;
+  static void tick() {
+    const std::string t = mldg_text();
+    if (t != zuletzt && !t.empty()) log.push_back(t);
+    zuletzt = t;
+  }
+  static std::string alle() {
+    std::string r;
+    for (const auto& s : log) r += "[" + s + "]";
+    return r;
+  }
+};
+
+class PrintingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool gestartet = false;
+    if (!gestartet) {
+      gestartet = true;
+      ::setenv("KORVANT_CLOCK", "virtual", 1);
+      ::setenv("KORVANT_PRINTER", ("file:" + (fs::path(KORVANT_TEST_TMP) / "printing_lpt.prn").string()).c_str(), 1);
+      plat_clock_init();
+      plat_printer_init();
+      plat_gfx_init();
+      for (int g = 0; g < 256; ++g)
+        std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+      plat_tick_install(&Meldungen::tick);
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::path(KORVANT_TEST_TMP) / "printing" / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    alt_ = fs::current_path();
+    fs::current_path(dir_);
+    plat_dos_init();
+    plat_set_fill_style(FILL_SOLID, color15);
+    plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    // A key wait tells the clock that the run is not stuck in its pauses.
+    plat_key_put(0);
+    plat_key_wait();
+    Meldungen::log.clear();
+    Meldungen::zuletzt.clear();
+    puffer_.assign(spool_pgraph * 16u, ' ');
+    spool_ptr = spool_ptr1 = puffer_.data();
+  }
+  void TearDown() override {
+    fs::current_path(alt_);
+    spool_ptr = spool_ptr1 = nullptr;
+  }
+
+  // What the emitters appended since the last call.
+  Bytes gesendet() {
+    Bytes b(puffer_.data() + (start_ - puffer_.data()), spool_ptr1);
+    start_ = spool_ptr1;
+    return b;
+  }
+  void neu_schreiben() { start_ = spool_ptr1 = spool_ptr; }
+
+  // A table whose every code is 1000 (all functions empty).
+  static void leere_tabelle() {
+    for (auto& c : drck_st_zchn) c = trb_ende;
+    for (auto& c : drck_zln_zchn) c = trb_ende;
+  }
+  static void setze_slot(int slot, std::initializer_list<int> codes) {
+    int k = 0;
+    for (int c : codes) drck_st_zchn[slot + k++] = static_cast<int16_t>(c);
+  }
+
+  fs::path dir_, alt_;
+  Bytes puffer_;
+  uint8_t* start_ = nullptr;
+};
+
+}  // namespace prn_test
