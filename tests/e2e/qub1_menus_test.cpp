@@ -192,8 +192,10 @@ TEST(Qub1Menues, DruckenMenuIsLeftOnlyByZurueck) {
 }
 
 TEST(Qub1Menues, PrinterDriverDialogWaitsForItsKeys) {
-  for (const char* key : {"Esc", "F5", "F6", "F7"}) {
-    auto r = e2e::run(std::string("treiber_") + key,
+  // Each key ends the dialog: F5's driver chooser is left with Esc, F6's and F7's driver
+  // editor with F3, a printer type and Esc at the file name (nothing saved).
+  for (const char* key : {"Esc", "F5\nEsc", "F6\nF3\nc\nEsc", "F7\nF3\nc\nEsc"}) {
+    auto r = e2e::run(std::string("treiber_") + key[0] + key[1],
                       std::string("shot main\nr\nx\nEnter\nF8\nshot t\n") + key + "\nshot back\n");
     ASSERT_EQ(r.status, 99) << key;
     EXPECT_TRUE(row_has(r, "t", 5, "Treiber laden")) << key;

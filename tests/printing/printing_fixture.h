@@ -112,7 +112,7 @@ class PrintingTest : public ::testing::Test {
     Meldungen::log.clear();
     Meldungen::zuletzt.clear();
     puffer_.assign(spool_pgraph * 16u, ' ');
-    spool_ptr = spool_ptr1 = puffer_.data();
+    spool_ptr = spool_ptr1 = start_ = puffer_.data();
   }
   void TearDown() override {
     fs::current_path(alt_);
@@ -121,7 +121,7 @@ class PrintingTest : public ::testing::Test {
 
   // What the emitters appended since the last call.
   Bytes gesendet() {
-    Bytes b(puffer_.data() + (start_ - puffer_.data()), spool_ptr1);
+    Bytes b(start_, spool_ptr1);
     start_ = spool_ptr1;
     return b;
   }
