@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/key_script.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,45 +46,9 @@ std::string datei(int seiten) {
   return s;
 }
 
-std::string lies(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_script::lies;
 
-// A key script with shots in the test's directory, followed by a mark key the
-// test reads itself: the viewer read exactly the script's keys.
-class Skript {
- public:
-  Skript(const fs::path& dir, const std::string& items) : dir_(dir) {
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items << "\next 120\n";
-    setenv("KORVANT_KEYS", p.c_str(), 1);
-    setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
-    plat_script_init();
-  }
-  ~Skript() {
-    unsetenv("KORVANT_KEYS");
-    unsetenv("KORVANT_SHOTS");
-    plat_script_init();
-  }
-  Skript(const Skript&) = delete;
-  Skript& operator=(const Skript&) = delete;
-  static bool verbraucht() { return plat_key_wait() == key_ext(120); }
-
-  std::string row(const std::string& shot, int zl) const {
-    std::istringstream in(lies(dir_ / "shots" / (shot + ".txt")));
-    std::string l;
-    for (int i = 0; i <= zl && std::getline(in, l); ++i) {
-    }
-    return l;
-  }
-  bool shot_da(const std::string& shot) const { return fs::exists(dir_ / "shots" / (shot + ".png")); }
-
- private:
-  fs::path dir_;
-};
+using test_script::Skript;
 
 class HelpViewer : public ScreenTest {
  protected:

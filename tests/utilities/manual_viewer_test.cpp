@@ -2,6 +2,8 @@
 // reloads, the line-length table behind them, long lines, tabs and missing files.
 #include <gtest/gtest.h>
 
+#include "tests/common/key_script.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -53,46 +55,12 @@ std::string handbuch(int n, const std::vector<std::pair<int, std::string>>& beso
   return s;
 }
 
-std::string lies(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_script::lies;
 
-// The viewer driven by a key script that ends with Esc; shots go into the test's
-// directory. A mark key after the script tells that the viewer read exactly its keys.
-class Skript {
+// The viewer driven by a key script that ends with Esc.
+class Skript : public test_script::Skript {
  public:
-  Skript(const fs::path& dir, const std::string& items) : dir_(dir) {
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items << "\nEsc\next 120\n";
-    setenv("KORVANT_KEYS", p.c_str(), 1);
-    setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
-    plat_script_init();
-  }
-  ~Skript() {
-    unsetenv("KORVANT_KEYS");
-    unsetenv("KORVANT_SHOTS");
-    plat_script_init();
-  }
-  Skript(const Skript&) = delete;
-  Skript& operator=(const Skript&) = delete;
-
-  static bool verbraucht() { return plat_key_wait() == key_ext(120); }
-
-  // Cell row zl of a shot as the read-back shows it (UTF-8).
-  std::string row(const std::string& shot, int zl) const {
-    std::istringstream in(lies(dir_ / "shots" / (shot + ".txt")));
-    std::string l;
-    for (int i = 0; i <= zl && std::getline(in, l); ++i) {
-    }
-    return l;
-  }
-  std::string png(const std::string& shot) const { return lies(dir_ / "shots" / (shot + ".png")); }
-
- private:
-  fs::path dir_;
+  Skript(const fs::path& dir, const std::string& items) : test_script::Skript(dir, items + "\nEsc") {}
 };
 
 std::string n_mal(const std::string& taste, int n) {
