@@ -16,6 +16,7 @@
 
 int adr_view_window = 25, adr_view_wtxt = 28;
 int adr_delhilfe_window = 24, adr_delhilfe_wtxt = 27;
+void (*adr_liste_drucken)(int k) = nullptr;
 
 namespace {
 
@@ -291,9 +292,11 @@ void dat_mark_drck() {
   marke_zeigen(color15);
   if (mark_tasten(mark_art{color15, false, true, txt_frage_drucken}) == 1) {
     const int k = markierte_listen();
-    if (k == 0) pr_message(txt_nichts_markiert);
-    // With k > 0 the label printing with addresses (drck_ms_eintr(k)) prints the
-    // entries of s_eintrnr_v[1..k] here once it exists.
+    // The label printing with addresses prints the entries of s_eintrnr_v[1..k].
+    if (k == 0)
+      pr_message(txt_nichts_markiert);
+    else if (adr_liste_drucken != nullptr)
+      adr_liste_drucken(k);
   }
 
   marke_verdecken();
@@ -332,8 +335,7 @@ int dat_such_drck(int flag) {
     if (!frage(txt_frage_weiter)) break;
   }
   if (k == 0) return 0;
-  // Unless flag is 2, the label printing with addresses (drck_ms_eintr(k)) prints
-  // the k entries collected here once it exists.
-  (void)flag;
+  // Unless flag is 2, the label printing with addresses prints the k entries.
+  if (flag != 2 && adr_liste_drucken != nullptr) adr_liste_drucken(k);
   return 1;
 }

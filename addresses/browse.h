@@ -39,6 +39,9 @@ void view_daten();
 void dat_del();
 // Mark and print: the marked entries, ascending, in s_eintrnr_v[1..k] for printing.
 void dat_mark_drck();
+// The label printing of the entries s_eintrnr_v[1..k] (set by the program; nullptr:
+// the collected entries are not printed).
+extern void (*adr_liste_drucken)(int k);
 // Search and print: the entries found, in the order found, in s_eintrnr_v[1..k];
 // printed unless flag is 2. 1 when at least one entry was collected.
 int dat_such_drck(int flag);

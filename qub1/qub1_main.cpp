@@ -12,12 +12,15 @@
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
 #include "labels/qub_format.h"
+#include "labels/qub_gruppe.h"
 #include "addresses/search.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
+#include "printing/adressdruck.h"
 #include "printing/driver.h"
+#include "printing/engine.h"
 #include "printing/spool.h"
 #include "qub1/qub1_buffers.h"
 #include "qub1/qub1_menus.h"
@@ -252,6 +255,15 @@ void etiketten_einrichten() {
   qub_feld_window = window41;
   qub_feld_wtxt = wtxt41;
   qub_puffer_setzen(qub_spplatz, qub_eintr_v, qub_verb_v);
+  // Label groups: their windows, their name slots at the start of the manual's work
+  // buffer, and the spooler to wait for between their labels.
+  qub_gruppe_window = window25;
+  qub_gruppe_wtxt = wtxt25;
+  qub_grpausw_window = window26;
+  qub_grpausw_wtxt = wtxt26;
+  grp_namen_v = handb_sppl;
+  qub_gruppe_warten = spool_warten;
+  qub_gruppe_drucken = drck_qub_inh;
   // The entry form's Alt-E: the direct label, with the loaded label kept around it.
   adr_etikett = {qub_direkt_merken, qub_direkt, qub_direkt_zurueck};
 }
@@ -380,6 +392,19 @@ void qub1_main() {
   chooser_window = window6;
   chooser_wtxt = wtxt6;
   first_dat_dir();
+
+  // The label print dialogs, the editor's Alt-D and the lists of the mark and
+  // search screens go to the print engine.
+  drck_ausw_window = window16;
+  drck_ausw_wtxt = wtxt16;
+  drck_adr_window = window17;
+  drck_adr_wtxt = wtxt17;
+  drck_inh_window = window20;
+  drck_inh_wtxt = wtxt20;
+  drck_liste_window = window21;
+  drck_liste_wtxt = wtxt21;
+  qub_inhalt_drucken = drck_qub_inh_editor;
+  adr_liste_drucken = drck_ms_eintr;
 
   // The printer driver dialogs draw in QUB1's windows; the driver DRUCK.CNF names is
   // loaded once (without it QUB1 runs on with an empty table).

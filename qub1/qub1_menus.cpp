@@ -15,8 +15,11 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "labels/qub_gruppe.h"
 #include "platform/clock.h"
+#include "printing/adressdruck.h"
 #include "printing/driver.h"
+#include "printing/engine.h"
 #include "qub1/qub1_main.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
@@ -24,7 +27,6 @@
 #include "screen/windows.h"
 
 int16_t format_art = 0;
-int16_t drck_sort_flag = 0;
 
 namespace {
 
@@ -94,7 +96,7 @@ constexpr std::array<const char*, ausw4_anz + 1> htxt_ausw4{{
 }};
 static_assert(htxt_ausw4.size() == 2);
 
-// The Gruppe menu. Choosing and creating label groups act once their functions exist.
+// The Gruppe menu: printing a chosen label group and creating one.
 constexpr std::array<u_ch, ausw3_anz + 2> ausw3{{
     // key  text                        lg  row col flag hotkey col, char  acode
     {'1', "ausw\x84hlen/drucken",       17,  4, 22, 1, 22, 'a', 'a'},
@@ -261,12 +263,12 @@ int qub_format_menue2() {
     switch (sel) {
       case '1':
         VWCLOSE(window38);
-        // drck_qub_gruppe() acts here once it exists.
+        drck_qub_gruppe();
         VWOPEN(window38, wtxt38);
         break;
       case '2':
         VWCLOSE(window38);
-        // new_qub_gruppe() acts here once it exists.
+        new_qub_gruppe();
         VWOPEN(window38, wtxt38);
         break;
       case '3':
@@ -286,12 +288,12 @@ int qub_druck_menue() {
     if (taste != k_enter) continue;
     switch (sel) {
       case '1':
-        if (etikett_da()) { /* drck_qub_inh(1) acts here once it exists */ }
+        if (etikett_da()) drck_qub_inh(1);
         break;
       case '2':
         if (adressen_da() && etikett_da()) {
           drck_sort_flag = 0;
-          // drck_qub_adr() acts here once it exists.
+          drck_qub_adr();
         }
         break;
       case '3':
@@ -308,10 +310,8 @@ int qub_druck_menue() {
       case '5':
         if (etikett_da() && adressen_da()) {
           VWCLOSE(window33);
-          if (filter_inp() == 1) {
-            // drck_ms_eintr(-1), the label printing of the entries that pass the
-            // filter, acts here once it exists.
-          }
+          // The label printing of every entry that passes the filter.
+          if (filter_inp() == 1) drck_ms_eintr(-1);
           VWOPEN(window33, wtxt33);
         }
         break;

@@ -193,9 +193,10 @@ TEST(AddressSearch, MarkedEntriesDeletedFromTheFiles) {
 TEST(AddressSearch, PrintMenuScreensCollectTheirEntries) {
   const std::string keys =
       "a\nl\nTab\nEnter\nz\nf\ne\nEnter\nd\n"
-      "m\nshot mark\nDel\nEnd\nDel\nshot mark6\nF8\nshot frage\nj\nshot menue\n"
-      "s\nshot such\nDown\nF8\n\"Zander\"\nF8\nF8\nn\nshot weiter\nn\nshot menue2\n"
-      "f\nshot filter\nEnter\nEnter\n\"mann\"\nF8\nshot menue3\n";
+      // Each print call shows "Keine Daten zum Drucken" for 2 s (the label is empty).
+      "m\nshot mark\nDel\nEnd\nDel\nshot mark6\nF8\nshot frage\nj\nwait 3\nshot menue\n"
+      "s\nshot such\nDown\nF8\n\"Zander\"\nF8\nF8\nn\nshot weiter\nn\nwait 3\nshot menue2\n"
+      "f\nshot filter\nEnter\nEnter\n\"mann\"\nF8\nwait 3\nshot menue3\n";
   auto r = e2e::run_files("adr_print_menu", keys, dateien(kunden));
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
 

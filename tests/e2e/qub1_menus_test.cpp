@@ -150,7 +150,9 @@ TEST(Qub1Menues, FormatMenuIsLeftOnlyByChoosingAKind) {
 }
 
 TEST(Qub1Menues, GruppeMenuKeepsItsEntryUntilLeft) {
-  auto r = e2e::run("gruppe", "shot main\ng\nshot m\nEsc\ne\nshot e\nUp\nshot a\nZ\nz\nshot back\n");
+  // "e" creates a group: without label files its chooser shows its message for two
+  // seconds and ends, back in the menu.
+  auto r = e2e::run("gruppe", "shot main\ng\nshot m\nEsc\ne\nwait 2.5\nshot e\nUp\nshot a\nZ\nz\nshot back\n");
   ASSERT_EQ(r.status, 99);
   EXPECT_EQ(e2e::cells(row(r, "m", 4), 22, 17), "auswählen/drucken");
   EXPECT_EQ(e2e::cells(row(r, "m", 7), 22, 6), "Zurück");

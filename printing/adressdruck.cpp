@@ -1,0 +1,247 @@
+// Printing labels with addresses: the selection of the entry "drucken", its test, the
+// jobs over the file, over lists and through the filter, and their dialogs.
+#include "printing/adressdruck.h"
+
+#include <cstring>
+
+#include "addresses/adr_file.h"
+#include "addresses/index_files.h"
+#include "addresses/search.h"
+#include "labels/qub_direkt.h"
+#include "labels/qub_disk.h"
+#include "platform/clock.h"
+#include "printing/control.h"
+#include "printing/engine.h"
+#include "printing/spool.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+#include "screen/keysort.h"
+#include "screen/windows.h"
+
+char ausw_key = 'A';
+char adressdruck::code = ' ';
+char plz_v[9] = {};
+char wohnort_v[21] = {};
+int16_t drck_sort_flag = 0;
+
+using adressdruck::code;
+
+namespace {
+
+constexpr unsigned char block = 219;
+constexpr int k_enter = 13, k_esc = 27, k_shift_tab = 15, k_f3 = 61;
+constexpr uint8_t k_cr = 13;
+
+// Waits one second of program time.
+void eine_sekunde() { plat_pause(1000); }
+
+// Whether text (NUL-terminated) occurs in the field of n bytes of the current record.
+bool kommt_vor(const char* text, int feld) {
+  const size_t lt = std::strlen(text);
+  const adr_feld& f = adr_felder[feld];
+  const char* p = reinterpret_cast<const char*>(adr_str1.data()) + f.offset;
+  if (lt == 0) return true;
+  for (size_t i = 0; i + lt <= static_cast<size_t>(f.anzsp); ++i)
+    if (std::memcmp(p + i, text, lt) == 0) return true;
+  return false;
+}
+
+// Adds the current record to the row buffer.
+void in_zeile() {
+  std::memcpy(qub_zeilen_puffer() + anz_qub * adr_lgth, adr_str1.data(), adr_lgth);
+  ++anz_qub;
+}
+
+int zeilen_breite() {
+  int w = anz_waag_qub_bhn;
+  if (w < 1) w = 1;
+  if (w > qub_zeile_max) w = qub_zeile_max;
+  return w;
+}
+
+// The row building over positions 1..n; nimm(i) loads the record of position i and
+// returns whether it goes into the row. 0 when a hand-over failed.
+template <class F>
+int zeilen_bauen(int n, F nimm) {
+  const int w = zeilen_breite();
+  anz_qub = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (nimm(i)) in_zeile();
+    // A full row, or the records are exhausted: the row as it stands (an empty row
+    // prints nothing but still moves the paper on).
+    if (anz_qub == w || i == n) {
+      if (wr_qub_spool() == 0) return 0;
+      naechste_bahn();
+      anz_qub = 0;
+    }
+  }
+  return 1;
+}
+
+bool pruef_anfang() {
+  if (check_drucker() == k_esc) return false;
+  if (SPOOL_ST == 1) {
+    pr_message("Drucker ist besch\x84" "ftigt");
+    return false;
+  }
+  if (l_bschr_strzl() == -1) {
+    pr_message("Keine Daten zum Drucken");
+    return false;
+  }
+  return true;
+}
+
+void drucken_und_uebergeben(void (*job)(int), int d_anz) {
+  datum_in_v();
+  wr_str(mldg_zl, 1, 79, color0, "Moment bitte...");
+  job(d_anz);
+  wr_char(mldg_zl, 1, block, color15, 20);
+  job_ende();
+}
+
+}  // namespace
+
+int check_dsatz() {
+  const char* rec = reinterpret_cast<const char*>(adr_str1.data());
+  switch (ausw_key) {
+    case 'B': case 'b': return rec[adr_felder[feld_name].offset] == code ? 1 : 0;
+    case 'C': case 'c': return rec[adr_felder[feld_plz1].offset] == code ? 1 : 0;
+    case 'D': case 'd': return kommt_vor(plz_v, feld_plz1) ? 0 : 1;
+    case 'E': case 'e': return kommt_vor(wohnort_v, feld_wohnort1) ? 0 : 1;
+    default: return 1;
+  }
+}
+
+void write_spool1() {
+  job_anfang();
+  const int n = act_gr_eintrnr;
+  const int ok = zeilen_bauen(n, [](int i) {
+    const int r = drck_sort_flag == 1 ? s_eintrnr_v[i] : i;
+    (void)load_eintr(r);
+    return check_dsatz() == 1;
+  });
+  if (ok == 0) return;
+  setze_rand(qub_lrand + 1, 160);
+  *spool_ptr1++ = k_cr;
+  bogen_ende();
+}
+
+void write_spool3(int d_anz) {
+  job_anfang();
+  int ok = 0;
+  if (d_anz >= 0)
+    ok = zeilen_bauen(d_anz, [](int i) {
+      (void)load_eintr(s_eintrnr_v[i]);
+      return true;
+    });
+  else
+    ok = zeilen_bauen(act_gr_eintrnr, [](int i) {
+      (void)load_eintr(i);
+      return check_filter() == 1;
+    });
+  if (ok == 0) return;
+  bogen_ende();
+}
+
+void adressen_auswahl() {
+  VWOPEN(drck_ausw_window, drck_ausw_wtxt);
+  int c = 0;
+  for (;;) {
+    const int r = InChar(&c);
+    if (r == 1 && ((c >= 'A' && c <= 'E') || (c >= 'a' && c <= 'e'))) break;
+  }
+  ausw_key = static_cast<char>(c);
+  const char k = static_cast<char>(c & ~0x20);
+  drck_sort_flag = 0;
+  if (k == 'A') {
+    if (sort_dbank() == 1 && ausw_nr1 != 4) drck_sort_flag = 1;
+  } else {
+    if (k == 'B') {
+      for (;;) {
+        int z = 0;
+        if (InChar(&z) != 1) continue;
+        if ((z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z')) {
+          code = static_cast<char>(z & ~0x20);
+          break;
+        }
+      }
+      const char t[2] = {code, 0};
+      wr_str(5, 47, 79, color0, t);
+      eine_sekunde();
+    } else if (k == 'C') {
+      for (;;) {
+        int z = 0;
+        if (InChar(&z) == 1 && z >= '0' && z <= '9') {
+          code = static_cast<char>(z);
+          break;
+        }
+      }
+      const char t[2] = {code, 0};
+      wr_str(7, 47, 79, color0, t);
+      eine_sekunde();
+    } else if (k == 'D' || k == 'E') {
+      constexpr char tkey[] = {k_enter, k_f3, 0};
+      if (k == 'D') {
+        plz_v[0] = 0;
+        (void)string_inp(8, 43, plz_v, 8, 2, tkey, color15);
+      } else {
+        wohnort_v[0] = 0;
+        (void)string_inp(10, 38, wohnort_v, 20, 1, tkey, color15);
+      }
+      eine_sekunde();
+    }
+    ausw_nr1 = 1;
+    (void)sortiere_daten();
+    drck_sort_flag = 1;
+  }
+  VWCLOSE(drck_ausw_window);
+}
+
+void drck_qub_adr() {
+  if (l_bschr_strzl() == -1) {
+    pr_message("Keine Daten zum Drucken");
+    return;
+  }
+  adressen_auswahl();
+  VWOPEN(drck_adr_window, drck_adr_wtxt);
+  write_button8(96, 239, "Alt-R", 1);
+  write_button8(96, 287, "Alt-N", 1);
+  write_button8(184, 351, "F3", 1);
+  wr_char(18, 12, block, color3, 38);
+  wr_char(19, 12, block, color3, 38);
+  wr_qub_zahlen();
+  qub_bahn_nr = 1;
+  qub_bahn_boxen(1);
+  const int taste = qub_bahn_ausw();
+  VWCLOSE(drck_adr_window);
+  if (taste == k_esc) return;
+  if (!pruef_anfang()) return;
+  drucken_und_uebergeben([](int) { write_spool1(); }, 0);
+}
+
+void drck_ms_eintr(int d_anz) {
+  if (!pruef_anfang()) return;
+  VWOPEN(drck_liste_window, drck_liste_wtxt);
+  write_button8(96, 239, "Alt-R", 1);
+  write_button8(96, 272, "Alt-N", 1);
+  write_button8(200, 303, "Up", 1);
+  write_button8(240, 303, "Down", 1);
+  write_button8(184, 335, "F3", 1);
+  wr_qub_zahlen();
+  qub_bahn_nr = 1;
+  qub_bahn_boxen(1);
+  for (;;) {
+    const int taste = qub_bahn_ausw();
+    if (taste != k_esc) break;
+    wr_str(mldg_zl, 1, 79, color0, "Druckfunktion abbrechen und zur\x81" "ck zum Hauptmen\x81 ? (J/N)");
+    int z = 0;
+    const int r = InChar(&z);
+    wr_char(mldg_zl, 1, block, color15, 78);
+    if (r == 1 && (z == 'j' || z == 'J')) {
+      VWCLOSE(drck_liste_window);
+      return;
+    }
+  }
+  VWCLOSE(drck_liste_window);
+  drucken_und_uebergeben(write_spool3, d_anz);
+}

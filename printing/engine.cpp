@@ -1,0 +1,507 @@
+// The label print engine: rows of labels into the spool buffer, the contents job and
+// its dialog, the start-row selector, the starting number and the layout values.
+#include "printing/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "addresses/adr_file.h"
+#include "labels/qub_direkt.h"
+#include "labels/qub_disk.h"
+#include "labels/qub_edit.h"
+#include "platform/printer_port.h"
+#include "printing/control.h"
+#include "printing/driver.h"
+#include "printing/spool.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+#include "screen/windows.h"
+
+int16_t anz_qub = 0;
+int16_t anz_qub_wdh = 0;
+int16_t qub_bahn_nr = 1;
+int16_t qub_vert_nr = 1;
+int16_t schr_auswnr = 1;
+int16_t undln_flag = 0, fett_flag = 0;
+
+int drck_inh_window = 0, drck_inh_wtxt = 20;
+int drck_ausw_window = 0, drck_ausw_wtxt = 16;
+int drck_adr_window = 0, drck_adr_wtxt = 17;
+int drck_liste_window = 0, drck_liste_wtxt = 21;
+
+namespace {
+
+constexpr unsigned char block = 219;
+constexpr uint8_t k_cr = 13, k_lf = 10, k_ff = 12, k_escb = 27;
+constexpr int k_tab = 9, k_enter = 13, k_esc = 27, k_shift_tab = 15, k_alt_r = 19, k_alt_n = 49,
+              k_f3 = 61, k_up = 72, k_down = 80;
+constexpr int mark_ustr = 3, mark_fett = 4;
+constexpr int slot_max = 6;  // codes of a plain function (the font and mark switches)
+
+// Deliberate: the row buffer is the engine's own (99 addresses), not the memory the
+// manual viewer shares; the addresses of a row are copied into it all the same.
+uint8_t zeilen_puffer[qub_zeile_max * adr_lgth];
+
+void put(uint8_t b) {
+  if (spool_ptr == nullptr || spool_ptr1 == nullptr) return;
+  if (spool_ptr1 < spool_ptr || spool_ptr1 >= spool_ptr + spool_pgraph * 16u) return;
+  *spool_ptr1++ = b;
+}
+
+uint8_t zelle(int zl, int sp) { return qub_txt_v[zl * qub_txtstr_lgth + sp]; }
+uint8_t feld(int zl, int sp) { return qub_feld_v[zl * qub_txtstr_lgth + sp]; }
+
+// The units of a paper feed: 216 a inch on a 9-pin printer, 180 on the others.
+double feed_einheit() { return drucker_typ == 1 ? 216.0 : 180.0; }
+
+int feed_zahl(int mm) { return static_cast<int>(static_cast<double>(mm) / 25.4 * feed_einheit()); }
+int feed_bytes(int mm) {
+  const int n = feed_zahl(mm);
+  return n <= 0 ? 0 : (n + 254) / 255 * 3;
+}
+
+// The cells sp_von..sp_bis of line zl; contents jobs print only the date and the
+// running number as values, address jobs every placeholder. Returns the count of
+// characters printed.
+int zellen_drucken(int zl, int sp_von, int sp_bis, bool adressen) {
+  int anz = 0;
+  int sp = sp_von;
+  while (sp <= sp_bis) {
+    const uint8_t f = feld(zl, sp);
+    const uint8_t c = zelle(zl, sp);
+    if (f != 0 && f <= qub_max_feldnr + 1) {
+      const int k = f - 1;
+      if (adressen || k == qub_feld_datum || k == qub_feld_lfdnr) {
+        const uint8_t* wert = nullptr;
+        const int n = qub_feld_wert(k, &wert);
+        for (int j = 0; j < n; ++j) put(wert[j]);
+        anz += n;
+        sp += qub_feld_name[k].anzsp;
+        continue;
+      }
+      put(c);
+      ++anz;
+      ++sp;
+      continue;
+    }
+    if (c == mark_ustr)
+      undln_on_out();
+    else if (c == mark_fett)
+      fett_on_out();
+    else
+      put(c);
+    ++anz;
+    ++sp;
+  }
+  return anz;
+}
+
+void qub_zl(int i, bool adressen) {
+  undln_flag = fett_flag = 0;
+  const int grsp = std::min<int>(qub_grsp_v[i], qub_txtstr_lgth - 1);
+  if (rahmen_flag != 1) {
+    (void)zellen_drucken(i, 0, grsp, adressen);
+    return;
+  }
+  if (i == 0 || i == qub_str_zeile_max) {
+    drck_rahmen1(i);
+    return;
+  }
+  drck_rahmen2(i, 0);
+  int anz = zellen_drucken(i, 1, grsp - 1, adressen);
+  while (anz < qub_str_spalte_max - 1) {
+    put(' ');
+    ++anz;
+  }
+  drck_rahmen2(i, qub_str_spalte_max);
+}
+
+bool zeile_leer(int i) {
+  for (int sp = 0; sp <= qub_str_spalte_max && sp < qub_txtstr_lgth; ++sp)
+    if (zelle(i, sp) != ' ' && zelle(i, sp) != 0) return false;
+  return true;
+}
+
+void zahl_zeigen(int zl, int sp, int wert) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%d", wert);
+  wr_char(zl, sp, block, color3, 2);
+  wr_str(zl, sp, sp + 1, color0, buf);
+}
+
+// Rows of the start-row boxes.
+constexpr int box_zl[5] = {4, 7, 10, 13, 16};
+
+}  // namespace
+
+bool drucker_brauchbar(int st) {
+  const bool bereit = (st & PST_IOERROR) == 0 && (st & PST_SELECTED) != 0;
+  return bereit || (st & PST_PAPEROUT) != 0;
+}
+
+void vorschub_mm(int mm) {
+  int n = feed_zahl(mm);
+  while (n > 0) {
+    put(k_escb);
+    put('J');
+    put(static_cast<uint8_t>(std::min(n, 255)));
+    n -= 255;
+  }
+}
+
+void setze_hor_pos(int b) {
+  const int mm = (b - 1) * (qub_anz_hor_mm + qub_abstsp) + qub_lrand;
+  const int n = static_cast<int>(static_cast<double>(mm * 60) / 25.4);
+  put(k_escb);
+  put('$');
+  put(static_cast<uint8_t>(n % 256));
+  put(static_cast<uint8_t>(n / 256));
+}
+
+void setze_vert_pos(int v) { vorschub_mm(v == 1 ? abst_qub1 : qub_abstzl); }
+
+void bahn_vorschub() {
+  if (qub_bahn_nr == 1)
+    vorschub_mm(abst_qub1);
+  else
+    vorschub_mm(abst_qub2 + (qub_abstzl + qub_anz_ver_mm) * (qub_bahn_nr - 2));
+}
+
+void init_schr_art() {
+  schmal_aus();
+  zchn10_zoll();
+  if (schr_auswnr != schrift_schmal && schr_auswnr != schrift_pica) zchn12_zoll();
+  fett_aus();
+  ustr_aus();
+  doppel_aus();
+  breit_aus();
+  switch (schr_auswnr) {
+    case schrift_fett: fett_ein(); break;
+    case schrift_doppel: doppel_ein(); break;
+    case schrift_breit: breit_ein(); break;
+    case schrift_schmal:
+      zchn10_zoll();
+      schmal_ein();
+      break;
+    case schrift_umriss: umriss_ein(); break;
+    default: break;
+  }
+  if (undln_flag == 1) ustr_ein();
+}
+
+void normal_schrift() {
+  if (schr_auswnr == schrift_umriss) umriss_aus();
+  schmal_aus();
+  zchn10_zoll();
+  zchn12_zoll();
+  fett_aus();
+  ustr_aus();
+  doppel_aus();
+}
+
+void undln_on_out() {
+  if (undln_flag == 1) {
+    ustr_aus();
+    put(' ');
+  } else {
+    put(' ');
+    ustr_ein();
+  }
+  undln_flag = undln_flag == 1 ? 0 : 1;
+}
+
+void fett_on_out() {
+  if (fett_flag == 1) {
+    fett_aus();
+    put(' ');
+  } else {
+    put(' ');
+    fett_ein();
+  }
+  fett_flag = fett_flag == 1 ? 0 : 1;
+}
+
+namespace {
+void rahmen_schalter() {
+  zchn10_zoll();
+  zchn12_zoll();
+  fett_aus();
+  ustr_aus();
+  doppel_aus();
+}
+}  // namespace
+
+void drck_rahmen1(int zl) {
+  rahmen_schalter();
+  for (int sp = 0; sp <= qub_str_spalte_max && sp < qub_txtstr_lgth; ++sp) put(zelle(zl, sp));
+  init_schr_art();
+}
+
+void drck_rahmen2(int zl, int sp) {
+  rahmen_schalter();
+  if (sp >= 0 && sp < qub_txtstr_lgth) put(zelle(zl, sp));
+  init_schr_art();
+}
+
+int l_bschr_strzl() {
+  for (int i = 0; i <= qub_str_zeile_max; ++i)
+    if (!zeile_leer(i)) return 1;
+  return -1;
+}
+
+void drck_qub_zl(int strzl) { qub_zl(strzl, false); }
+void drck_qubadr_zl(int strzl) { qub_zl(strzl, true); }
+
+int platz_reserve() {
+  const int slot = slot_max;
+  const int schrift = 10 * slot;       // init_schr_art at most
+  const int normal = 7 * slot;         // normal_schrift at most
+  const int zellen = qub_txtstr_lgth * (1 + slot) + qub_txtstr_lgth;  // marks, padding
+  const int rahmen = 2 * (5 * slot + 1 + schrift) + qub_txtstr_lgth + 1;
+  const int label = 4 + schrift + zellen + rahmen + normal;
+  const int feed = std::max({feed_bytes(abst_qub1), feed_bytes(qub_abstzl),
+                             feed_bytes(abst_qub2 + (qub_abstzl + qub_anz_ver_mm) * 3)});
+  // The end of a row, the next row's line starts and the job's end (margins, FF).
+  const int rest = normal + 8 + (qub_str_zeile_max + 1) + feed + 3 * (6 * 6 + 2) + 8;
+  return label + rest;
+}
+
+int platz_pruefen() {
+  const int geschrieben = static_cast<int>(spool_ptr1 - spool_ptr);
+  // Deliberate: the reserve is the most the engine can append before the next check
+  // (font switches, marks, frames, line ends and feeds included), not one row of
+  // text, so that the buffer never overflows; the bytes sent stay the same.
+  if (geschrieben + platz_reserve() > spoolbyte_max) {
+    wr_char(mldg_zl, 1, block, color15, 20);
+    spool_uebergabe();
+    spool_warten();
+    if (!drucker_brauchbar(drck_status())) return 0;
+    spool_ptr1 = spool_ptr;
+  }
+  return 1;
+}
+
+void job_anfang() {
+  spool_ptr1 = spool_ptr;
+  druck_reset();
+  normal_schrift();
+  setze_rand(1, 160);
+  grfk_zsatz();
+  setze_slaenge(72);
+  qub_vert_nr = qub_bahn_nr;
+  bahn_vorschub();
+}
+
+void job_ende() {
+  if (!drucker_brauchbar(drck_status())) {
+    spool_ptr1 = spool_ptr;
+    return;
+  }
+  spool_uebergabe();
+}
+
+void naechste_bahn() {
+  ++qub_vert_nr;
+  if (anz_senk_qub_bhn > 0 && qub_vert_nr > anz_senk_qub_bhn) {
+    put(k_ff);
+    qub_vert_nr = qub_bahn_nr;
+    bahn_vorschub();
+  } else {
+    setze_vert_pos(qub_vert_nr);
+  }
+}
+
+void bogen_ende() {
+  if (anz_senk_qub_bhn > 0 && qub_vert_nr <= anz_senk_qub_bhn) put(k_ff);
+}
+
+void qub_drck::write_spool2() {
+  const int w = anz_waag_qub_bhn;
+  job_anfang();
+  while (anz_qub_wdh >= 1) {
+    for (int i = 0; i <= qub_str_zeile_max; ++i) {
+      put(k_cr);
+      if (zeile_leer(i)) continue;
+      for (int b = 1; b <= w; ++b) {
+        setze_hor_pos(b);
+        lfdnr_setzen();
+        if (platz_pruefen() == 0) return;
+        schr_auswnr = qub_schr_art_v[i];
+        init_schr_art();
+        drck_qub_zl(i);
+        ++lfd_nr;
+      }
+      lfd_nr -= w;
+      normal_schrift();
+      put(k_lf);
+    }
+    put(k_cr);
+    put(k_cr);
+    lfd_nr += w;
+    anz_qub_wdh = static_cast<int16_t>(anz_qub_wdh - w);
+    // A row of no labels would never end the job.
+    if (w < 1) anz_qub_wdh = 0;
+    naechste_bahn();
+  }
+  bogen_ende();
+}
+
+uint8_t* qub_zeilen_puffer() { return zeilen_puffer; }
+
+int wr_qub_spool() {
+  if (anz_qub == 0) return 1;
+  const int n = std::min<int>(anz_qub, qub_zeile_max);
+  for (int i = 0; i <= qub_str_zeile_max; ++i) {
+    put(k_cr);
+    for (int j = 0; j < n; ++j) {
+      setze_hor_pos(j + 1);
+      lfdnr_setzen();
+      if (platz_pruefen() == 0) return 0;
+      std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
+      schr_auswnr = qub_schr_art_v[i];
+      init_schr_art();
+      drck_qubadr_zl(i);
+      normal_schrift();
+      ++lfd_nr;
+    }
+    put(k_lf);
+    put(k_cr);
+    lfd_nr -= n;
+  }
+  lfd_nr += n;
+  put(k_cr);
+  return 1;
+}
+
+// ---- Dialogs ----------------------------------------------------------------------
+
+void wr_qub_zahlen() {
+  zahl_zeigen(7, 42, anz_waag_qub_bhn);
+  zahl_zeigen(8, 42, anz_senk_qub_bhn);
+  zahl_zeigen(9, 36, qub_lrand);
+  zahl_zeigen(10, 36, qub_abstzl);
+  zahl_zeigen(11, 36, qub_abstsp);
+  zahl_zeigen(12, 36, abst_qub1);
+  zahl_zeigen(13, 36, abst_qub2);
+}
+
+void qub_bahn_boxen(int nr) {
+  for (int b = 1; b <= 5; ++b) {
+    const int farbe = b == nr ? color15 : color0;
+    const int zl = box_zl[b - 1];
+    wr_str(zl, 59, 79, farbe, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    wr_str(zl + 1, 59, 79, farbe, "\xB3       \xB3");
+    wr_str(zl + 2, 59, 79, farbe, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+  }
+}
+
+int qub_bahn_ausw() {
+  write_button8(464, 319, "Up", 1);
+  write_button8(504, 319, "Down", 1);
+  int taste = 0;
+  for (;;) {
+    qub_bahn_boxen(qub_bahn_nr);
+    int code = 0;
+    const int r = InChar(&code);
+    if (r != 0) continue;
+    if (code == k_up) {
+      if (qub_bahn_nr > 1) --qub_bahn_nr;
+    } else if (code == k_down) {
+      if (qub_bahn_nr < 5) ++qub_bahn_nr;
+    } else if (code == k_alt_r) {
+      qub_rand_ausw();
+      wr_qub_zahlen();
+    } else if (code == k_alt_n) {
+      init_lfdnr();
+    } else if (code == k_shift_tab || code == k_esc || code == k_f3) {
+      taste = code;
+      break;
+    }
+  }
+  wr_char(19, 57, block, color3, 13);
+  return taste;
+}
+
+void init_lfdnr() {
+  save_scr();
+  wr_char(mldg_zl, 0, block, color15, 80);
+  wr_str(mldg_zl, 0, 79, color0, " Anfangswert <laufende Nummer>:                             Ende ");
+  write_button8(424, 479, "Esc", 1);
+  char buf[6] = {};
+  constexpr char tkey[] = {k_enter, k_esc, 0};
+  (void)string_inp(mldg_zl, 32, buf, 5, 2, tkey, color15);
+  const long n = std::atol(buf);
+  lfd_nr = (n < 0 || n > 99999) ? 1 : static_cast<int32_t>(n);
+  load_scr();
+}
+
+void drck_qub_inh(int anz_w) {
+  if (check_drucker() == k_esc) return;
+  if (SPOOL_ST == 1) {
+    pr_message("Drucker ist besch\x84" "ftigt");
+    return;
+  }
+  if (l_bschr_strzl() == -1) {
+    pr_message("Keine Daten zum Drucken");
+    return;
+  }
+  VWOPEN(drck_inh_window, drck_inh_wtxt);
+  write_button8(96, 239, "Alt-R", 1);
+  write_button8(96, 272, "Alt-N", 1);
+  write_button8(96, 287, "Tab", 1);
+  write_button8(136, 303, "Tab_back", 1);
+  write_button8(184, 335, "F3", 1);
+  wr_qub_zahlen();
+  qub_bahn_nr = 1;
+  qub_bahn_boxen(1);
+
+  char anz[3] = {};
+  std::snprintf(anz, sizeof anz, "%d", std::clamp(anz_w, 0, 99));
+  constexpr char tkey[] = {k_esc, k_tab, k_shift_tab, k_f3, k_alt_r, k_alt_n, 0};
+  int taste = 0;
+  for (;;) {
+    wr_char(5, 23, block, color15, 2);
+    const int k = string_inp(5, 23, anz, 2, 2, tkey, color15);
+    if (k == k_alt_r) {
+      qub_rand_ausw();
+      wr_qub_zahlen();
+      continue;
+    }
+    if (k == k_alt_n) {
+      init_lfdnr();
+      continue;
+    }
+    if (k == k_esc) {
+      taste = k;
+      break;
+    }
+    if (anz[0] == 0) {
+      pr_message("Nummer eingeben!");
+      continue;
+    }
+    if (k == k_shift_tab) continue;
+    if (k == k_tab) {
+      const int s = qub_bahn_ausw();
+      if (s == k_shift_tab) continue;
+      taste = s;
+      break;
+    }
+    taste = k;
+    break;
+  }
+  if (taste == k_esc) {
+    VWCLOSE(drck_inh_window);
+    return;
+  }
+  anz_qub_wdh = static_cast<int16_t>(std::atoi(anz));
+  VWCLOSE(drck_inh_window);
+  datum_in_v();
+  wr_str(mldg_zl, 1, 79, color0, "Moment bitte...");
+  qub_drck::write_spool2();
+  wr_char(mldg_zl, 1, block, color15, 20);
+  job_ende();
+}
+
+void drck_qub_inh_editor() { drck_qub_inh(1); }

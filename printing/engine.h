@@ -1,0 +1,83 @@
+// The label print engine: the label document turned into the printer byte stream in
+// the spool buffer (rows of labels side by side, fonts per line, marks, frames,
+// placeholder values, positioning between labels and rows), the contents job with its
+// dialog, and the dialog pieces every label print job shares (start-row selector,
+// starting number, layout values).
+#pragma once
+#include <cstdint>
+
+// Print state.
+extern int16_t anz_qub;       // labels in the row being built (address jobs)
+extern int16_t anz_qub_wdh;   // labels still to print (contents jobs)
+extern int16_t qub_bahn_nr;   // starting row chosen in the dialog, 1..5
+extern int16_t qub_vert_nr;   // row of the sheet the print head is on, from 1
+extern int16_t schr_auswnr;   // font of the line being printed
+extern int16_t undln_flag, fett_flag;  // underline, bold switched on by a mark
+
+// Where the print dialogs draw (window number and text number), set by the program:
+// the contents dialog, the address selection, the "drucken" dialog and the dialog for
+// lists and filters.
+extern int drck_inh_window, drck_inh_wtxt;
+extern int drck_ausw_window, drck_ausw_wtxt;
+extern int drck_adr_window, drck_adr_wtxt;
+extern int drck_liste_window, drck_liste_wtxt;
+
+// Positioning: absolute horizontal position of label column b (1/60 inch), the feed
+// to label row v (v >= 2: the gap between rows), the feed to the starting row.
+void setze_hor_pos(int b_nr);
+void setze_vert_pos(int vert_nr);
+void bahn_vorschub();
+// Paper feed of mm millimetres (ESC J runs; 1/180 inch, 1/216 inch on type 1).
+void vorschub_mm(int mm);
+
+void init_schr_art();
+void normal_schrift();
+void undln_on_out();
+void fett_on_out();
+void drck_rahmen1(int strzl);
+void drck_rahmen2(int strzl, int strsp);
+
+// -1 when the label text is empty, else 1.
+int l_bschr_strzl();
+// One label line of a contents job / of an address job (address in adr_str1).
+void drck_qub_zl(int strzl);
+void drck_qubadr_zl(int strzl);
+
+// The common start of every job (spool_ptr1 reset to the buffer start).
+void job_anfang();
+// The space check before a block: hands a nearly full buffer over and waits; 0 when
+// the printer is not usable afterwards (the job ends).
+int platz_pruefen();
+// The most bytes the engine appends between two space checks for the document.
+int platz_reserve();
+// The end of a job: hand the rest over, or drop it when the printer is not usable.
+void job_ende();
+// Printer usable: ready, or out of paper.
+bool drucker_brauchbar(int status);
+
+// The contents job (anz_qub_wdh labels). QUB2 has a job of the same name, so this one
+// lives in the namespace of its module.
+namespace qub_drck {
+void write_spool2();
+}
+// One row of anz_qub labels whose addresses are in the row buffer; 0 when the printer
+// failed during a hand-over.
+int wr_qub_spool();
+// The row buffer of address jobs (anz_qub addresses of 412 bytes).
+inline constexpr int qub_zeile_max = 99;
+uint8_t* qub_zeilen_puffer();
+// After a row: the next row of the sheet (FF and start row on a full sheet).
+void naechste_bahn();
+// A sheet begun and not completed gets its form feed.
+void bogen_ende();
+
+// The contents dialog; anz_w the proposed count.
+void drck_qub_inh(int anz_w);
+// The Alt-D hook of the label editor.
+void drck_qub_inh_editor();
+void init_lfdnr();
+void wr_qub_zahlen();
+// The start-row selector; returns the key that ended it (Shift-Tab, Esc, F3).
+int qub_bahn_ausw();
+// Draws the five start-row boxes, box nr highlighted.
+void qub_bahn_boxen(int nr);

@@ -1,0 +1,171 @@
+// Labels with addresses printed from QUB1 end to end: an address file and a label
+// made from a format, every address printed sorted by name through the shipped
+// 24-pin driver, to the simulated printer and to a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum : int { NAME = 55, VORNAME = 75, PLZ = 110, WOHNORT = 118 };
+
+void put16(std::string& s, int v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
+  std::string s(412, ' ');
+  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
+  return s;
+}
+std::vector<std::pair<std::string, std::string>> dateien(const std::vector<std::string>& saetze) {
+  std::string adr;
+  put16(adr, 200);
+  put16(adr, 2026);
+  put16(adr, 12);
+  put16(adr, 1);
+  adr.append(41 + 375 + 375, '\0');
+  put16(adr, static_cast<int>(saetze.size()));
+  put16(adr, 10000);
+  std::string id1, id2, id3, id4;
+  for (const std::string& s : saetze) {
+    adr += s;
+    id1 += s.substr(0, 6);
+    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
+    id3 += s.substr(PLZ, 6);
+    id4 += s.substr(WOHNORT, 6);
+  }
+  return {{"KUNDEN.ADR", adr}, {"KUNDEN.ID1", id1}, {"KUNDEN.ID2", id2}, {"KUNDEN.ID3", id3}, {"KUNDEN.ID4", id4}};
+}
+
+const std::vector<std::string> kunden = {
+    satz({{NAME, "Zander"}, {VORNAME, "Uwe"}, {PLZ, "24103"}, {WOHNORT, "Kiel"}}),
+    satz({{NAME, "Hoffmann"}, {VORNAME, "Jan"}, {PLZ, "20095"}, {WOHNORT, "Hamburg"}}),
+    satz({{NAME, "Berger"}, {VORNAME, "Eva"}, {PLZ, "10115"}, {WOHNORT, "Berlin"}}),
+};
+
+// Address file loaded, a continuous 70 x 40 mm label with the NAME placeholder, then
+// "drucken", option A sorted by NAME/VORNAME, printed from the first row.
+std::string skript(int warten) {
+  return "a\nl\nTab\nEnter\nz\n"
+         "f\ne\n5\n"
+         "t\nF8\nc\nEsc\n"
+         "d\nd\nshot auswahl\na\nDown\nF8\nF8\nshot start\nF3\n"
+         "wait " + std::to_string(warten) + "\nshot fertig\n";
+}
+
+// The shipped 24-pin driver (DRUCK.CNF names it): its codes as the file holds them.
+struct Treiber {
+  std::vector<int> codes;
+  explicit Treiber(const std::string& prn) {
+    for (int i = 0; i < 234; ++i)
+      codes.push_back(int16_t(uint8_t(prn[size_t(31 + 2 * i)]) | uint8_t(prn[size_t(32 + 2 * i)]) << 8));
+  }
+  // A plain function: its codes up to the end marker.
+  std::string f(int slot) const {
+    std::string b;
+    for (int k = 0; k < 6 && codes[size_t(slot + k)] != 1000; ++k) b += char(codes[size_t(slot + k)] & 0xFF);
+    return b;
+  }
+  // A function with parameters: each marker the digits of the next value; values
+  // without a marker follow as bytes.
+  std::string p(int slot, std::vector<int> werte) const {
+    if (codes[size_t(slot)] == 1000) return "";
+    std::string b;
+    size_t n = 0;
+    for (int k = 0; k < 6 && codes[size_t(slot + k)] != 1000; ++k) {
+      if (codes[size_t(slot + k)] == 999)
+        b += std::to_string(werte[std::min(n++, werte.size() - 1)]);
+      else
+        b += char(codes[size_t(slot + k)] & 0xFF);
+    }
+    for (; n < werte.size(); ++n) b += char(werte[n] & 0xFF);
+    return b;
+  }
+  std::string rand(int li, int re) const { return p(168, {li}) + p(174, {re}) + p(180, {li, re}); }
+  // Font 1 (Normal, 12 characters per inch) on a line, and everything off.
+  std::string normal1_ein() const { return f(24) + f(6) + f(12) + f(48) + f(72) + f(60) + f(36); }
+  std::string normal1_aus() const { return f(24) + f(6) + f(12) + f(48) + f(72) + f(60); }
+};
+
+// The label of format 5: 9 lines of 33 columns, NAME at the start of the first line;
+// one across, left margin 0, 1 mm between labels (1/25.4 * 180 = 7).
+std::string erwartet(const Treiber& t, const std::vector<std::string>& namen) {
+  std::string s = t.f(0) + t.normal1_aus() + t.rand(1, 160) + t.f(186) + t.p(162, {72});
+  for (const std::string& name : namen) {
+    for (int i = 0; i < 9; ++i) {
+      const std::string text = i == 0 ? name + std::string(33 - 20, ' ') : std::string(33, ' ');
+      s += "\r" + std::string("\x1b$\0\0", 4) + t.normal1_ein() + text + t.normal1_aus() + "\n\r";
+    }
+    s += "\r\x1bJ\x07";
+  }
+  return s + t.rand(1, 160) + "\r";
+}
+
+TEST(Drucken, AllAddressesSortedByNameReachTheSimulatedPrinterAndAFile) {
+  const Treiber t(e2e::read_file(fs::path(KORVANT_DATA_DIR) / "NADEL24.PRN"));
+  const std::string soll = erwartet(t, {"Berger", "Hoffmann", "Zander"});
+  // About 1800 bytes: ceil(1800 / 364) + 6 seconds for the spooler.
+  ASSERT_LT(soll.size(), 364u * 6u);
+  const int warten = int((soll.size() + 363) / 364) + 6;
+  for (const std::string art : {"sim", "file"}) {
+    const fs::path aus = fs::path(KORVANT_TEST_TMP) / "e2e" / ("print_" + art + ".prn");
+    fs::remove(aus);
+    const auto r = e2e::run_files("print_" + art, skript(warten), dateien(kunden),
+                                  "--printer " + art + ":" + aus.string());
+    ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+    EXPECT_TRUE(e2e::has_run(r, "start", "Adressen auf Etiketten drucken") ||
+                e2e::shot_row(r, "start", 2).find("Adressen auf Etiketten drucken") != std::string::npos);
+    EXPECT_NE(e2e::shot_row(r, "auswahl", 3).find("A) Alle Adressen"), std::string::npos);
+    EXPECT_EQ(e2e::read_file(aus), soll) << art;
+  }
+}
+
+
+// The label contents alone: a continuous 70 x 40 mm label with the running number on
+// its first line, printed once with Alt-D from the editor, or from the drucken menu
+// with the start-row selector; a contents job prints only the lines that hold text.
+std::string inhalt_erwartet(const Treiber& t, int nr) {
+  std::string s = t.f(0) + t.normal1_aus() + t.rand(1, 160) + t.f(186) + t.p(162, {72});
+  const std::string z = std::to_string(nr);
+  s += "\r" + std::string("\x1b$\0\0", 4) + t.normal1_ein() + z + std::string(33 - 10, ' ') + t.normal1_aus() + "\n";
+  s += std::string(8, '\r');
+  return s + "\r\r\x1bJ\x07";
+}
+
+TEST(Drucken, LabelContentsFromTheEditorAndFromTheMenu) {
+  const Treiber t(e2e::read_file(fs::path(KORVANT_DATA_DIR) / "NADEL24.PRN"));
+  struct Fall {
+    std::string name, tasten;
+  };
+  const std::vector<Fall> faelle = {
+      {"alt_d", "f\ne\n5\nt\nF8\nr\nA-d\nshot dialog\nF3\nwait 8\nEsc\n"},
+      // Tab to the start-row selector, row 2 (nothing to feed on continuous paper), F3.
+      {"menue", "f\ne\n5\nt\nF8\nr\nEsc\nd\ne\nshot dialog\nTab\nDown\nF3\nwait 8\n"},
+  };
+  for (const Fall& fall : faelle) {
+    const fs::path aus = fs::path(KORVANT_TEST_TMP) / "e2e" / ("print_inhalt_" + fall.name + ".prn");
+    fs::remove(aus);
+    const auto r = e2e::run("print_inhalt_" + fall.name, fall.tasten, "--printer sim:" + aus.string());
+    ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+    EXPECT_NE(e2e::shot_row(r, "dialog", 2).find("Etikettinhalt drucken"), std::string::npos) << fall.name;
+    EXPECT_EQ(e2e::read_file(aus), inhalt_erwartet(t, 1)) << fall.name;
+  }
+}
+
+TEST(Drucken, EmptyLabelIsRefusedBeforeTheDialogOpens) {
+  const auto r = e2e::run("print_leer", "f\ne\n5\nd\ne\nshot leer\nwait 3\n");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::shot_row(r, "leer", 29).find("Keine Daten zum Drucken"), 1u);
+  EXPECT_EQ(e2e::shot_row(r, "leer", 2).find("Etikettinhalt drucken"), std::string::npos);
+}
+
+}  // namespace
