@@ -131,6 +131,18 @@ void zahl_zeigen(int zl, int sp, int wert) {
   wr_str(zl, sp, sp + 1, color0, buf);
 }
 
+// The sink of the jobs, nullptr while the spooler takes the bytes.
+druck_senke senke_fn = nullptr;
+void* senke_ctx = nullptr;
+
+// Gives the bytes written so far to the sink and starts the buffer over.
+bool an_senke() {
+  const size_t n = spool_ptr != nullptr && spool_ptr1 > spool_ptr ? static_cast<size_t>(spool_ptr1 - spool_ptr) : 0;
+  const bool ok = n == 0 || senke_fn(senke_ctx, spool_ptr, n);
+  spool_ptr1 = spool_ptr;
+  return ok;
+}
+
 // Rows of the start-row boxes.
 constexpr int box_zl[5] = {4, 7, 10, 13, 16};
 
@@ -274,6 +286,7 @@ int platz_pruefen() {
   // (font switches, marks, frames, line ends and feeds included), not one row of
   // text, so that the buffer never overflows; the bytes sent stay the same.
   if (geschrieben + platz_reserve() > spoolbyte_max) {
+    if (senke_fn != nullptr) return an_senke() ? 1 : 0;
     wr_char(mldg_zl, 1, block, color15, 20);
     spool_uebergabe();
     spool_warten();
@@ -294,7 +307,16 @@ void job_anfang() {
   bahn_vorschub();
 }
 
+void setze_druck_senke(druck_senke senke, void* ctx) {
+  senke_fn = senke;
+  senke_ctx = ctx;
+}
+
 void job_ende() {
+  if (senke_fn != nullptr) {
+    (void)an_senke();
+    return;
+  }
   if (!drucker_brauchbar(drck_status())) {
     spool_ptr1 = spool_ptr;
     return;

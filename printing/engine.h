@@ -4,6 +4,7 @@
 // dialog, and the dialog pieces every label print job shares (start-row selector,
 // starting number, layout values).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Print state.
@@ -52,6 +53,15 @@ int platz_pruefen();
 int platz_reserve();
 // The end of a job: hand the rest over, or drop it when the printer is not usable.
 void job_ende();
+// Where the bytes of a job go. Without a sink (the program) the spool buffer is handed
+// to the tick task at each space check and at the end. With a sink the spool buffer is
+// only the engine's write buffer: at a space check that finds it nearly full and at the
+// job's end the bytes written so far go to the sink at once (no tick task, no pace, no
+// message row) and the buffer starts over; the bytes are the same either way. The sink
+// returns false when its target failed (the job ends as with an unusable printer).
+// nullptr restores the spooler.
+using druck_senke = bool (*)(void* ctx, const uint8_t* daten, size_t n);
+void setze_druck_senke(druck_senke senke, void* ctx);
 // Printer usable: ready, or out of paper.
 bool drucker_brauchbar(int status);
 
