@@ -134,7 +134,7 @@ const std::string treiber = std::string("--treiber '") + KORVANT_DATA_DIR + "/NA
 
 // The same choices through QUB1's "drucken" (a key script printing to file:) and through
 // the command: the same bytes.
-TEST(EtikettenBefehl, SameBytesAsQub1ForSelectionAByNameAndSelectionB) {
+TEST(EtikettenBefehl, SameBytesAsQub1ForTheSameChoices) {
   struct Fall {
     std::string name, tasten, optionen;
   };
@@ -143,6 +143,15 @@ TEST(EtikettenBefehl, SameBytesAsQub1ForSelectionAByNameAndSelectionB) {
       {"b_m", "d\nd\nb\nm\nF3\n", "--auswahl B:m"},
       {"d_79", "d\nd\nd\n7\n9\nEnter\nF3\n", "--auswahl D:79"},
       {"a_start3", "d\nd\na\nDown\nF8\nF8\nDown\nDown\nF3\n", "--sortierung name --startreihe 3"},
+      // 13 entries marked in the mark screen against the same numbers.
+      {"mark13", "d\nm\n" + [] {
+         std::string k;
+         for (int i = 0; i < 13; ++i) k += "Del\nPgDn\n";  // mark, next entry
+         return k;
+       }() + "F8\nj\nF3\n",
+       "--nummern 1-13"},
+      // The filter form with a NAME condition.
+      {"filter", "d\nf\nEnter\nEnter\n\"M\"\nF8\nF3\n", "--filter NAME=M"},
   };
   auto dateien = adressen(kunden());
   dateien.emplace_back("BRIEF.QUB", brief);
