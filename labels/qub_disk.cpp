@@ -106,24 +106,6 @@ void gross(char* s) {
     if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
 }
 
-// A question in the question window, answered with J or N (other keys are ignored);
-// true for J.
-bool frage_jn(const char* text) {
-  VWOPEN(qub_abfr_window, qub_abfr_wtxt);
-  wr_str(qub_abfr_zl, qub_abfr_sp, 79, color0, text);
-  bool ja = false;
-  for (;;) {
-    int code = 0;
-    if (InChar(&code) != 1) continue;
-    if (code == 'j' || code == 'J') {
-      ja = true;
-      break;
-    }
-    if (code == 'n' || code == 'N') break;
-  }
-  VWCLOSE(qub_abfr_window);
-  return ja;
-}
 
 // ---- Reading a label file --------------------------------------------------------
 
@@ -534,7 +516,7 @@ int save_qub() {
   };
 
   char ziel[qub_namelgth] = {};
-  const bool neuer_name = qub_nameflag != 1 || frage_jn(txt_neuer_name);
+  const bool neuer_name = qub_nameflag != 1 || qub_frage_jn(txt_neuer_name);
   if (neuer_name) {
     char eingabe[datlgth] = {};
     const int k = string_inp(mldg_zl, 13, eingabe, datlgth - 1, 1, tkey_name, color15);
@@ -552,7 +534,7 @@ int save_qub() {
     }
     if (plat_file_exists(ziel)) {
       trill();
-      if (!frage_jn(txt_existiert)) return ende(0);
+      if (!qub_frage_jn(txt_existiert)) return ende(0);
     }
   } else {
     kopiere(ziel, qub_namelgth, qub_datname1);
@@ -799,7 +781,7 @@ int del_ausw_datei() {
     pr_message(txt_kein_name);
     return 0;
   }
-  if (!frage_jn(txt_loeschen_frage)) return 0;
+  if (!qub_frage_jn(txt_loeschen_frage)) return 0;
   // Deliberate: "OK" only when the file is gone; a failure shows its DOS error.
   gross(qub_datname2);
   if (plat_file_delete(qub_datname2) != 0) {
@@ -842,4 +824,23 @@ int new_datei_name() {
   }
   ok_mldg();
   return 1;
+}
+
+// A question in the question window, answered with J or N (other keys are ignored);
+// true for J.
+bool qub_frage_jn(const char* text) {
+  VWOPEN(qub_abfr_window, qub_abfr_wtxt);
+  wr_str(qub_abfr_zl, qub_abfr_sp, 79, color0, text);
+  bool ja = false;
+  for (;;) {
+    int code = 0;
+    if (InChar(&code) != 1) continue;
+    if (code == 'j' || code == 'J') {
+      ja = true;
+      break;
+    }
+    if (code == 'n' || code == 'N') break;
+  }
+  VWCLOSE(qub_abfr_window);
+  return ja;
 }

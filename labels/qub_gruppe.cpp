@@ -102,24 +102,6 @@ void zeige_zahl(int zl, int sp, int wert) {
   wr_str(zl, sp, 79, color0, zahl);
 }
 
-// A question in the question window, answered with J or N (other keys are ignored);
-// true for J.
-bool frage_jn(const char* text) {
-  VWOPEN(qub_abfr_window, qub_abfr_wtxt);
-  wr_str(qub_abfr_zl, qub_abfr_sp, 79, color0, text);
-  bool ja = false;
-  for (;;) {
-    int code = 0;
-    if (InChar(&code) != 1) continue;
-    if (code == 'j' || code == 'J') {
-      ja = true;
-      break;
-    }
-    if (code == 'n' || code == 'N') break;
-  }
-  VWCLOSE(qub_abfr_window);
-  return ja;
-}
 
 // ---- The list of the multiple choice ------------------------------------------------
 
@@ -423,7 +405,7 @@ int save_qub_gruppe() {
     plat_file_close(h);
     trill();
     wr_char(mldg_zl, 0, block, color15, 80);
-    if (!frage_jn(txt_existiert)) {
+    if (!qub_frage_jn(txt_existiert)) {
       p_scrinh();
       return 0;
     }
