@@ -6,9 +6,6 @@
 // (best of three) and the peak memory of the process at each size.
 // Targets: 10,000 under 1 s and under 64 MB; 10,000 no more than 12x the time of 1,000.
 // Run by hand: build/bin/etiketten_bench
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +16,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench_util.h"
 
 namespace {
 
@@ -127,30 +126,16 @@ struct Messung {
   int status = -1;
 };
 
-// One run of the command: wall time and peak resident memory of the child.
+// One run of the command: wall time and peak resident memory of the child; its last
+// lines on stderr go to letzte_zeile.txt.
 Messung lauf(const fs::path& dir, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string prog = std::string(KORVANT_BIN_DIR) + "/korvant-etiketten";
-  argv.push_back(prog.data());
-  std::vector<std::string> a = args;
-  for (std::string& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> a = {std::string(KORVANT_BIN_DIR) + "/korvant-etiketten"};
+  a.insert(a.end(), args.begin(), args.end());
+  const bench::Messung b = bench::messen(a, dir, dir / "letzte_zeile.txt");
   Messung m;
-  const auto t0 = clk::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    std::FILE* f = std::freopen("letzte_zeile.txt", "w", stderr);
-    (void)f;
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int st = 0;
-  struct rusage ru {};
-  ::wait4(pid, &st, 0, &ru);
-  m.ms = std::chrono::duration<double, std::milli>(clk::now() - t0).count();
-  m.kb = ru.ru_maxrss;
-  m.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  m.ms = b.ms;
+  m.kb = b.kb;
+  m.status = b.status;
   return m;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,18 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
+
 namespace {
 
 using clk = std::chrono::steady_clock;
 
 double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
 
-long peak_kb() {
-  struct rusage ru;
-  std::memset(&ru, 0, sizeof ru);
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss;
-}
+long peak_kb() { return bench::peak_kb_self(); }
 
 const std::string ESC = "\x1b";
 

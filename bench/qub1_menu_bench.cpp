@@ -1,32 +1,32 @@
 // Times QUB1 headless on the virtual clock: start-up with the main menu drawn and one shot
 // written, and 1,000 keys through the main menu's windows (F1 help, end dialog declined).
 // Targets: under 50 ms and under 1 s. Run by hand: build/bin/qub1_menu_bench
-#include <sys/wait.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "bench_util.h"
 
 namespace {
 
 double run_ms(const std::filesystem::path& dir, const std::string& keys, int repeat) {
   std::ofstream(dir / "keys.txt") << keys;
-  std::string cmd = std::string(KORVANT_BIN_DIR) + "/korvant-run --work '" + (dir / "work").string() +
-                    "' --display headless --clock virtual --keys '" + (dir / "keys.txt").string() +
-                    "' --shots '" + (dir / "shots").string() + "' qub1 >/dev/null 2>&1";
+  const std::vector<std::string> args = {std::string(KORVANT_BIN_DIR) + "/korvant-run", "--work",
+                                         (dir / "work").string(), "--display", "headless", "--clock",
+                                         "virtual", "--keys", (dir / "keys.txt").string(), "--shots",
+                                         (dir / "shots").string(), "qub1"};
   double best = 1e9;
   for (int i = 0; i < repeat; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    int rc = std::system(cmd.c_str());
-    auto t1 = std::chrono::steady_clock::now();
-    if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 99) {
-      std::fprintf(stderr, "unexpected exit status %d\n", rc);
+    const bench::Messung m = bench::messen(args, dir);
+    if (m.status != 99) {
+      std::fprintf(stderr, "unexpected exit status %d\n", m.status);
       std::exit(1);
     }
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    best = std::min(best, m.ms);
   }
   return best;
 }

@@ -1,0 +1,50 @@
+// What the benchmarks measure: a program run through korvant-messen (exit status, wall
+// time, peak memory of the child), and the peak memory of the benchmark itself.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Messung {
+  int status = -1;  // exit status of the program
+  double ms = 0;    // wall time
+  long kb = 0;      // peak resident memory
+};
+
+inline std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs args[0] with args[1..] in dir; its stderr goes to err (empty: /dev/null).
+inline Messung messen(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      const std::filesystem::path& err = {}) {
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvant_messung.txt";
+  std::string cmd = quote(std::string(KORVANT_BIN_DIR) + "/korvant-messen") + " " + quote(out.string()) +
+                    " --dir " + quote(dir.string()) + " --stderr " +
+                    quote(err.empty() ? std::string("/dev/null") : err.string());
+  for (const std::string& a : args) cmd += " " + quote(a);
+  cmd += " >/dev/null";
+  Messung m;
+  if (std::system(cmd.c_str()) != 0) return m;
+  std::ifstream in(out);
+  in >> m.status >> m.ms >> m.kb;
+  return m;
+}
+
+// Peak resident memory of this process (VmHWM), kB.
+inline long peak_kb_self() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+}  // namespace bench
