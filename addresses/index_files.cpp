@@ -135,20 +135,23 @@ int new_index_datei(const char* dname) {
   return 1;
 }
 
-int oeffne_sort() {
-  schliesse_sort();
-  if (ausw_nr1 < 0 || ausw_nr1 >= anz_index) {
+int oeffne_index(int nr) {
+  if (nr < 0 || nr >= anz_index) {
     pr_message(txt_lesen);
-    return 0;
+    return -1;
   }
   char name[adr_namelgth];
   std::memcpy(name, grfkname, sizeof name);
-  set_dat_ext(name, sizeof name, index_v[ausw_nr1].ext);
-  sort_handle = plat_file_open(name, DOS_READ);
-  if (sort_handle < 0) {
-    pr_message(txt_lesen);
-    return 0;
-  }
+  set_dat_ext(name, sizeof name, index_v[nr].ext);
+  const int h = plat_file_open(name, DOS_READ);
+  if (h < 0) pr_message(txt_lesen);
+  return h;
+}
+
+int oeffne_sort() {
+  schliesse_sort();
+  sort_handle = oeffne_index(ausw_nr1);
+  if (sort_handle < 0) return 0;
   sort_nr = ausw_nr1;
   return 1;
 }

@@ -41,6 +41,9 @@ extern int adr_sorthilfe_window, adr_sorthilfe_wtxt; // help window of the menu 
 // Rebuilds the four key files of the address file dname from its act_gr_eintrnr records.
 int new_index_datei(const char* dname);
 // Opens the key file of ausw_nr1 for reading; 0 after "Fehler beim Daten lesen".
+// Opens the key file of criterion nr of the loaded address file for reading; the
+// handle, or -1 after "Fehler beim Daten lesen".
+int oeffne_index(int nr);
 int oeffne_sort();
 // Reads entry eintrag_nr's primary key (6 bytes) into strv1 and, for NAME/VORNAME,
 // its secondary key (4 bytes) into strv2; 0 after "Fehler beim Laden der Daten".

@@ -3,6 +3,7 @@
 // filter test. Every search scans the entries in entry-number order, shows a hit in
 // the entry form and asks whether to go on.
 #include "addresses/search.h"
+#include "addresses/index_files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,7 +58,6 @@ constexpr const char* txt_keine_daten = "Keine Daten eingegeben";
 constexpr const char* txt_nicht_gefunden = "Datensatz nicht gefunden";
 constexpr const char* txt_moment = "Moment bitte ...";
 constexpr const char* txt_weiter = "Weitersuchen ? (J/N)";
-constexpr const char* txt_lesen = "Fehler beim Daten lesen";
 constexpr const char* txt_laden = "Fehler beim Laden der Daten";
 constexpr const char* txt_name = "NAME:";
 constexpr const char* txt_vorname = "VORNAME:";
@@ -405,18 +405,8 @@ int suche_alle_felder() {
 
 int oeffne_such() {
   schliesse_such();
-  if (ausw_nr1 < 0 || ausw_nr1 >= anz_index) {
-    pr_message(txt_lesen);
-    return 0;
-  }
-  char name[adr_namelgth];
-  std::memcpy(name, grfkname, sizeof name);
-  set_dat_ext(name, sizeof name, index_v[ausw_nr1].ext);
-  such_handle = plat_file_open(name, DOS_READ);
-  if (such_handle < 0) {
-    pr_message(txt_lesen);
-    return 0;
-  }
+  such_handle = oeffne_index(ausw_nr1);
+  if (such_handle < 0) return 0;
   such_groesse = index_v[ausw_nr1].groesse;
   return 1;
 }
