@@ -137,15 +137,7 @@ inline void start_once() {
   static bool started = false;
   if (started) return;
   started = true;
-  setenv("KORVANT_DISPLAY", "headless", 0);
-  setenv("KORVANT_CLOCK", "virtual", 0);
-  setenv("KORVANT_DATE", "2024-03-15T10:30", 1);
-  plat_clock_init();
-  plat_gfx_init();
-  for (int g = 0; g < 256; ++g)
-    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
-  h_memory();
-  W_MEM();
+  test_screen::bildschirm_starten("2024-03-15T10:30");
   // QUB1's rows and columns for the windows these dialogs open.
   adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
   adr_abfr_wtxt = 39;

@@ -2,16 +2,35 @@
 // message row while time passes.
 #pragma once
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "screen/cells.h"
+#include "screen/startup.h"
+#include "screen/windows.h"
 
 namespace test_screen {
+
+// A headless screen on the virtual clock starting at date (YYYY-MM-DDTHH:MM), the
+// built-in screen font, the row buffers and the window tables; the test declares its
+// windows afterwards.
+inline void bildschirm_starten(const char* date) {
+  setenv("KORVANT_DISPLAY", "headless", 0);
+  setenv("KORVANT_CLOCK", "virtual", 0);
+  setenv("KORVANT_DATE", date, 1);
+  plat_clock_init();
+  plat_gfx_init();
+  for (int g = 0; g < 256; ++g)
+    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+  h_memory();
+  W_MEM();
+}
 
 // The text of a row of cells: a cell showing a glyph of the screen font in colour 0
 // gives that character, a cell of the background colour a blank, anything else '?'.

@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "screen/cells.h"
+#include "tests/common/screen_text.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
 #include "utilities/calendar.h"
@@ -33,15 +34,7 @@ void start_once() {
   static bool started = false;
   if (started) return;
   started = true;
-  setenv("KORVANT_DISPLAY", "headless", 0);
-  setenv("KORVANT_CLOCK", "virtual", 0);
-  setenv("KORVANT_DATE", "1995-03-05T14:30", 1);
-  plat_clock_init();
-  plat_gfx_init();
-  for (int g = 0; g < 256; ++g)
-    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
-  h_memory();
-  W_MEM();
+  test_screen::bildschirm_starten("1995-03-05T14:30");
   VMEM();
   // QUB1's rows and columns of the calendar and of the date dialog.
   kal_window = VGR(2, 12, 8, 75, 3, 0);
