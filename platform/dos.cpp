@@ -570,6 +570,10 @@ int plat_file_exists(const char* path) noexcept {
   return h.parent_ok && ::stat(h.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+int plat_name_fits_83(const char* name) noexcept {
+  return name && fits_83(upper_str(name)) ? 1 : 0;
+}
+
 // Deliberate: only ordinary files are listed whatever the attribute asks for; the
 // programs search for data files only, and host directories have no DOS attributes.
 int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept {
