@@ -57,7 +57,10 @@ int dbf_kopf_pruefen(const uint8_t* b, dbf_kopf* k) {
   k->verschluesselt = b[15];
   k->mdx = b[28];
   if (k->version % 8 != 3) return 0;
-  if (k->jahr > 99 || k->monat < 1 || k->monat > 12 || k->tag < 1 || k->tag > 31) return 0;
+  // Deliberate: the year byte counts the years since 1900 (126 for 2026), as dBASE
+  // and today's writers store it, so every value 0-255 is a year; a check for two
+  // digits would refuse every file written after 1999.
+  if (k->monat < 1 || k->monat > 12 || k->tag < 1 || k->tag > 31) return 0;
   if (k->anz_saetze < 0) return 0;
   if (k->kopf_lgth < dbf_min_kopf || k->kopf_lgth > dbf_max_kopf) return 0;
   if (k->satz_lgth < dbf_min_satz || k->satz_lgth > dbf_max_satz) return 0;
@@ -66,6 +69,12 @@ int dbf_kopf_pruefen(const uint8_t* b, dbf_kopf* k) {
 }
 
 int dbf_felder_zahl(int kopf_lgth) { return (kopf_lgth - 33) / 32; }
+
+int dbf_satz_passt(const dbf_feld* felder, int anz, int satz_lgth) {
+  long summe = 1;  // the status byte
+  for (int i = 0; i < anz; ++i) summe += felder[i].lgth;
+  return summe == satz_lgth ? 1 : 0;
+}
 
 void dbf_feld_lesen(const uint8_t* b, dbf_feld* f) {
   std::memcpy(f->name, b, dbf_name_lgth);

@@ -21,7 +21,7 @@ inline constexpr int dbf_max_felder = (dbf_max_kopf - 33) / 32;  // 255 fields
 // The header fields the program uses.
 struct dbf_kopf {
   uint8_t version;        // byte 0; modulo 8 it is 3 for dBASE III
-  uint8_t jahr, monat, tag;  // date of the last update, year in two digits
+  uint8_t jahr, monat, tag;  // date of the last update, year since 1900
   int32_t anz_saetze;     // number of records
   int16_t kopf_lgth;      // header length, bytes: the first record starts there
   int16_t satz_lgth;      // record length, bytes, status byte included
@@ -43,6 +43,9 @@ struct dbf_feld {
 int dbf_kopf_pruefen(const uint8_t* b, dbf_kopf* k);
 // Number of fields a header length stands for.
 int dbf_felder_zahl(int kopf_lgth);
+// 1 when a record of satz_lgth bytes holds exactly the status byte and the anz
+// fields, 0 when the record length and the descriptors disagree.
+int dbf_satz_passt(const dbf_feld* felder, int anz, int satz_lgth);
 // Reads one field descriptor from its 32 bytes.
 void dbf_feld_lesen(const uint8_t* b, dbf_feld* f);
 // The name of a field type as the user sees it ("Zeichen", ..., "unbekannt").

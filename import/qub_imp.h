@@ -42,7 +42,9 @@ int dbf_kopf_laden();
 int dbf_struktur();
 // The mapping screen; F3 starts the transfer.
 int daten_zuordnen();
-// Appends the valid dBASE records to the address file; 1 when all were processed.
+// Appends the valid dBASE records to the address file; 1 when all were processed
+// (or did not fit behind entry 10,000, which it reports), 0 after an error or when
+// the file holds fewer records than its header counts.
 int daten_uebertragen();
 // Writes the record count into the address file's header.
 int anzahl_speichern();
