@@ -11,6 +11,7 @@
 #include "labels/qub_format.h"
 #include "platform/dos.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/menus.h"
@@ -528,6 +529,9 @@ int save_qub() {
       return ende(0);
     }
     const std::string pfad = t.vorn + t.name + ".QUB";
+    // Deliberate: a name the directory search would not list (blanks, wildcards)
+    // is refused before anything is written.
+    if (!dat_name_pruefen(pfad.c_str())) return ende(0);
     if (plat_dos_fullpath(pfad.c_str(), ziel, sizeof ziel) == 0) {
       pr_error(plat_dos_error());
       return ende(0);
@@ -818,6 +822,8 @@ int new_datei_name() {
   // Deliberate: "OK" only when the rename succeeded.
   const PfadTeile alt = zerlege(qub_datname2);
   const std::string ziel = alt.vorn + neu.name + alt.ext;
+  // Deliberate: the new name must be one the chooser can list again.
+  if (!dat_name_pruefen(ziel.c_str())) return 0;
   if (ziel.size() >= static_cast<size_t>(qub_namelgth) || plat_file_rename(qub_datname2, ziel.c_str()) != 0) {
     pr_message(txt_fehler);
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/windows.h"
@@ -374,6 +375,20 @@ int save_qub_gruppe() {
     return 0;
   }
   gross(eingabe);
+  const std::string pfad = verzeichnis() + name_teil(eingabe) + ext_grp;
+  // Deliberate: a name the directory search would not list (blanks, wildcards) or
+  // a bare drive or directory is refused before the description is asked, so no
+  // group file is made that the chooser could never offer again.
+  if (!dat_name_pruefen(pfad.c_str())) {
+    p_scrinh();
+    return 0;
+  }
+  // Deliberate: a path longer than the name buffer cannot be created.
+  if (pfad.size() >= sizeof grp_datname) {
+    pr_message(txt_nicht_erstellt);
+    p_scrinh();
+    return 0;
+  }
 
   std::memset(qub_info_txt, 0, sizeof qub_info_txt);
   wr_char(mldg_zl, 0, block, color15, 80);
@@ -384,20 +399,6 @@ int save_qub_gruppe() {
   // Esc ends the description as Enter does: the group is saved either way.
   string_inp(mldg_zl, 12, qub_info_txt, 40, 1, tkey_name, color6);
 
-  const std::string name = name_teil(eingabe);
-  // Deliberate: a name typed as only a drive, directory or extension names no file.
-  if (name.empty()) {
-    pr_message(txt_kein_name);
-    p_scrinh();
-    return 0;
-  }
-  const std::string pfad = verzeichnis() + name + ext_grp;
-  // Deliberate: a path longer than the name buffer cannot be created.
-  if (pfad.size() >= sizeof grp_datname) {
-    pr_message(txt_nicht_erstellt);
-    p_scrinh();
-    return 0;
-  }
   std::memcpy(grp_datname, pfad.c_str(), pfad.size() + 1);
 
   const int h = plat_file_open(grp_datname, DOS_READ);

@@ -835,6 +835,10 @@ void plat_fault_set(PlatFault op, long nth, int err) noexcept {
 
 int plat_fault_fired() noexcept { return g_fault_fired; }
 
+int plat_name_fits_83(const char* name) noexcept {
+  return name && fits_83(upper_str(name)) ? 1 : 0;
+}
+
 // Deliberate: only ordinary files are listed whatever the attribute asks for; the
 // programs search for data files only, and host directories have no DOS attributes.
 int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept {

@@ -89,6 +89,9 @@ struct PlatFind {
   void* list_;          // the listing (private)
 };
 int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept;  // 0 found, -1 none
+// 1 when a bare file name (no drive or directory) is one the directory search
+// lists: upper-cased it fits 8.3 and holds no character DOS forbids in names.
+int plat_name_fits_83(const char* name) noexcept;
 int plat_find_next(PlatFind* f) noexcept;
 void plat_find_close(PlatFind* f) noexcept;  // frees the listing (also safe twice)
 

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/printer_port.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/mouse_emu.h"
@@ -630,6 +631,9 @@ int save_treiber(int flag) {
       pr_message(txt_kein_name);
       return 0;
     }
+    // Deliberate: a name the directory search would not list (blanks, wildcards)
+    // is refused before the description is asked and anything is written.
+    if (!dat_name_pruefen(mit_prn(gross(name)).c_str())) return 0;
     std::memset(trb_info_txt, 0, sizeof trb_info_txt);
     pfad = name;
   } else {

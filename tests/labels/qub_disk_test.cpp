@@ -263,6 +263,15 @@ TEST_F(QubDatei, FailedSavesReportTheirErrorAndKeepTheOldLabel) {
   EXPECT_EQ(speichern_als("FEHLT\\X"), 0);
   EXPECT_TRUE(Meldungen::shown("Pfad nicht gefunden")) << Meldungen::all();
 
+  // Names the chooser could never list write nothing.
+  for (const char* name : {"a b", "*", "C:\\"}) {
+    SCOPED_TRACE(name);
+    Meldungen::clear();
+    EXPECT_EQ(speichern_als(name), 0);
+    EXPECT_TRUE(Meldungen::shown(std::string(name) == "C:\\" ? "Kein Dateiname" : "Falscher Dateiname"))
+        << Meldungen::all();
+  }
+
   // Esc and an empty name write nothing.
   keys({kEsc});
   EXPECT_EQ(save_qub(), 0);
@@ -302,6 +311,15 @@ TEST_F(QubDatei, RenamingKeepsDirectoryAndExtensionAndRefusesAnExistingName) {
   EXPECT_FALSE(Meldungen::shown("OK"));
   EXPECT_EQ(slurp(dir() / "ALT.QUB"), inhalt);
   EXPECT_EQ(slurp(dir() / "neu.qub"), (Bytes{1, 2, 3}));
+
+  // A new name the chooser could never list is refused.
+  erster_name();
+  text("n u");
+  keys({kEnter});
+  Meldungen::clear();
+  EXPECT_EQ(new_datei_name(), 0);
+  EXPECT_TRUE(Meldungen::shown("Falscher Dateiname")) << Meldungen::all();
+  EXPECT_EQ(slurp(dir() / "ALT.QUB"), inhalt);
 
   // Esc in the name field renames nothing.
   erster_name();
