@@ -195,11 +195,16 @@ Schreiben grp_datei_schreiben(const char* name) {
   for (int i = 0; i < grp_anz_max; ++i) put16(anz + 2 * i, anz_qub_v[i]);
   const long lgth = grp_datei_lgth(n);
 
-  const int h = plat_file_create(name);
-  if (h < 0) return Schreiben::erstellen;
-  const long w = plat_file_write(h, buf.data(), static_cast<unsigned long>(lgth));
-  const int zu = plat_file_close(h);
-  return w == lgth && zu == 0 ? Schreiben::ok : Schreiben::schreiben;
+  // Deliberate: the group is written beside the old file and replaces it only when
+  // complete; a failing write keeps the old group and leaves no scratch file.
+  PlatSave s;
+  if (plat_save_open(name, &s) < 0) return Schreiben::erstellen;
+  const long w = plat_file_write(s.handle, buf.data(), static_cast<unsigned long>(lgth));
+  if (w != lgth) {
+    plat_save_abort(&s);
+    return Schreiben::schreiben;
+  }
+  return plat_save_commit(&s) == 0 ? Schreiben::ok : Schreiben::schreiben;
 }
 
 }  // namespace

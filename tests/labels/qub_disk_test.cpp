@@ -247,16 +247,24 @@ TEST_F(QubDatei, FailedSavesReportTheirErrorAndKeepTheOldLabel) {
   const Bytes alt = slurp(dir() / "ETIKETT.QUB");
   setze(0, 0, "neu");
 
-  // The new file cannot be written beside the old one: the old one stays.
-  fs::create_directories(dir() / "ETIKETT.$$$");
-  text("etikett");
-  keys({kEnter});
-  text("j");
-  Meldungen::clear();
-  EXPECT_EQ(save_qub(), 0);
-  EXPECT_FALSE(Meldungen::all().empty()) << "a DOS error is shown";
-  EXPECT_EQ(slurp(dir() / "ETIKETT.QUB"), alt);
-  fs::remove(dir() / "ETIKETT.$$$");
+  // The new file cannot be created, written or put in the old one's place: the old
+  // one stays and nothing else is left in the directory.
+  for (PlatFault op : {PlatFault::create, PlatFault::write, PlatFault::rename}) {
+    SCOPED_TRACE(int(op));
+    text("etikett");
+    keys({kEnter});
+    text("j");
+    Meldungen::clear();
+    plat_fault_set(op, 1, DOSERR_ACCESS);
+    EXPECT_EQ(save_qub(), 0);
+    EXPECT_EQ(plat_fault_fired(), 1);
+    EXPECT_TRUE(Meldungen::shown("Diskette schreibgesch\x81tzt")) << Meldungen::all();  // error 5
+    EXPECT_EQ(slurp(dir() / "ETIKETT.QUB"), alt);
+    int dateien = 0;
+    for (const auto& e : fs::directory_iterator(dir())) dateien += e.path().filename() != "ETIKETT.QUB";
+    EXPECT_EQ(dateien, 0);
+  }
+  plat_fault_set(PlatFault::create, 0, 0);
 
   // A directory that does not exist: the file cannot be created.
   Meldungen::clear();
