@@ -9,6 +9,7 @@
 #include "addresses/index_files.h"
 #include "platform/dos.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/menus.h"
@@ -367,6 +368,14 @@ int neue_dbank() {
   }
   gross(grfkname);
   set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  // Deliberate: a name the directory search would not list ("A B", "*", a bare
+  // drive, more than 8.3) is refused before anything is written; "laden" could
+  // never offer the file again and the addresses entered into it would be lost.
+  if (!dat_name_pruefen(grfkname)) {
+    grfkname[0] = 0;
+    p_scrinh();
+    return 0;
+  }
   const bool mit_laufwerk = grfkname[1] == ':';
   const int laufwerk = mit_laufwerk ? grfkname[0] - 'A' : plat_get_drive();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "addresses/adr_file.h"
+#include "import/imp_zeichen.h"
 
 inline constexpr int dbf_kopf_lgth = 32;  // bytes of the file header
 inline constexpr int dbf_feld_lgth = 32;  // bytes of one field descriptor
@@ -21,13 +22,14 @@ inline constexpr int dbf_max_felder = (dbf_max_kopf - 33) / 32;  // 255 fields
 // The header fields the program uses.
 struct dbf_kopf {
   uint8_t version;        // byte 0; modulo 8 it is 3 for dBASE III
-  uint8_t jahr, monat, tag;  // date of the last update, year in two digits
+  uint8_t jahr, monat, tag;  // date of the last update, year since 1900
   int32_t anz_saetze;     // number of records
   int16_t kopf_lgth;      // header length, bytes: the first record starts there
   int16_t satz_lgth;      // record length, bytes, status byte included
   uint8_t transaktion;    // incomplete-transaction flag
   uint8_t verschluesselt; // encryption flag
   uint8_t mdx;            // index flag
+  uint8_t ldid;           // language-driver byte: the code page of the text (0 none)
 };
 
 // One field descriptor.
@@ -43,6 +45,9 @@ struct dbf_feld {
 int dbf_kopf_pruefen(const uint8_t* b, dbf_kopf* k);
 // Number of fields a header length stands for.
 int dbf_felder_zahl(int kopf_lgth);
+// 1 when a record of satz_lgth bytes holds exactly the status byte and the anz
+// fields, 0 when the record length and the descriptors disagree.
+int dbf_satz_passt(const dbf_feld* felder, int anz, int satz_lgth);
 // Reads one field descriptor from its 32 bytes.
 void dbf_feld_lesen(const uint8_t* b, dbf_feld* f);
 // The name of a field type as the user sees it ("Zeichen", ..., "unbekannt").
@@ -90,6 +95,9 @@ const char* zuordnung_fehler(uint8_t dbf_typ, char ziel_typ);
 // Builds the address record adr (adr_lgth bytes, blanks beforehand) from the dBASE
 // record satz of satz_lgth bytes with anz fields: target k takes dBASE field
 // zuordnung[k] (1-based, 0 = none). Bytes of a field that lie beyond the record
-// read as blanks.
+// read as blanks. The text of C and N fields is converted from code page kod into
+// code page 437 (kodierung::roh copies the bytes); *geaendert (when given) counts
+// the target fields in which a character had to be replaced by its nearest.
 void satz_umsetzen(const uint8_t* satz, int satz_lgth, const dbf_feld* felder, const int16_t* lgth,
-                   int anz, const int16_t* zuordnung, uint8_t* adr);
+                   int anz, const int16_t* zuordnung, uint8_t* adr, kodierung kod = kodierung::roh,
+                   long* geaendert = nullptr);

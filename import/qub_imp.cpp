@@ -23,6 +23,7 @@ int dbf_anz_felder = 0;
 dbf_feld* dbf_felder_v = nullptr;
 int16_t* feld_lgth_v = nullptr;
 uint8_t* dbf_satz_v = nullptr;
+kodierung dbf_kodierung = kodierung::roh;
 
 namespace {
 
@@ -37,6 +38,14 @@ constexpr const char* txt_version = "Falsche Versionnummer -> Datei kann nicht g
 constexpr const char* txt_kein_dbase = "Datei keine DBASE -Datei";
 constexpr const char* txt_platz_frei = "Nicht mehr gen\x81gend Speicherplatz frei";
 constexpr const char* txt_zuwenig = "Zuwenig Speicherplatz";
+constexpr const char* txt_satzlaenge = "Datensatzl\x84nge stimmt nicht mit den Feldern \x81" "berein";
+// "3 von 5 Datensätzen übernommen - Datei unvollständig"
+constexpr const char* txt_unvollstaendig = "%ld von %ld Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig";
+// "5 von 12 Datensätzen übernommen - 7 ohne Platz (max. 10000)"
+// "In 3 Feldern Zeichen ersetzt, die es in Codepage 437 nicht gibt"
+constexpr const char* txt_ersetzt = "In %ld Feldern Zeichen ersetzt, die es in Codepage 437 nicht gibt";
+constexpr const char* txt_ersetzt1 = "In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt";
+constexpr const char* txt_voll = "%ld von %ld Datens\x84tzen \x81" "bernommen - %ld ohne Platz (max. %d)";
 constexpr const char* txt_keine_db = "Keine Datenbank im Speicher";
 constexpr const char* txt_keine_adr = "Keine Adressen -Datenbank im Speicher";
 constexpr const char* txt_keine_dbf = "Keine DBF -Datenbank im Speicher";
@@ -372,9 +381,13 @@ int dbf_kopf_laden() {
   }
   // Deliberate: a file without a single descriptor is no dBASE file.
   if (gelesen == 0) return aufgeben(txt_kein_dbase, 0);
+  // Deliberate: fields that do not fill the record exactly would be taken from the
+  // wrong bytes of every record; such a file is refused before anything is written.
+  if (!dbf_satz_passt(dbf_felder_v, gelesen, k.satz_lgth)) return aufgeben(txt_satzlaenge, 0);
   (void)plat_file_close(h);
 
   dbf_kopf_v = k;
+  dbf_kodierung = dbf_kodierung_finden(dbf_name, k.ldid);
   dbf_anz_felder = gelesen;
   dbf_flag = 1;
   absoluter_pfad(dbf_name);
@@ -382,6 +395,23 @@ int dbf_kopf_laden() {
   dbf_liste_zeigen(0);
   tx_load_zl24();
   return 1;
+}
+
+kodierung dbf_kodierung_finden(const char* dbf_pfad, uint8_t ldid) {
+  char cpg[adr_namelgth];
+  std::snprintf(cpg, sizeof cpg, "%s", dbf_pfad);
+  set_dat_ext(cpg, sizeof cpg, ".CPG");
+  const int h = plat_file_open(cpg, DOS_READ);
+  if (h >= 0) {
+    char text[64];
+    const long r = plat_file_read(h, text, sizeof text - 1);
+    (void)plat_file_close(h);
+    if (r > 0) {
+      const kodierung k = kodierung_cpg(std::string_view(text, static_cast<size_t>(r)));
+      if (k != kodierung::roh) return k;
+    }
+  }
+  return kodierung_ldid(ldid);
 }
 
 int dbf_struktur() {
@@ -504,7 +534,11 @@ int daten_uebertragen() {
   for (int i = 0; i < dbf_anz_felder; ++i) feld_lgth_v[i] = dbf_felder_v[i].lgth;
   const int satz_lgth = dbf_kopf_v.satz_lgth;
   int n = act_gr_eintrnr + 1;
-  for (int64_t j = 1; j <= dbf_kopf_v.anz_saetze && n <= gr_eintrnr; ++j) {
+  long uebernommen = 0;    // entries written in this run
+  long ohne_platz = 0;     // valid records behind the 10,000th entry
+  long geaendert = 0;      // fields with characters code page 437 lacks
+  bool unvollstaendig = false;
+  for (int64_t j = 1; j <= dbf_kopf_v.anz_saetze; ++j) {
     const long r = plat_file_read(h, dbf_satz_v, static_cast<unsigned long>(satz_lgth));
     if (r < 0) {
       tx_error(plat_dos_error());
@@ -512,11 +546,20 @@ int daten_uebertragen() {
       return 0;
     }
     // A file that holds fewer records than its header says ends here.
-    if (r < satz_lgth) break;
+    if (r < satz_lgth) {
+      unvollstaendig = true;
+      break;
+    }
     adr_str1.fill(' ');
     if (dbf_satz_v[0] != dbf_gueltig) continue;  // a deleted record
+    // Deliberate: the records that no longer fit behind entry 10,000 are counted, so
+    // that the user learns how many were left out instead of a bare "OK".
+    if (n > gr_eintrnr) {
+      ++ohne_platz;
+      continue;
+    }
     satz_umsetzen(dbf_satz_v, satz_lgth, dbf_felder_v, feld_lgth_v, dbf_anz_felder, zuordnung_v,
-                  adr_str1.data());
+                  adr_str1.data(), dbf_kodierung, &geaendert);
     int fehler = 0;
     bool satz_da = false;
     if (!adr_eintrag_schreiben(grfkname, adr_str1.data(), n, &fehler, &satz_da)) {
@@ -535,9 +578,31 @@ int daten_uebertragen() {
     }
     ++act_gr_eintrnr;
     ++n;
+    ++uebernommen;
   }
   (void)plat_file_close(h);
   (void)anzahl_speichern();
+  char text[128];  // cut to the message row's cells before it is shown
+  if (geaendert > 0) {
+    std::snprintf(text, sizeof text, geaendert == 1 ? txt_ersetzt1 : txt_ersetzt, geaendert);
+    text[mldg_breite] = 0;
+    tx_message(text);
+  }
+  if (unvollstaendig) {
+    // Deliberate: a file cut short (or whose header length points behind its end)
+    // says how many of the records its header counts were taken, never "OK".
+    std::snprintf(text, sizeof text, txt_unvollstaendig, uebernommen, static_cast<long>(dbf_kopf_v.anz_saetze));
+    text[mldg_breite] = 0;
+    tx_message(text);
+    return 0;
+  }
+  if (ohne_platz > 0) {
+    std::snprintf(text, sizeof text, txt_voll, uebernommen, uebernommen + ohne_platz, ohne_platz,
+                  static_cast<int>(gr_eintrnr));
+    text[mldg_breite] = 0;
+    tx_message(text);
+    return 1;
+  }
   tx_str(mldg_zeile, 1, attr_normal | attr_blink, txt_ok);
   plat_pause(ok_ms);
   tx_char(mldg_zeile, 1, ' ', attr_normal, 3);

@@ -11,6 +11,7 @@
 #include "labels/qub_format.h"
 #include "platform/dos.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/menus.h"
@@ -358,16 +359,20 @@ int schreib_qub_datei(const char* name, int* fehler) {
     q += qub_anz_bschr_sp_v[i];
   }
 
-  const int h = plat_file_create(name);
-  if (h < 0) {
+  // The label is written beside the old file and replaces it only when complete.
+  PlatSave s;
+  if (plat_save_open(name, &s) < 0) {
     *fehler = plat_dos_error();
     return 0;
   }
-  const long w = plat_file_write(h, buf.data(), static_cast<unsigned long>(groesse));
-  const int fehler_w = w < 0 ? plat_dos_error() : DOSERR_MEMORY;  // a short write: the disk is full
-  const int zu = plat_file_close(h);
-  if (w != groesse || zu != 0) {
-    *fehler = w != groesse ? fehler_w : plat_dos_error();
+  const long w = plat_file_write(s.handle, buf.data(), static_cast<unsigned long>(groesse));
+  if (w != groesse) {
+    *fehler = w < 0 ? plat_dos_error() : DOSERR_DISK_FULL;  // a short write: the disk is full
+    plat_save_abort(&s);
+    return 0;
+  }
+  if (plat_save_commit(&s) != 0) {
+    *fehler = plat_dos_error();
     return 0;
   }
   return 1;
@@ -528,6 +533,9 @@ int save_qub() {
       return ende(0);
     }
     const std::string pfad = t.vorn + t.name + ".QUB";
+    // Deliberate: a name the directory search would not list (blanks, wildcards)
+    // is refused before anything is written.
+    if (!dat_name_pruefen(pfad.c_str())) return ende(0);
     if (plat_dos_fullpath(pfad.c_str(), ziel, sizeof ziel) == 0) {
       pr_error(plat_dos_error());
       return ende(0);
@@ -561,26 +569,13 @@ int save_qub() {
     return ende(0);
   }
 
-  // Deliberate: the label is written beside the old file and replaces it only when
-  // it is complete, so that a full disk or a failing write never destroys the old
-  // label; every failure, also a file that cannot be created, shows its DOS error.
-  const PfadTeile t = zerlege(ziel);
-  const std::string neu = t.vorn + t.name + ".$$$";
-  plat_file_delete(neu.c_str());
+  // Deliberate: the label is written beside the old file and replaces it in one step
+  // only when it is complete, so that a full disk, a failing write or a failing
+  // replace never destroys the old label; every failure, also a file that cannot be
+  // created, shows its DOS error.
   int fehler = 0;
-  if (schreib_qub_datei(neu.c_str(), &fehler) == 0) {
-    plat_file_delete(neu.c_str());
+  if (schreib_qub_datei(ziel, &fehler) == 0) {
     pr_error(fehler);
-    return ende(0);
-  }
-  if (vorhanden && plat_file_delete(ziel) != 0) {
-    fehler = plat_dos_error();
-    plat_file_delete(neu.c_str());
-    pr_error(fehler);
-    return ende(0);
-  }
-  if (plat_file_rename(neu.c_str(), ziel) != 0) {
-    pr_error(plat_dos_error());
     return ende(0);
   }
   return ende(1);
@@ -818,6 +813,8 @@ int new_datei_name() {
   // Deliberate: "OK" only when the rename succeeded.
   const PfadTeile alt = zerlege(qub_datname2);
   const std::string ziel = alt.vorn + neu.name + alt.ext;
+  // Deliberate: the new name must be one the chooser can list again.
+  if (!dat_name_pruefen(ziel.c_str())) return 0;
   if (ziel.size() >= static_cast<size_t>(qub_namelgth) || plat_file_rename(qub_datname2, ziel.c_str()) != 0) {
     pr_message(txt_fehler);
     return 0;

@@ -162,8 +162,8 @@ int name_ausw(char* dname);
 // Stored length of every line into qub_anz_bschr_sp_v; returns the size of the label
 // file: 71 + 6L + the sum of the lengths.
 long qub_zeilen_lgth();
-// Writes the document as a label file (no dialog); 0 with the DOS error number in
-// *fehler when it fails.
+// Writes the document as a label file (no dialog) beside an existing one, which it
+// replaces only when complete; 0 with the DOS error number in *fehler when it fails.
 int schreib_qub_datei(const char* name, int* fehler);
 // Shows the label size and the file name on screen row 1 (columns 61 and 11): the
 // size of the document, or the given size text.

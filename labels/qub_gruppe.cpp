@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/windows.h"
@@ -194,11 +195,16 @@ Schreiben grp_datei_schreiben(const char* name) {
   for (int i = 0; i < grp_anz_max; ++i) put16(anz + 2 * i, anz_qub_v[i]);
   const long lgth = grp_datei_lgth(n);
 
-  const int h = plat_file_create(name);
-  if (h < 0) return Schreiben::erstellen;
-  const long w = plat_file_write(h, buf.data(), static_cast<unsigned long>(lgth));
-  const int zu = plat_file_close(h);
-  return w == lgth && zu == 0 ? Schreiben::ok : Schreiben::schreiben;
+  // Deliberate: the group is written beside the old file and replaces it only when
+  // complete; a failing write keeps the old group and leaves no scratch file.
+  PlatSave s;
+  if (plat_save_open(name, &s) < 0) return Schreiben::erstellen;
+  const long w = plat_file_write(s.handle, buf.data(), static_cast<unsigned long>(lgth));
+  if (w != lgth) {
+    plat_save_abort(&s);
+    return Schreiben::schreiben;
+  }
+  return plat_save_commit(&s) == 0 ? Schreiben::ok : Schreiben::schreiben;
 }
 
 }  // namespace
@@ -374,6 +380,20 @@ int save_qub_gruppe() {
     return 0;
   }
   gross(eingabe);
+  const std::string pfad = verzeichnis() + name_teil(eingabe) + ext_grp;
+  // Deliberate: a name the directory search would not list (blanks, wildcards) or
+  // a bare drive or directory is refused before the description is asked, so no
+  // group file is made that the chooser could never offer again.
+  if (!dat_name_pruefen(pfad.c_str())) {
+    p_scrinh();
+    return 0;
+  }
+  // Deliberate: a path longer than the name buffer cannot be created.
+  if (pfad.size() >= sizeof grp_datname) {
+    pr_message(txt_nicht_erstellt);
+    p_scrinh();
+    return 0;
+  }
 
   std::memset(qub_info_txt, 0, sizeof qub_info_txt);
   wr_char(mldg_zl, 0, block, color15, 80);
@@ -384,20 +404,6 @@ int save_qub_gruppe() {
   // Esc ends the description as Enter does: the group is saved either way.
   string_inp(mldg_zl, 12, qub_info_txt, 40, 1, tkey_name, color6);
 
-  const std::string name = name_teil(eingabe);
-  // Deliberate: a name typed as only a drive, directory or extension names no file.
-  if (name.empty()) {
-    pr_message(txt_kein_name);
-    p_scrinh();
-    return 0;
-  }
-  const std::string pfad = verzeichnis() + name + ext_grp;
-  // Deliberate: a path longer than the name buffer cannot be created.
-  if (pfad.size() >= sizeof grp_datname) {
-    pr_message(txt_nicht_erstellt);
-    p_scrinh();
-    return 0;
-  }
   std::memcpy(grp_datname, pfad.c_str(), pfad.size() + 1);
 
   const int h = plat_file_open(grp_datname, DOS_READ);

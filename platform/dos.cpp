@@ -57,6 +57,41 @@ int fail(int err) noexcept {
   return -1;
 }
 
+// The injected fault of the test hook.
+PlatFault g_fault_op = PlatFault::create;
+long g_fault_left = 0;  // calls of g_fault_op until the fault; 0: none armed
+int g_fault_err = 0;
+int g_fault_fired = 0;
+
+// True when this call of op is the one that fails.
+bool fault_hit(PlatFault op) noexcept {
+  if (g_fault_left <= 0 || op != g_fault_op) return false;
+  if (--g_fault_left > 0) return false;
+  g_fault_fired = 1;
+  return true;
+}
+
+int fault_error() noexcept { return g_fault_err > 0 ? g_fault_err : DOSERR_ACCESS; }
+
+// KORVANT_FAULT=op:N:E, for the programs run by the tests.
+void fault_from_env() noexcept {
+  const char* env = std::getenv("KORVANT_FAULT");
+  if (!env || !*env) return;
+  static constexpr std::pair<std::string_view, PlatFault> kOps[] = {
+      {"create", PlatFault::create}, {"write", PlatFault::write},
+      {"rename", PlatFault::rename}, {"delete", PlatFault::remove}};
+  std::string_view s = env;
+  size_t c1 = s.find(':');
+  if (c1 == std::string_view::npos) return;
+  for (const auto& [name, op] : kOps) {
+    if (s.substr(0, c1) != name) continue;
+    char* end = nullptr;
+    long nth = std::strtol(env + c1 + 1, &end, 10);
+    int err = (end && *end == ':') ? int(std::strtol(end + 1, nullptr, 10)) : 0;
+    plat_fault_set(op, nth, err);
+  }
+}
+
 char upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::string upper_str(std::string_view s) {
@@ -175,6 +210,7 @@ struct HandleState {
   int64_t start = 0;       // file offset of the window
   int len = 0;             // valid bytes in the window
   uint64_t gen = 0;        // write generation the window was read in
+  int write_error = 0;     // first failed or short write through the handle (DOS error)
   std::vector<uint8_t> data;
 };
 std::array<HandleState, kHandles> g_state;
@@ -196,6 +232,7 @@ int enter_fd(int fd) noexcept {
       HandleState& hs = g_state[size_t(i)];
       hs.pos = hs.start = 0;
       hs.len = 0;
+      hs.write_error = 0;
       return kFirstHandle + i;
     }
   }
@@ -348,6 +385,15 @@ void plat_dos_init() noexcept {
   }
   g_current = kDriveC;
   g_error = 0;
+  g_fault_left = 0;
+  fault_from_env();
+  // Deliberate: a file-size limit (ulimit -f) makes a write come short instead of
+  // killing the program, so the save is reported and nothing half-written stays.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGXFSZ, &sa, nullptr);
 }
 
 int plat_dos_error() noexcept { return g_error; }
@@ -397,6 +443,7 @@ std::string plat_host_path(const char* dos_path) noexcept {
 }
 
 int plat_file_create(const char* path) noexcept {
+  if (fault_hit(PlatFault::create)) return fail(fault_error());
   return open_dos(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
@@ -471,17 +518,29 @@ long plat_file_write(int handle, const void* buf, unsigned long n) noexcept {
   ++g_write_gen;
   unsigned long done = 0;
   const auto* p = static_cast<const unsigned char*>(buf);
-  while (done < n) {
-    ssize_t r = ::pwrite(*fd, p + done, n - done, off_t(hs.pos + int64_t(done)));
+  unsigned long want = n;
+  if (fault_hit(PlatFault::write)) {
+    if (g_fault_err > 0) {
+      if (!hs.write_error) hs.write_error = g_fault_err;
+      return fail(g_fault_err);
+    }
+    want = n / 2;  // a full disk
+  }
+  while (done < want) {
+    ssize_t r = ::pwrite(*fd, p + done, want - done, off_t(hs.pos + int64_t(done)));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
-      // A full disk gives a short count, as on DOS; other failures an error.
-      if (errno == ENOSPC && done > 0) break;
+      // A full disk or the file-size limit gives a short count, as on DOS; other
+      // failures an error.
+      if ((errno == ENOSPC || errno == EFBIG) && done > 0) break;
       // Writing through a handle opened for reading is refused as on DOS.
-      return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno));
+      int err = errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno);
+      if (!hs.write_error) hs.write_error = err;
+      return fail(err);
     }
     done += static_cast<unsigned long>(r);
   }
+  if (done < n && !hs.write_error) hs.write_error = DOSERR_DISK_FULL;
   hs.pos += int64_t(done);
   return long(done);
 }
@@ -526,6 +585,7 @@ int plat_file_close(int handle) noexcept {
 }
 
 int plat_file_delete(const char* path) noexcept {
+  if (fault_hit(PlatFault::remove)) return fail(fault_error());
   DosPath dp;
   if (!parse(path, &dp)) return fail(DOSERR_PATH);
   if (dp.parts.empty()) return fail(DOSERR_ACCESS);
@@ -539,6 +599,7 @@ int plat_file_delete(const char* path) noexcept {
 }
 
 int plat_file_rename(const char* from, const char* to) noexcept {
+  if (fault_hit(PlatFault::rename)) return fail(fault_error());
   DosPath a, b;
   if (!parse(from, &a) || !parse(to, &b)) return fail(DOSERR_PATH);
   if (a.parts.empty() || b.parts.empty()) return fail(DOSERR_ACCESS);
@@ -568,6 +629,214 @@ int plat_file_exists(const char* path) noexcept {
   HostPath h = resolve(dp);
   struct stat st;
   return h.parent_ok && ::stat(h.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+// --- safe saving ---
+
+namespace {
+
+bool copy_path(char* dst, const std::string& src) noexcept {
+  if (src.size() + 1 > size_t(kSavePath)) return false;
+  std::memcpy(dst, src.c_str(), src.size() + 1);
+  return true;
+}
+
+// The name of a scratch or backup file beside host path p: a leading dot and a
+// suffix after the full name keep it out of every directory search and apart from
+// the scratch files of the other targets in the same directory.
+std::string beside(const char* p, const char* suffix) {
+  std::string_view v = p;
+  size_t slash = v.rfind('/');
+  std::string dir(v.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+  return dir + "." + std::string(v.substr(slash == std::string_view::npos ? 0 : slash + 1)) + suffix;
+}
+
+void unlink_quiet(const char* p) noexcept {
+  if (p && *p) ::unlink(p);
+}
+
+// Flushes and closes the scratch file of s; false (error set, scratch removed) on failure.
+bool finish_scratch(PlatSave* s) noexcept {
+  int* fd = slot(s->handle);
+  if (!fd) {
+    plat_save_abort(s);
+    fail(DOSERR_BAD_HANDLE);
+    return false;
+  }
+  int err = state_of(s->handle).write_error;
+  if (!err && fault_hit(PlatFault::write)) err = fault_error();
+  if (!err && ::fsync(*fd) != 0) err = plat_dos_error_from_errno(errno);
+  // The new file keeps the permissions of the one it replaces.
+  struct stat st;
+  if (!err && ::stat(s->target, &st) == 0) ::fchmod(*fd, st.st_mode & 07777);
+  int r = ::close(*fd);
+  *fd = -1;
+  s->handle = -1;
+  if (!err && r != 0 && errno != EINTR) err = plat_dos_error_from_errno(errno);
+  if (err) {
+    plat_save_abort(s);
+    fail(err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int plat_save_open(const char* path, PlatSave* s) noexcept {
+  *s = PlatSave{};
+  if (fault_hit(PlatFault::create)) return fail(fault_error());
+  DosPath dp;
+  if (!parse(path, &dp)) return fail(DOSERR_PATH);
+  if (dp.parts.empty()) return fail(DOSERR_ACCESS);
+  if (table_full()) return fail(DOSERR_TOO_MANY);
+  HostPath h = resolve(dp);
+  if (!h.parent_ok) return fail(DOSERR_PATH);
+  struct stat st;
+  if (::stat(h.path.c_str(), &st) == 0) {
+    // Saving over a directory or a file that may not be written is refused as a
+    // create over it would be.
+    if (!S_ISREG(st.st_mode) || ::access(h.path.c_str(), W_OK) != 0) return fail(DOSERR_ACCESS);
+  } else if (errno != ENOENT) {
+    return fail(map_errno(errno, true));
+  }
+  std::string scratch = beside(h.path.c_str(), ".$$$");
+  if (!copy_path(s->target, h.path) || !copy_path(s->scratch, scratch)) return fail(DOSERR_PATH);
+  int fd = ::open(s->scratch, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int err = map_errno(errno, true);
+    *s = PlatSave{};
+    return fail(err);
+  }
+  int handle = enter_fd(fd);
+  if (handle < 0) {
+    ::unlink(s->scratch);
+    *s = PlatSave{};
+    return -1;
+  }
+  s->handle = handle;
+  return handle;
+}
+
+void plat_save_abort(PlatSave* s) noexcept {
+  if (int* fd = slot(s->handle)) {
+    ::close(*fd);
+    *fd = -1;
+  }
+  s->handle = -1;
+  unlink_quiet(s->scratch);
+  s->scratch[0] = 0;
+}
+
+int plat_save_commit(PlatSave* s) noexcept { return plat_save_commit_set(s, 1); }
+
+int plat_save_commit_set(PlatSave* s, int n) noexcept {
+  bool ok = true;
+  int err = 0;
+  for (int i = 0; i < n; ++i) {
+    if (ok && !finish_scratch(&s[i])) {
+      ok = false;
+      err = g_error;
+    }
+  }
+  if (!ok) {
+    for (int i = 0; i < n; ++i) plat_save_abort(&s[i]);
+    return fail(err);
+  }
+  // One file: the rename replaces it in one step.
+  if (n == 1) {
+    if (fault_hit(PlatFault::rename)) err = fault_error();
+    else if (::rename(s->scratch, s->target) != 0) err = plat_dos_error_from_errno(errno);
+    if (err) {
+      plat_save_abort(s);
+      return fail(err);
+    }
+    s->scratch[0] = 0;
+    return 0;
+  }
+  // A set: every old target is kept under a second name first, so that a replace
+  // failing half-way can put back the old, consistent set.
+  std::vector<std::string> backup(static_cast<size_t>(n));
+  std::vector<char> had(static_cast<size_t>(n), 0);
+  auto undo = [&](int replaced) {
+    for (int j = replaced - 1; j >= 0; --j) {
+      if (had[size_t(j)]) ::rename(backup[size_t(j)].c_str(), s[j].target);
+      else ::unlink(s[j].target);
+    }
+    for (int j = 0; j < n; ++j) {
+      if (had[size_t(j)]) {
+        struct stat st;
+        // A backup made by renaming the target away (no hard links) goes back.
+        if (::stat(s[j].target, &st) != 0) ::rename(backup[size_t(j)].c_str(), s[j].target);
+        else ::unlink(backup[size_t(j)].c_str());
+      }
+      plat_save_abort(&s[j]);
+    }
+  };
+  for (int i = 0; i < n && !err; ++i) {
+    struct stat st;
+    if (::stat(s[i].target, &st) != 0) continue;
+    backup[size_t(i)] = beside(s[i].target, ".old");
+    ::unlink(backup[size_t(i)].c_str());
+    if (fault_hit(PlatFault::create)) {
+      err = fault_error();
+    } else if (::link(s[i].target, backup[size_t(i)].c_str()) == 0 ||
+               ((errno == EPERM || errno == ENOTSUP || errno == EXDEV) &&
+                ::rename(s[i].target, backup[size_t(i)].c_str()) == 0)) {
+      had[size_t(i)] = 1;
+    } else {
+      err = plat_dos_error_from_errno(errno);
+    }
+  }
+  if (err) {
+    undo(0);
+    return fail(err);
+  }
+  for (int i = 0; i < n; ++i) {
+    if (fault_hit(PlatFault::rename)) err = fault_error();
+    else if (::rename(s[i].scratch, s[i].target) != 0) err = plat_dos_error_from_errno(errno);
+    if (err) {
+      undo(i);
+      return fail(err);
+    }
+    s[i].scratch[0] = 0;
+  }
+  for (int i = 0; i < n; ++i)
+    if (had[size_t(i)]) ::unlink(backup[size_t(i)].c_str());
+  return 0;
+}
+
+int plat_file_replace(const char* from, const char* to) noexcept {
+  if (fault_hit(PlatFault::rename)) return fail(fault_error());
+  DosPath a, b;
+  if (!parse(from, &a) || !parse(to, &b)) return fail(DOSERR_PATH);
+  if (a.parts.empty() || b.parts.empty()) return fail(DOSERR_ACCESS);
+  HostPath ha = resolve(a);
+  if (!ha.parent_ok) return fail(DOSERR_PATH);
+  struct stat st;
+  if (::stat(ha.path.c_str(), &st) != 0) return fail(map_errno(errno, true));
+  if (!S_ISREG(st.st_mode)) return fail(DOSERR_ACCESS);
+  if (a.drive != b.drive && g_drives[size_t(a.drive)].root != g_drives[size_t(b.drive)].root)
+    return fail(DOSERR_NOT_SAME_DEVICE);
+  HostPath hb = resolve(b);
+  if (!hb.parent_ok) return fail(DOSERR_PATH);
+  if (::stat(hb.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(DOSERR_ACCESS);
+  if (ha.path == hb.path) return 0;
+  if (::rename(ha.path.c_str(), hb.path.c_str()) != 0) return fail(map_errno(errno, true));
+  return 0;
+}
+
+void plat_fault_set(PlatFault op, long nth, int err) noexcept {
+  g_fault_op = op;
+  g_fault_left = nth > 0 ? nth : 0;
+  g_fault_err = err;
+  g_fault_fired = 0;
+}
+
+int plat_fault_fired() noexcept { return g_fault_fired; }
+
+int plat_name_fits_83(const char* name) noexcept {
+  return name && fits_83(upper_str(name)) ? 1 : 0;
 }
 
 // Deliberate: only ordinary files are listed whatever the attribute asks for; the

@@ -12,6 +12,8 @@ inline constexpr int DOSERR_TOO_MANY = 4;
 inline constexpr int DOSERR_ACCESS = 5;
 inline constexpr int DOSERR_MEMORY = 8;
 inline constexpr int DOSERR_OTHER = 13;
+// A write that came short (a full disk, the file-size limit), shown as "not enough space".
+inline constexpr int DOSERR_DISK_FULL = DOSERR_MEMORY;
 
 // Open modes.
 inline constexpr int DOS_READ = 0;
@@ -42,6 +44,40 @@ int plat_file_rename(const char* from, const char* to) noexcept;
 // 1 when an ordinary file exists at the DOS path.
 int plat_file_exists(const char* path) noexcept;
 
+// Safe saving: a file is written beside its target under a scratch name the directory
+// search never lists, flushed, and only then put in the target's place, so the
+// target holds either its old bytes or the complete new ones.
+// A write through the handle that failed or came short makes the commit fail too.
+inline constexpr int kSavePath = 1024;  // bytes of a host path kept in PlatSave
+struct PlatSave {
+  int handle = -1;            // DOS handle of the scratch file; -1 when none is open
+  char target[kSavePath]{};   // host path of the target
+  char scratch[kSavePath]{};  // host path of the scratch file beside it
+};
+// Creates the scratch file beside the target; its handle (for plat_file_write) or -1.
+int plat_save_open(const char* path, PlatSave* s) noexcept;
+// Flushes and closes the scratch file and replaces the target with it; 0, or -1 with
+// the target untouched, the scratch file removed and the error in plat_dos_error().
+int plat_save_commit(PlatSave* s) noexcept;
+// Closes and removes the scratch file; the target stays as it was (safe twice).
+void plat_save_abort(PlatSave* s) noexcept;
+// Commits n saves as one set: the targets are replaced all or none; 0 or -1 as above
+// (every scratch file removed on failure).
+int plat_save_commit_set(PlatSave* s, int n) noexcept;
+// Replaces the file to with the file from in one step (to need not exist); 0 or -1.
+int plat_file_replace(const char* from, const char* to) noexcept;
+
+// Test hook: the nth call from now (1 = the next) of one operation fails with DOS
+// error err; a write failing with err 0 writes half its bytes, as on a full disk.
+// Creates count plat_file_create and the scratch file of plat_save_open, writes
+// plat_file_write and the flush of a commit, renames plat_file_rename, plat_file_replace
+// and the replacing step of a commit, deletes plat_file_delete. nth 0 turns it off.
+// KORVANT_FAULT=create|write|rename|delete:N:E sets it at plat_dos_init.
+enum class PlatFault { create, write, rename, remove };
+void plat_fault_set(PlatFault op, long nth, int err) noexcept;
+// 1 once the injected fault has happened.
+int plat_fault_fired() noexcept;
+
 // Directory search over ordinary files whose names fit 8.3, in the byte order of
 // the upper-cased names.
 struct PlatFind {
@@ -53,6 +89,9 @@ struct PlatFind {
   void* list_;          // the listing (private)
 };
 int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept;  // 0 found, -1 none
+// 1 when a bare file name (no drive or directory) is one the directory search
+// lists: upper-cased it fits 8.3 and holds no character DOS forbids in names.
+int plat_name_fits_83(const char* name) noexcept;
 int plat_find_next(PlatFind* f) noexcept;
 void plat_find_close(PlatFind* f) noexcept;  // frees the listing (also safe twice)
 

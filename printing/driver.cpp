@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/printer_port.h"
 #include "screen/cells.h"
+#include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/mouse_emu.h"
@@ -342,8 +343,10 @@ int lies_treiber_datei(const char* pfad) {
 }
 
 int schreib_treiber_datei(const char* pfad) {
-  const int h = plat_file_create(pfad);
-  if (h < 0) {
+  // Deliberate: the driver is written beside the old file and replaces it only when
+  // complete, so a full disk or a failing write never leaves an empty or half driver.
+  PlatSave s;
+  if (plat_save_open(pfad, &s) < 0) {
     pr_message(txt_anlegen);
     return 0;
   }
@@ -353,9 +356,13 @@ int schreib_treiber_datei(const char* pfad) {
   for (int i = 0; i < anz_st_bytes; ++i) put_le16(buf + off_codes + 2 * i, drck_st_zchn[i]);
   for (int i = 0; i < anz_zln_bytes; ++i) put_le16(buf + off_zln + 2 * i, drck_zln_zchn[i]);
   put_le16(buf + off_typ, drucker_typ);
-  const long n = plat_file_write(h, buf, sizeof buf);
-  plat_file_close(h);
+  const long n = plat_file_write(s.handle, buf, sizeof buf);
   if (n != trb_datei_lgth) {
+    plat_save_abort(&s);
+    pr_message(txt_speichern);
+    return 0;
+  }
+  if (plat_save_commit(&s) != 0) {
     pr_message(txt_speichern);
     return 0;
   }
@@ -363,13 +370,16 @@ int schreib_treiber_datei(const char* pfad) {
 }
 
 int schreib_druck_cnf() {
-  const int h = plat_file_create(cnf_name);
-  if (h < 0) return 0;
+  // Deliberate: DRUCK.CNF is replaced whole as well; a failed write keeps the old one.
+  PlatSave s;
+  if (plat_save_open(cnf_name, &s) < 0) return 0;
   char buf[trb_file_lgth] = {};
   std::memcpy(buf, treiber_file, strnlen(treiber_file, trb_file_lgth - 1));
-  const long n = plat_file_write(h, buf, trb_file_lgth);
-  plat_file_close(h);
-  return n == trb_file_lgth ? 1 : 0;
+  if (plat_file_write(s.handle, buf, trb_file_lgth) != trb_file_lgth) {
+    plat_save_abort(&s);
+    return 0;
+  }
+  return plat_save_commit(&s) == 0 ? 1 : 0;
 }
 
 int load_anf_treiber() {
@@ -414,7 +424,8 @@ int load_ausw_treiber() {
   codes_in_text();
   seitenwerte_kopieren();
   name_teil(pfad, treiber_file);
-  schreib_druck_cnf();
+  // Deliberate: reported as after a save, so the choice is not lost silently.
+  if (!schreib_druck_cnf()) pr_message(txt_speichern);
   setze_bs_name();
   plat_printer_set_type(drucker_typ);
   return 1;
@@ -630,6 +641,9 @@ int save_treiber(int flag) {
       pr_message(txt_kein_name);
       return 0;
     }
+    // Deliberate: a name the directory search would not list (blanks, wildcards)
+    // is refused before the description is asked and anything is written.
+    if (!dat_name_pruefen(mit_prn(gross(name)).c_str())) return 0;
     std::memset(trb_info_txt, 0, sizeof trb_info_txt);
     pfad = name;
   } else {
@@ -644,7 +658,9 @@ int save_treiber(int flag) {
   text_in_codes();
   if (!schreib_treiber_datei(pfad.c_str())) return 0;
   name_teil(pfad, treiber_file);
-  schreib_druck_cnf();
+  // Deliberate: a DRUCK.CNF that could not be written is reported; the next start
+  // would otherwise load another driver than the one just saved.
+  if (!schreib_druck_cnf()) pr_message(txt_speichern);
   setze_bs_name();
   plat_printer_set_type(drucker_typ);
   return 1;

@@ -345,7 +345,13 @@ void qub_drck::write_spool2() {
   while (anz_qub_wdh >= 1) {
     for (int i = 0; i <= qub_str_zeile_max; ++i) {
       put(k_cr);
-      if (zeile_leer(i)) continue;
+      if (zeile_leer(i)) {
+        // Deliberate: an empty line advances the paper like any other (CR and LF, no
+        // font switches); without its LF every copy of a label with empty lines was
+        // printed shorter than the label and the next copy overprinted it.
+        put(k_lf);
+        continue;
+      }
       for (int b = 1; b <= w; ++b) {
         setze_hor_pos(b);
         lfdnr_setzen();

@@ -21,6 +21,7 @@ constexpr int bytes_per_tick = 20;   // at most this many bytes leave the buffer
 constexpr int busy_polls = 10;       // status reads waiting for "not busy" before a tick's first byte
 constexpr int mldg_pause_ms = 2000;  // how long a spooler message stays on the message row
 constexpr int mldg_cells = 30;       // cells cleared after a spooler message
+constexpr int mldg_vorher_cells = 70;  // cells cleared before it, as for every message
 constexpr int harderror_fail = 2;    // what a failing DOS call gives back after a critical error
 
 // Time-out, I/O error or off line, and the paper is not the reason.
@@ -33,6 +34,10 @@ bool kein_papier(int st) { return (st & PST_PAPEROUT) != 0; }
 
 // Shows a spooler message on the message row long enough to be read, then clears it.
 void spool_mldg(const char* text) {
+  // Deliberate: the cells are cleared before the text is drawn, as the program's own
+  // messages do; the font is drawn transparently, so over a help line the message
+  // would be an illegible overlap.
+  wr_char(29, 1, 219, color15, mldg_vorher_cells);
   wr_str(29, 1, 79, color0, text);
   // Deliberate: the fixed busy delay of 40001 x 201 empty loop iterations is a timed
   // pause of 2 seconds, so the message stays readable on any machine.

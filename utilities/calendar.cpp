@@ -180,6 +180,8 @@ void loeschen8(int x, int y, int n) {
 
 }  // namespace
 
+bool schaltjahr_p(int j_zahl) { return (j_zahl % 4 == 0 && j_zahl % 100 != 0) || j_zahl % 400 == 0; }
+
 void jahrtag(int j_zahl, int m_zahl, int t_zahl) {
   tage_im_jahr = t_zahl;
   for (int m = 1; m < m_zahl && m <= 12; ++m) tage_im_jahr += tag_monat[m];
@@ -189,12 +191,19 @@ void jahrtag(int j_zahl, int m_zahl, int t_zahl) {
 }
 
 void ostern_tage(int j_zahl) {
-  // Gauss's Easter formula for the Gregorian calendar of 1900-2099 (M = 24, N = 5).
+  // Gauss's Easter formula for the Gregorian calendar. Deliberate: M and N come
+  // from the century, so the formula holds in every year the calendar pages to;
+  // for 1900-2099 they are 24 and 5 and every date stays as it was.
+  const int k = j_zahl / 100;
+  const int p = (13 + 8 * k) / 25;
+  const int q = k / 4;
+  const int mm = ((15 - p + k - q) % 30 + 30) % 30;
+  const int nn = ((4 + k - q) % 7 + 7) % 7;
   const int a = j_zahl % 19;
   const int b = j_zahl % 4;
   const int s = j_zahl % 7;
-  const int d = (19 * a + 24) % 30;
-  const int e = (2 * b + 4 * s + 6 * d + 5) % 7;
+  const int d = (19 * a + mm) % 30;
+  const int e = (2 * b + 4 * s + 6 * d + nn) % 7;
   int tag = 22 + d + e;
   int monat = 3;
   if (tag > 31) {
@@ -216,8 +225,10 @@ void ostern_tage(int j_zahl) {
 }
 
 void neue_daten() {
-  // Every multiple of 4 is a leap year here, 1900 and 2100 included.
-  tag_monat[2] = (kal_jahr - schaltjahr) % 4 == 0 ? 29 : 28;
+  // Deliberate: the Gregorian leap rule, so that 1900 and 2100 have 28 days in
+  // February and the weekdays after them stay right; between 1901 and 2099 it
+  // is every fourth year as before.
+  tag_monat[2] = schaltjahr_p(kal_jahr) ? 29 : 28;
   ostern_tage(kal_jahr);
   lies_datum(&W_Tag, &act_jahr_zahl, &act_monat_zahl, &act_tag_zahl);
 }

@@ -22,7 +22,6 @@ extern f_eing f_tage1[f_tage_anz];
 inline constexpr int feiertag_lgth = 20;  // width of one list entry in the wrap test
 inline constexpr int min_kal_jahr = 1990;  // range of the system year on entry
 inline constexpr int max_kal_jahr = 2050;
-inline constexpr int schaltjahr = 1988;    // reference leap year
 
 extern const char* const monat_name[13];  // 0 empty, 1-12 the names in capitals
 extern int tag_monat[13];  // days of the months; [2] set for kal_jahr
@@ -46,6 +45,8 @@ void monat_kal();
 void anf_daten();
 // February and the Easter holidays for kal_jahr; today's date read again.
 void neue_daten();
+// True when year j_zahl is a leap year of the Gregorian calendar.
+bool schaltjahr_p(int j_zahl);
 // Fills the Easter rows of f_tage1 for year j_zahl.
 void ostern_tage(int j_zahl);
 // Day count of a date; sets tage_im_jahr, tage_bis_jahr and gesamt_tage.

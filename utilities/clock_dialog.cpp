@@ -42,7 +42,6 @@ constexpr const char* eing_ende = "\rHP?";  // Enter, Up, Down, F5
 int tag_monat[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int min_kal_jahr = 1990;
 constexpr int max_kal_jahr = 2050;
-constexpr int schaltjahr = 1988;
 
 // The clock window's rows of weekday, day, month and year, and their column.
 constexpr int act_datumzl[4] = {5, 7, 8, 9};
@@ -147,7 +146,8 @@ void felder_bearbeiten(neu_eing* f, const int* lgth, int anz, int& i) {
 }
 
 bool datum_gueltig() {
-  tag_monat[2] = (act_jahr_zahl - schaltjahr) % 4 == 0 ? 29 : 28;
+  const int j = act_jahr_zahl;
+  tag_monat[2] = (j % 4 == 0 && j % 100 != 0) || j % 400 == 0 ? 29 : 28;
   if (act_jahr_zahl < min_kal_jahr || act_jahr_zahl > max_kal_jahr) return false;
   if (act_monat_zahl < 1 || act_monat_zahl > 12) return false;
   return act_tag_zahl >= 1 && act_tag_zahl <= tag_monat[act_monat_zahl];

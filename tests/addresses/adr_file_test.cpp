@@ -1,6 +1,7 @@
 // The address file: the new-file and load dialogs, record and header writes, the
 // compaction, and the refusals of files that cannot be right.
 #include "tests/addresses/adr_fixture.h"
+#include "tests/common/key_script.h"
 
 namespace adr_test {
 namespace {
@@ -121,6 +122,71 @@ TEST_F(NeueDbank, RefusalsLeaveNothingLoaded) {
   }
   EXPECT_EQ(slurp(dir() / "DA.ADR"), (Bytes{1, 2, 3}));
   EXPECT_FALSE(fs::exists(dir() / "NEU.ADR"));
+}
+
+// Names the directory search would not list are refused before anything is
+// written: "laden" could never offer such a file again.
+TEST_F(NeueDbank, RefusesNamesTheChooserCouldNeverList) {
+  fs::create_directories(dir() / "DATEN");
+  // The key scripts lie beside the scratch directory, which must stay empty.
+  const fs::path skripte = dir().string() + "_skript";
+  fs::create_directories(skripte);
+  struct Fall {
+    const char* typed;
+    const char* message;
+  };
+  const Fall faelle[] = {
+      {"C:\\abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh", "Falscher Dateiname"},
+      {"neunzehn9", "Falscher Dateiname"},
+      {"a b", "Falscher Dateiname"},
+      {" kunden", "Falscher Dateiname"},
+      {"*", "Falscher Dateiname"},
+      {"kun?en", "Falscher Dateiname"},
+      {"daten\\*", "Falscher Dateiname"},
+      {"*\\neu", "Falscher Dateiname"},
+      {"a;b", "Falscher Dateiname"},
+      {"a+b", "Falscher Dateiname"},
+      {"a\"b", "Falscher Dateiname"},
+      {"C:\\", "Kein Dateiname"},
+      {"C:", "Kein Dateiname"},
+      {"daten\\", "Kein Dateiname"},
+      {".adr", "Kein Dateiname"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.typed);
+    Meldungen::clear();
+    std::string getippt;
+    for (const char* c = f.typed; *c; ++c) {
+      if (*c == '\\' || *c == '"') getippt += '\\';
+      getippt += *c;
+    }
+    {
+      test_script::Skript skript(skripte, "j\n\"" + getippt + "\"\nEnter");
+      EXPECT_EQ(neue_dbank(), 0);
+      EXPECT_TRUE(test_script::Skript::verbraucht());
+    }
+    EXPECT_TRUE(Meldungen::shown(f.message)) << Meldungen::all();
+    EXPECT_EQ(dbank_flag, 0);
+    EXPECT_EQ(nameflag, 0);
+    EXPECT_STREQ(grfkname, "");
+    // Nothing was written anywhere.
+    size_t dateien = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir()))
+      if (e.is_regular_file()) ++dateien;
+    EXPECT_EQ(dateien, 0u);
+  }
+
+  // A good name still creates the file, and the directory search lists it.
+  {
+    test_script::Skript skript(skripte, "j\n\"daten\\\\kunden_1\"\nEnter");
+    ASSERT_EQ(neue_dbank(), 1) << Meldungen::all();
+    EXPECT_TRUE(test_script::Skript::verbraucht());
+  }
+  EXPECT_STREQ(grfkname, "C:\\DATEN\\KUNDEN_1.ADR");
+  PlatFind gefunden;
+  ASSERT_EQ(plat_find_first("C:\\DATEN\\*.ADR", 0, &gefunden), 0);
+  EXPECT_STREQ(gefunden.name, "KUNDEN_1.ADR");
+  plat_find_close(&gefunden);
 }
 
 TEST_F(NeueDbank, AnsweringNoKeepsTheLoadedFileAndClosesTheWindow) {

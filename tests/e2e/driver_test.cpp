@@ -64,6 +64,14 @@ TEST(DriverEditor, NewDriverNeuIsWrittenAndNamedInDruckCnf) {
   EXPECT_EQ(e2e::read_file(r.work() / "DRUCK.CNF").size(), 9u);
 }
 
+TEST(DriverEditor, NameTheChooserCouldNeverListIsRefused) {
+  const auto r = e2e::run("driver_falsch", "r\nF7\nF3\nc\n\"a b\"\nF3\nshot falsch\n");
+  EXPECT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "falsch", 29), 1, 18), "Falscher Dateiname");
+  EXPECT_FALSE(fs::exists(r.work() / "A B.PRN"));
+  EXPECT_EQ(e2e::read_file(r.work() / "DRUCK.CNF"), e2e::read_file(fs::path(KORVANT_DATA_DIR) / "DRUCK.CNF"));
+}
+
 TEST(DriverChooser, ChosenDriverIsLoadedAndNamedInDruckCnf) {
   const auto r = e2e::run("driver_chooser", "r\nF5\nshot liste\nDown\nshot nadel24\nDown\nEnter\nr\nF6\nshot editor\n");
   EXPECT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");

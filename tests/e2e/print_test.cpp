@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/pdf_words.h"
 
 namespace {
 
@@ -132,12 +133,13 @@ TEST(Drucken, AllAddressesSortedByNameReachTheSimulatedPrinterAndAFile) {
 
 // The label contents alone: a continuous 70 x 40 mm label with the running number on
 // its first line, printed once with Alt-D from the editor, or from the drucken menu
-// with the start-row selector; a contents job prints only the lines that hold text.
+// with the start-row selector; a contents job prints the lines that hold text, and
+// an empty line advances the paper without font switches.
 std::string inhalt_erwartet(const Treiber& t, int nr) {
   std::string s = t.f(0) + t.normal1_aus() + t.rand(1, 160) + t.f(186) + t.p(162, {72});
   const std::string z = std::to_string(nr);
   s += "\r" + std::string("\x1b$\0\0", 4) + t.normal1_ein() + z + std::string(33 - 10, ' ') + t.normal1_aus() + "\n";
-  s += std::string(8, '\r');
+  for (int i = 0; i < 8; ++i) s += "\r\n";
   return s + "\r\r\x1bJ\x07";
 }
 
@@ -166,6 +168,31 @@ TEST(Drucken, EmptyLabelIsRefusedBeforeTheDialogOpens) {
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   EXPECT_EQ(e2e::shot_row(r, "leer", 29).find("Keine Daten zum Drucken"), 1u);
   EXPECT_EQ(e2e::shot_row(r, "leer", 2).find("Etikettinhalt drucken"), std::string::npos);
+}
+
+// Three copies of the demo label (9 lines, the last 4 empty) printed from QUB1 to the
+// preview printer: every copy starts 9 lines of 1/6 inch and the 1 mm gap between
+// labels (7/180 inch) below the one before, 39.1 mm, and none overprints another.
+TEST(Drucken, CopiesOfTheDemoLabelStartOneLabelApart) {
+  const auto r = e2e::run("print_demo_kopien",
+                          "l\nTab\nEnter\nwait 1.5\nd\ne\nBS\n3\nF3\nwait 8\nshot fertig\n", "", "qub1",
+                          {fs::path(KORVANT_SAMPLE_DIR) / "ADRESSE.QUB"});
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::directory_iterator(r.work() / "Druckausgabe")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  const pdf_test::Woerter w = pdf_test::woerter(pdfs[0]);
+  ASSERT_TRUE(w.gelesen);
+  std::vector<double> oben;  // top of each copy's FIRMA line, mm from the paper's top
+  for (const auto& wort : w.woerter) {
+    double seiten_oben = 0;
+    for (int s = 1; s < wort.seite; ++s) seiten_oben += w.seiten[size_t(s - 1)].hoehe;
+    if (wort.text == "FIRMA") oben.push_back((seiten_oben + wort.y0) / pdf_test::pt_je_mm);
+  }
+  ASSERT_EQ(oben.size(), 3u);
+  const double abstand = 9 * 25.4 / 6 + 7 * 25.4 / 180;
+  EXPECT_NEAR(oben[1] - oben[0], abstand, 0.2);
+  EXPECT_NEAR(oben[2] - oben[1], abstand, 0.2);
 }
 
 }  // namespace

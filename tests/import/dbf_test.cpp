@@ -30,7 +30,9 @@ const KopfFall kKopfFaelle[] = {
     {"version 0x30", mit([](DbfKopf& k) { k.version = 0x30; }), false},
     {"version 0x0B (modulo 8 is 3)", mit([](DbfKopf& k) { k.version = 0x0B; }), true},
     {"year 99", mit([](DbfKopf& k) { k.jahr = 99; }), true},
-    {"year 100", mit([](DbfKopf& k) { k.jahr = 100; }), false},
+    {"year 100 (2000)", mit([](DbfKopf& k) { k.jahr = 100; }), true},
+    {"year 126 (2026, as GDAL writes it)", mit([](DbfKopf& k) { k.jahr = 126; }), true},
+    {"year 255", mit([](DbfKopf& k) { k.jahr = 255; }), true},
     {"year 0", mit([](DbfKopf& k) { k.jahr = 0; }), true},
     {"month 0", mit([](DbfKopf& k) { k.monat = 0; }), false},
     {"month 12", mit([](DbfKopf& k) { k.monat = 12; }), true},
@@ -168,9 +170,10 @@ TEST_F(DbfLaden, FileEndingInsideTheDescriptors) {
   Bytes b = dbf_bytes(drei, {}, k);
   b.resize(32 + 2 * 32 + 10);
   spit(dir() / "ABGEBR.DBF", b);
-  ASSERT_EQ(load_dbf("ABGEBR"), 1) << Meldungen::all();
-  EXPECT_EQ(dbf_anz_felder, 2);
-  EXPECT_STREQ(dbf_felder_v[1].name, "B");
+  // Two descriptors remain, and they no longer fill the record of 7 bytes.
+  EXPECT_EQ(load_dbf("ABGEBR"), 0);
+  EXPECT_TRUE(shown("Datensatzl\x84nge stimmt nicht mit den Feldern \x81" "berein")) << Meldungen::all();
+  EXPECT_EQ(dbf_flag, 0);
 
   // Not even one descriptor: no dBASE file.
   b.resize(32 + 20);
@@ -178,6 +181,19 @@ TEST_F(DbfLaden, FileEndingInsideTheDescriptors) {
   EXPECT_EQ(load_dbf("LEER"), 0);
   EXPECT_TRUE(shown("Datei keine DBASE -Datei")) << Meldungen::all();
   EXPECT_EQ(dbf_flag, 0);
+}
+
+TEST_F(DbfLaden, RecordLengthMustMatchTheDescriptors) {
+  // 1 + 10 + 5 = 16 bytes a record; the header says otherwise.
+  for (int lgth : {15, 17, 2}) {
+    DbfKopf k;
+    k.satz_lgth = lgth;
+    spit(dir() / "FALSCH.DBF", dbf_bytes(kZwei, {satz(kZwei, {"Meier", "12345"})}, k));
+    Meldungen::clear();
+    EXPECT_EQ(load_dbf("FALSCH"), 0) << lgth;
+    EXPECT_TRUE(shown("Datensatzl\x84nge stimmt nicht mit den Feldern \x81" "berein")) << lgth << Meldungen::all();
+    EXPECT_EQ(dbf_flag, 0) << lgth;
+  }
 }
 
 TEST_F(DbfLaden, The255FieldsOfTheLongestHeader) {

@@ -101,24 +101,21 @@ TEST_F(Transfer, DateLogicalAndUnknownTypesLeaveTheTargetBlank) {
   EXPECT_EQ(recs[0], blank);
 }
 
-TEST_F(Transfer, FieldsBeyondTheRecordReadAsBlanks) {
-  write_adr("ZIEL", {});
-  // The descriptors add up to 1 + 10 + 10 = 21 bytes, the header says 15.
-  const std::vector<Feld> f = {{"NAME", 'C', 10}, {"ORT", 'C', 10}};
-  DbfKopf k;
-  k.satz_lgth = 15;
-  const std::string s1 = satz(f, {"Meier", "Hamburg"}).substr(0, 15);
-  const std::string s2 = satz(f, {"Schulz", "Bremen"}).substr(0, 15);
-  spit(dir() / "QUELLE.DBF", dbf_bytes(f, {s1, s2}, k));
-  laden({{NAME, 1}, {WOHNORT, 2}, {BEMERK, 2}});
-  ASSERT_EQ(daten_uebertragen(), 1);
-  const auto recs = records_of(adr());
-  ASSERT_EQ(recs.size(), 2u);
-  EXPECT_EQ(feld(recs[0], NAME), padded("Meier", NAME));
-  EXPECT_EQ(feld(recs[0], WOHNORT), padded("Hamb", WOHNORT));
-  EXPECT_EQ(feld(recs[1], NAME), padded("Schulz", NAME));  // the records stay in step
-  EXPECT_EQ(feld(recs[1], WOHNORT), padded("Brem", WOHNORT));
-  EXPECT_EQ(feld(recs[1], BEMERK), padded("Brem", BEMERK));
+TEST(SatzUmsetzen, FieldsBeyondTheRecordReadAsBlanks) {
+  // The descriptors add up to 1 + 10 + 10 = 21 bytes, the record holds 15 (the
+  // loader refuses such a file; the conversion still never reads past the record).
+  const dbf_feld felder[2] = {{"NAME", 'C', 10, 0}, {"ORT", 'C', 10, 0}};
+  const int16_t lgth[2] = {10, 10};
+  const std::string s = std::string(" Meier     Hamburg   ").substr(0, 15);
+  const std::vector<uint8_t> satz_v(s.begin(), s.end());
+  int16_t zuordnung[19] = {};
+  zuordnung[NAME] = 1;
+  zuordnung[WOHNORT] = 2;
+  Record r;
+  r.fill(' ');
+  satz_umsetzen(satz_v.data(), 15, felder, lgth, 2, zuordnung, r.data());
+  EXPECT_EQ(feld(r, NAME), padded("Meier", NAME));
+  EXPECT_EQ(feld(r, WOHNORT), padded("Hamb", WOHNORT));
 }
 
 TEST_F(Transfer, FileHoldingFewerRecordsThanItsHeaderSays) {
@@ -129,13 +126,106 @@ TEST_F(Transfer, FileHoldingFewerRecordsThanItsHeaderSays) {
   b.resize(b.size() - 1 - 30);  // the third record cut short, no end mark
   spit(dir() / "QUELLE.DBF", b);
   laden({{FIRMA, 1}});
-  EXPECT_EQ(daten_uebertragen(), 1);
-  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  EXPECT_EQ(daten_uebertragen(), 0);
+  // Never a bare "OK": the count of what was taken.
+  EXPECT_EQ(Meldungen::all(), "[2 von 1000000 Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig]");
   const Bytes a = adr();
   EXPECT_EQ(get16(a, 799), 5);
   const auto recs = records_of(a);
   ASSERT_EQ(recs.size(), 5u);
   EXPECT_EQ(feld(recs[4], FIRMA), padded("Zwei", FIRMA));
+}
+
+TEST_F(Transfer, CutInsideTheLastRecordOrHeaderBehindTheEnd) {
+  struct Fall {
+    const char* was;
+    int kopf_lgth;   // 0: as the fields give it
+    size_t kuerzen;  // bytes cut off the end
+    const char* meldung;
+    size_t neu;      // entries appended
+  };
+  const Fall faelle[] = {
+      {"last record cut", 0, 1 + 5, "[2 von 3 Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig]", 2},
+      {"header length behind the end", 8000, 0, "[0 von 3 Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig]", 0},
+      {"complete", 0, 0, "[OK]", 3},
+  };
+  for (const Fall& f : faelle) {
+    write_adr("ZIEL", adr_records(4));
+    DbfKopf k;
+    if (f.kopf_lgth != 0) k.kopf_lgth = f.kopf_lgth;
+    Bytes b = dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"}), satz(kKunde, {"Drei"})}, k);
+    if (f.kopf_lgth != 0) b.resize(32 * 4 + 33 + 3 * 71 + 1);  // the records right behind the fields
+    b.resize(b.size() - f.kuerzen);
+    spit(dir() / "QUELLE.DBF", b);
+    laden({{FIRMA, 1}});
+    EXPECT_EQ(daten_uebertragen(), f.neu == 3 ? 1 : 0) << f.was;
+    EXPECT_EQ(Meldungen::all(), f.meldung) << f.was;
+    // The address file stays consistent: count, records and keys in step.
+    const Bytes a = adr();
+    EXPECT_EQ(get16(a, 799), static_cast<int>(4 + f.neu)) << f.was;
+    EXPECT_EQ(records_of(a).size(), 4 + f.neu) << f.was;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(slurp(dir() / (std::string("ZIEL") + kKeyExt[i])).size(), (4 + f.neu) * static_cast<size_t>(kKeySize[i]))
+          << f.was;
+  }
+}
+
+TEST_F(Transfer, CodePagesFromTheLanguageDriverOrTheCpgFile) {
+  struct Fall {
+    const char* was;
+    int ldid;
+    const char* cpg;  // nullptr: no .cpg file
+    std::string name, ort;
+    std::string name437, ort437;
+    const char* meldung;
+  };
+  const std::string ok = "[OK]";
+  const Fall faelle[] = {
+      {"no code page: bytes copied", 0, nullptr, "M\xFCller", "K\xF6ln", "M\xFCller", "K\xF6ln", "[OK]"},
+      {"language driver 0x57 (1252)", 0x57, nullptr, "M\xFCller", "K\xF6ln \x80", "M\x81ller", "K\x94ln EUR",
+       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+      {"language driver 0x03 (1252)", 0x03, nullptr, "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {"language driver 0x02 (850)", 0x02, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {"language driver 0x01 (437)", 0x01, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {"language driver 0x64 (852)", 0x64, nullptr, "Erd\x8Bs", "P\x82" "cs", "Erd\x94s", "P\x82" "cs",
+       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+      {".cpg UTF-8 before the language driver", 0x57, "UTF-8", "M\xC3\xBCller", "Szeged \xC5\x91", "M\x81ller",
+       "Szeged \x94", "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+      {".cpg 1252", 0, "1252\r\n", "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {".cpg unknown: the language driver", 0x02, "KOI8-R", "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+  };
+  for (const Fall& f : faelle) {
+    write_adr("ZIEL", {});
+    DbfKopf k;
+    k.ldid = f.ldid;
+    spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"", f.name, "", f.ort})}, k));
+    fs::remove(dir() / "quelle.cpg");
+    if (f.cpg != nullptr) {
+      const std::string c = f.cpg;
+      spit(dir() / "quelle.cpg", Bytes(c.begin(), c.end()));
+    }
+    laden({{NAME, 2}, {WOHNORT, 4}});
+    EXPECT_EQ(daten_uebertragen(), 1) << f.was;
+    EXPECT_EQ(Meldungen::all(), f.meldung) << f.was;
+    const auto recs = records_of(adr());
+    ASSERT_EQ(recs.size(), 1u) << f.was;
+    EXPECT_EQ(feld(recs[0], NAME), padded(f.name437, NAME)) << f.was;
+    EXPECT_EQ(feld(recs[0], WOHNORT), padded(f.ort437, WOHNORT)) << f.was;
+  }
+}
+
+TEST_F(Transfer, NumberOfStarsImportsAsBlank) {
+  write_adr("ZIEL", {});
+  const std::vector<Feld> f = {{"KONTO", 'N', 10}, {"BLZ", 'N', 8}};
+  spit(dir() / "QUELLE.DBF", dbf_bytes(f, {satz(f, {"**********", "     ***"}), satz(f, {"*12", "1"})}));
+  laden({{KONTO, 1}, {BLZ, 2}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const auto recs = records_of(adr());
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(feld(recs[0], KONTO), padded("", KONTO));
+  EXPECT_EQ(feld(recs[0], BLZ), padded("", BLZ));
+  EXPECT_EQ(feld(recs[1], KONTO), padded("*12", KONTO));  // not only stars: kept
+  EXPECT_EQ(feld(recs[1], BLZ), padded("1", BLZ));
 }
 
 TEST_F(Transfer, SecondRunAppendsAgain) {
@@ -164,18 +254,33 @@ TEST_F(Transfer, FileOneShortOfTheMaximumTakesOneRecord) {
   spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"})}));
   laden({{FIRMA, 1}});
   EXPECT_EQ(daten_uebertragen(), 1);
-  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  EXPECT_EQ(Meldungen::all(), "[1 von 2 Datens\x84tzen \x81" "bernommen - 1 ohne Platz (max. 10000)]");
   const Bytes a = adr();
   EXPECT_EQ(get16(a, 799), 10000);
   ASSERT_EQ(a.size(), 803u + 10000u * 412u);
   EXPECT_EQ(std::string(a.end() - 412, a.end() - 412 + 4), "Eins");
   EXPECT_EQ(slurp(dir() / "ZIEL.ID1").size(), 60000u);
 
-  // Full: nothing more goes in, and the run still ends with "OK".
+  // Full: nothing more goes in, and the run says so.
   Meldungen::clear();
   EXPECT_EQ(daten_uebertragen(), 1);
-  EXPECT_TRUE(shown("OK")) << Meldungen::all();
+  EXPECT_EQ(Meldungen::all(), "[0 von 2 Datens\x84tzen \x81" "bernommen - 2 ohne Platz (max. 10000)]");
   EXPECT_EQ(adr().size(), 803u + 10000u * 412u);
+}
+
+TEST_F(Transfer, TwelveRecordsIntoAFileOf9995) {
+  spit(dir() / "ZIEL.ADR", adr_header(200, 9995));
+  for (const char* ext : kKeyExt) spit(dir() / (std::string("ZIEL") + ext), {});
+  std::vector<std::string> saetze;
+  for (int i = 1; i <= 13; ++i) saetze.push_back(satz(kKunde, {"Neu" + std::to_string(i)}, i == 2));
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, saetze));
+  laden({{FIRMA, 1}});
+  EXPECT_EQ(daten_uebertragen(), 1);
+  // The deleted record counts neither as taken nor as left out.
+  EXPECT_EQ(Meldungen::all(), "[5 von 12 Datens\x84tzen \x81" "bernommen - 7 ohne Platz (max. 10000)]");
+  const Bytes a = adr();
+  EXPECT_EQ(get16(a, 799), 10000);
+  EXPECT_EQ(std::string(a.end() - 412, a.end() - 412 + 4), "Neu6");
 }
 
 TEST_F(Transfer, Version120AcceptedAndLeftAsItIs) {

@@ -247,21 +247,38 @@ TEST_F(QubDatei, FailedSavesReportTheirErrorAndKeepTheOldLabel) {
   const Bytes alt = slurp(dir() / "ETIKETT.QUB");
   setze(0, 0, "neu");
 
-  // The new file cannot be written beside the old one: the old one stays.
-  fs::create_directories(dir() / "ETIKETT.$$$");
-  text("etikett");
-  keys({kEnter});
-  text("j");
-  Meldungen::clear();
-  EXPECT_EQ(save_qub(), 0);
-  EXPECT_FALSE(Meldungen::all().empty()) << "a DOS error is shown";
-  EXPECT_EQ(slurp(dir() / "ETIKETT.QUB"), alt);
-  fs::remove(dir() / "ETIKETT.$$$");
+  // The new file cannot be created, written or put in the old one's place: the old
+  // one stays and nothing else is left in the directory.
+  for (PlatFault op : {PlatFault::create, PlatFault::write, PlatFault::rename}) {
+    SCOPED_TRACE(int(op));
+    text("etikett");
+    keys({kEnter});
+    text("j");
+    Meldungen::clear();
+    plat_fault_set(op, 1, DOSERR_ACCESS);
+    EXPECT_EQ(save_qub(), 0);
+    EXPECT_EQ(plat_fault_fired(), 1);
+    EXPECT_TRUE(Meldungen::shown("Diskette schreibgesch\x81tzt")) << Meldungen::all();  // error 5
+    EXPECT_EQ(slurp(dir() / "ETIKETT.QUB"), alt);
+    int dateien = 0;
+    for (const auto& e : fs::directory_iterator(dir())) dateien += e.path().filename() != "ETIKETT.QUB";
+    EXPECT_EQ(dateien, 0);
+  }
+  plat_fault_set(PlatFault::create, 0, 0);
 
   // A directory that does not exist: the file cannot be created.
   Meldungen::clear();
   EXPECT_EQ(speichern_als("FEHLT\\X"), 0);
   EXPECT_TRUE(Meldungen::shown("Pfad nicht gefunden")) << Meldungen::all();
+
+  // Names the chooser could never list write nothing.
+  for (const char* name : {"a b", "*", "C:\\"}) {
+    SCOPED_TRACE(name);
+    Meldungen::clear();
+    EXPECT_EQ(speichern_als(name), 0);
+    EXPECT_TRUE(Meldungen::shown(std::string(name) == "C:\\" ? "Kein Dateiname" : "Falscher Dateiname"))
+        << Meldungen::all();
+  }
 
   // Esc and an empty name write nothing.
   keys({kEsc});
@@ -302,6 +319,15 @@ TEST_F(QubDatei, RenamingKeepsDirectoryAndExtensionAndRefusesAnExistingName) {
   EXPECT_FALSE(Meldungen::shown("OK"));
   EXPECT_EQ(slurp(dir() / "ALT.QUB"), inhalt);
   EXPECT_EQ(slurp(dir() / "neu.qub"), (Bytes{1, 2, 3}));
+
+  // A new name the chooser could never list is refused.
+  erster_name();
+  text("n u");
+  keys({kEnter});
+  Meldungen::clear();
+  EXPECT_EQ(new_datei_name(), 0);
+  EXPECT_TRUE(Meldungen::shown("Falscher Dateiname")) << Meldungen::all();
+  EXPECT_EQ(slurp(dir() / "ALT.QUB"), inhalt);
 
   // Esc in the name field renames nothing.
   erster_name();

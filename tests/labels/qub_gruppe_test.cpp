@@ -188,6 +188,15 @@ TEST_F(QubGruppe, SavingOverAnExistingGroupNeedsJ) {
     EXPECT_TRUE(test_script::Skript::verbraucht());
   }
   EXPECT_TRUE(Meldungen::shown("Kein Dateiname")) << Meldungen::all();
+  // A name the chooser could never list is refused before the description.
+  Meldungen::clear();
+  {
+    test_script::Skript s(dir(), "\"a b\"\nEnter");
+    EXPECT_EQ(save_qub_gruppe(), 0);
+    EXPECT_TRUE(test_script::Skript::verbraucht());
+  }
+  EXPECT_TRUE(Meldungen::shown("Falscher Dateiname")) << Meldungen::all();
+  EXPECT_FALSE(fs::exists(dir() / "A B.GRP"));
 }
 
 TEST_F(QubGruppe, F8WithoutAFileSavesAnEmptyGroupThatPrintsNothing) {

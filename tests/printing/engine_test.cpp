@@ -160,7 +160,7 @@ TEST_F(EngineTest, ContentsJobPrintsFontsMarksAndRunningNumbersPerCopy) {
             rest(35) + m.normal(1) + "\n";
     soll += "\r" + Modell::hor(11) + m.init(2) + " " + m.s(slot_fett_ein) + "fett" + m.s(slot_fett_aus) +
             " " + " x" + rest(8) + m.normal(2) + "\n";
-    soll += "\r";  // an empty line: a carriage return only
+    soll += "\r\n";  // an empty line: no font switches, but the paper advances
     soll += "\r" + Modell::hor(11) + m.init(5) + " " + m.s(slot_ustr_ein) + "u" + m.s(slot_ustr_aus) + " " +
             " 5.3.1995!" + rest(15) + m.normal(5) + "\n";
     soll += "\r\r" + Modell::j({14});

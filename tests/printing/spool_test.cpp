@@ -100,13 +100,14 @@ class SpoolTest : public ::testing::Test {
   // Colour of the message row's cell at column sp (its top-left pixel).
   static int zellfarbe(int sp) { return plat_get_pixel(8 * sp, 464); }
 
-  // A message was shown and cleared: exactly cells 1..30 are solid colour 15.
+  // A message was shown and cleared: exactly the 70 cells from column 1 that every
+  // message clears before it is drawn are solid colour 15.
   static bool mldg_geloescht() {
-    for (int sp = 1; sp <= 30; ++sp)
+    for (int sp = 1; sp <= 70; ++sp)
       for (int y = 464; y < 480; ++y)
         for (int x = 8 * sp; x < 8 * sp + 8; ++x)
           if (plat_get_pixel(x, y) != 15) return false;
-    return zellfarbe(0) == grau && zellfarbe(31) == grau;
+    return zellfarbe(0) == grau && zellfarbe(71) == grau;
   }
 
   static bool mldg_zeile_unberuehrt() {
@@ -187,6 +188,27 @@ TEST_F(SpoolTest, PaperOutShowsItsMessageOnceAndResumesWithTheSameByte) {
   EXPECT_EQ(gedruckt(), geschrieben_);
   EXPECT_TRUE(mldg_zeile_unberuehrt());
 }
+
+// A message over a help line: the help text does not show through the message.
+class SpoolHilfezeileTest : public SpoolTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SpoolHilfezeileTest, MessageOverAHelpLineReadsBackAsTheMessage) {
+  plat_set_fill_style(FILL_SOLID, color15);
+  plat_bar(0, 464, 639, 479);
+  wr_str(29, 1, 79, color0, "Mit den Pfeiltasten ausw\x84hlen, Enter startet, Esc zur\x81" "ck, F1 Hilfe");
+  schreibe(100);
+  spool_uebergabe();
+  plat_printer_sim_state(GetParam());
+  shot_bei_meldung("meldung");
+  plat_idle();
+  const std::string soll =
+      std::string(GetParam()) == "paperout" ? "Drucker hat kein Papier mehr" : "Druck abgebrochen";
+  std::string zeile = mldg_zeile_im_shot("meldung");
+  while (!zeile.empty() && zeile.back() == ' ') zeile.pop_back();
+  EXPECT_EQ(zeile, " " + soll);
+}
+
+INSTANTIATE_TEST_SUITE_P(PapierUndFehler, SpoolHilfezeileTest, ::testing::Values("paperout", "offline"));
 
 // A printer that fails while sending ends the job: message, buffer free, rest dropped.
 class SpoolFehlerTest : public SpoolTest, public ::testing::WithParamInterface<const char*> {};

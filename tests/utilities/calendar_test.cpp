@@ -167,6 +167,10 @@ TEST_F(Kalender, EasterHolidaysOfTheYearsOfTheTable) {
       {2051, {31, 3}, {2, 4}, {3, 4}, {11, 5}, {21, 5}, {22, 5}, {1, 6}},
       // The first exception: April 26 becomes April 19.
       {1981, {17, 4}, {19, 4}, {20, 4}, {28, 5}, {7, 6}, {8, 6}, {18, 6}},
+      // Beyond 1900-2099, where the formula needs the century's M and N.
+      {1899, {31, 3}, {2, 4}, {3, 4}, {11, 5}, {21, 5}, {22, 5}, {1, 6}},
+      {2100, {26, 3}, {28, 3}, {29, 3}, {6, 5}, {16, 5}, {17, 5}, {27, 5}},
+      {2101, {15, 4}, {17, 4}, {18, 4}, {26, 5}, {5, 6}, {6, 6}, {16, 6}},
   };
   for (const OsterFall& f : faelle) {
     kal_jahr = f.jahr;
@@ -192,10 +196,11 @@ chr::sys_days ostern_meeus(int y) {
   return chr::sys_days{chr::year{y} / monat / tag};
 }
 
-TEST_F(Kalender, EasterAgreesWithAnIndependentMethodFrom1900To2099) {
+// Every Gregorian year from 1583 on, as far as the calendar could be paged.
+TEST_F(Kalender, EasterAgreesWithAnIndependentMethodInEveryGregorianYear) {
   const int zeilen[] = {1, 2, 3, 5, 6, 7, 8};
   const int abstand[] = {-2, 0, 1, 39, 49, 50, 60};
-  for (int j = 1900; j <= 2099; ++j) {
+  for (int j = 1583; j <= 9999; ++j) {
     kal_jahr = j;
     neue_daten();
     const chr::sys_days ostern = ostern_meeus(j);
@@ -217,15 +222,21 @@ TEST_F(Kalender, EasterAgreesWithAnIndependentMethodFrom1900To2099) {
 
 // ---- February and the day count ----
 
-TEST_F(Kalender, FebruaryHas29DaysInEveryFourthYearFrom1988) {
+TEST_F(Kalender, FebruaryFollowsTheGregorianLeapRule) {
   const std::pair<int, int> faelle[] = {{2000, 29}, {1996, 29}, {1988, 29}, {2048, 29},
                                         {1990, 28}, {1995, 28}, {2001, 28}, {2050, 28},
-                                        // The rule knows no century years.
-                                        {1900, 29}, {2100, 29}};
+                                        // Century years are leap years only when divisible by 400.
+                                        {1900, 28}, {2100, 28}, {1700, 28}, {1600, 29}, {2400, 29}};
   for (const auto& [jahr, tage] : faelle) {
     kal_jahr = jahr;
     neue_daten();
     EXPECT_EQ(tag_monat[2], tage) << jahr;
+  }
+  // From 1901 to 2099 every fourth year, counted from 1988, stays a leap year.
+  for (int jahr = 1901; jahr <= 2099; ++jahr) {
+    kal_jahr = jahr;
+    neue_daten();
+    ASSERT_EQ(tag_monat[2], (jahr - 1988) % 4 == 0 ? 29 : 28) << jahr;
   }
 }
 
@@ -234,7 +245,7 @@ TEST_F(Kalender, DayCountMatchesTheGregorianCalendar) {
   jahrtag(1, 1, 1);
   EXPECT_EQ(gesamt_tage, 1);  // a Monday
   EXPECT_EQ(tage_bis_jahr, 0);
-  for (int j = 1988; j <= 2052; ++j) {
+  for (int j = 1899; j <= 2101; ++j) {
     kal_jahr = j;
     neue_daten();
     for (int m = 1; m <= 12; ++m)
@@ -316,6 +327,18 @@ TEST_F(Kalender, MonthGridColoursAndHolidayList) {
       {2051, 3, {31}, {"31. Karfreitag"}},
       {2051, 4, {2, 3}, {"2. Ostersonntag  3. Ostermontag"}},
       {2051, 1, {1}, {"1. Neujahr"}},
+      // February and March around the century years: 28 days in 1900 and 2100.
+      {1900, 2, {}, {}},
+      {1900, 3, {}, {}},
+      {2000, 3, {}, {}},
+      {2100, 2, {}, {}},
+      {2100, 3, {26, 28, 29}, {"26. Karfreitag  28. Ostersonntag  29. Ostermontag"}},
+      {2100, 12, {24, 25, 26, 31},
+       {"24. Heiligabend  25. 1.Weihnachtstag  26. 2.Weihnachtstag", "31. Silvester"}},
+      {2101, 1, {1}, {"1. Neujahr"}},
+      {2101, 4, {15, 17, 18}, {"15. Karfreitag  17. Ostersonntag  18. Ostermontag"}},
+      {1899, 3, {31}, {"31. Karfreitag"}},
+      {1899, 4, {2, 3}, {"2. Ostersonntag  3. Ostermontag"}},
   };
   for (const MonatsFall& f : faelle) {
     // A full month drawn before: everything of it must be erased.
@@ -424,6 +447,9 @@ TEST_F(Kalender, PagingKeepsTheWeekdaysAcrossMonthsAndYears) {
       {1995, 3, "PgDn", 25, 1997, 4}, {1995, 3, "PgUp", 25, 1993, 2},
       {2000, 3, "PgUp", 1, 2000, 2},  {2000, 2, "PgDn", 13, 2001, 3},
       {2040, 6, "PgDn", 100, 2048, 10}, {2048, 10, "PgUp", 100, 2040, 6},
+      // Across the century years that are no leap years.
+      {2050, 12, "PgDn", 603, 2101, 3}, {2050, 12, "PgDn", 601, 2101, 1},
+      {1990, 1, "PgUp", 1080, 1900, 1}, {1990, 1, "PgUp", 1082, 1899, 11},
   };
   for (const BlaetterFall& f : faelle) {
     const std::string wo = std::to_string(f.jahr) + "-" + std::to_string(f.monat) + " " + f.taste +
