@@ -2,6 +2,8 @@
 // records from dBASE records.
 #include "import/imp_dbf.h"
 
+#include "platform/bytes.h"
+
 #include <cstring>
 #include <string>
 
@@ -27,13 +29,6 @@ constexpr typ_name typ_namen[] = {
 };
 static_assert(sizeof typ_namen / sizeof typ_namen[0] == 6);
 constexpr const char* txt_unbekannt = "unbekannt";
-
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
-
-int32_t get32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool flag_ok(uint8_t f) { return f == 0 || f == 1; }
 

@@ -9,10 +9,12 @@
 #include "addresses/adr_import_io.h"
 #include "import/imp_text.h"
 #include "import/imp_wahl.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 
 int16_t zuordnung_v[adr_anz_felder] = {};
 
@@ -59,8 +61,6 @@ constexpr const char* txt_hilfe2 = "<CR>: Auswahl des Feldes               <F3>:
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int ok_ms = 1000;     // how long "OK" stays
 
-// Scan codes of the keys the screens react to.
-constexpr int k_hoch = 72, k_runter = 80, k_bild_hoch = 73, k_bild_runter = 81, k_entf = 83, k_f3 = 61;
 constexpr uint8_t scan_e = 18;  // scan code of the E key
 
 // The two boxes of the main screen (rows, columns).
@@ -106,8 +106,6 @@ constexpr int hi_zl1 = 19, hi_zl2 = 22, hi_sp1 = 5, hi_sp2 = 69, hi_sp = 7;
 
 uint8_t kopf_v[adr_kopf_lgth];    // the address file's header as read
 char dbf_alt_name[adr_namelgth];  // the dBASE file's name, kept while a new one is chosen
-
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
 
 void gross(char* s) {
   for (; *s != 0; ++s)
@@ -476,16 +474,16 @@ int daten_zuordnen() {
     int code = 0;
     if (tx_inchar(&code) == 1) continue;
     switch (code) {
-      case k_hoch:
+      case k_up:
         bewegen(true, -1);
         break;
-      case k_runter:
+      case k_down:
         bewegen(true, 1);
         break;
-      case k_bild_hoch:
+      case k_pgup:
         bewegen(false, -1);
         break;
-      case k_bild_runter:
+      case k_pgdn:
         bewegen(false, 1);
         break;
       case 13: {
@@ -499,7 +497,7 @@ int daten_zuordnen() {
         bewegen(true, 1);
         break;
       }
-      case k_entf:
+      case k_del:
         zuordnung_v[ziel_pos] = 0;
         ziel_nr(liste_zl + ziel_pos - ziel_anf, ziel_pos);
         break;
@@ -615,8 +613,8 @@ int anzahl_speichern() {
     tx_error(plat_dos_error());
     return 0;
   }
-  const uint8_t b[2] = {static_cast<uint8_t>(act_gr_eintrnr & 0xFF),
-                        static_cast<uint8_t>((act_gr_eintrnr >> 8) & 0xFF)};
+  uint8_t b[2];
+  put16(b, act_gr_eintrnr);
   int ok = 1;
   if (plat_file_seek(h, 799, 0) < 0) {
     tx_error(plat_dos_error());

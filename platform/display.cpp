@@ -72,6 +72,7 @@ uint64_t g_last_present_ms = 0;
 int g_shown_x = -1, g_shown_y = -1;      // pointer as last presented
 bool g_shown_visible = false;
 bool g_suppress_text = false;            // the last key down was taken as a key already
+uint64_t g_settle_until_ms = 0;          // presented again on every serve until then
 
 int screen_height() noexcept { return g_text_mode ? kTextHeight : SCREEN_H; }
 
@@ -168,8 +169,16 @@ SDL_Texture* make_arrow() noexcept {
   return t;
 }
 
+// The window takes the new height. SDL knows the new size at once, while the X
+// server and the GL drawable follow a moment later; a picture presented in
+// between lands in the old drawable, shifted by the difference (the text screen
+// stood 80 pixels too low with its last rows cut off) and stays so until the next
+// change. So the picture is presented again on every serve for a while.
+constexpr uint64_t kSettleMs = 1000;
+
 void resize_window() noexcept {
   SDL_SetWindowSize(g_window, SCREEN_W * g_scale, screen_height() * g_scale);
+  g_settle_until_ms = SDL_GetTicks64() + kSettleMs;
 }
 
 // Opens the window; false (with SDL's reason on stderr) when there is no display.
@@ -234,36 +243,36 @@ uint16_t translate_key(const SDL_Keysym& k) noexcept {
   const bool numlock = (k.mod & KMOD_NUM) != 0;
   switch (sc) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return key_char(13, 28);
-    case SDL_SCANCODE_ESCAPE: return key_char(27, 1);
-    case SDL_SCANCODE_BACKSPACE: return key_char(8, 14);
-    case SDL_SCANCODE_TAB: return shift ? key_ext(15) : key_char(9, 15);
-    case SDL_SCANCODE_HOME: return key_ext(71);
-    case SDL_SCANCODE_UP: return key_ext(72);
-    case SDL_SCANCODE_PAGEUP: return key_ext(73);
-    case SDL_SCANCODE_LEFT: return key_ext(75);
-    case SDL_SCANCODE_RIGHT: return key_ext(77);
-    case SDL_SCANCODE_END: return key_ext(79);
-    case SDL_SCANCODE_DOWN: return key_ext(80);
-    case SDL_SCANCODE_PAGEDOWN: return key_ext(81);
-    case SDL_SCANCODE_INSERT: return key_ext(82);
-    case SDL_SCANCODE_DELETE: return key_ext(83);
+    case SDL_SCANCODE_KP_ENTER: return key_enter;
+    case SDL_SCANCODE_ESCAPE: return key_esc;
+    case SDL_SCANCODE_BACKSPACE: return key_bs;
+    case SDL_SCANCODE_TAB: return shift ? key_ext(k_shift_tab) : key_tab;
+    case SDL_SCANCODE_HOME: return key_ext(k_home);
+    case SDL_SCANCODE_UP: return key_ext(k_up);
+    case SDL_SCANCODE_PAGEUP: return key_ext(k_pgup);
+    case SDL_SCANCODE_LEFT: return key_ext(k_left);
+    case SDL_SCANCODE_RIGHT: return key_ext(k_right);
+    case SDL_SCANCODE_END: return key_ext(k_end);
+    case SDL_SCANCODE_DOWN: return key_ext(k_down);
+    case SDL_SCANCODE_PAGEDOWN: return key_ext(k_pgdn);
+    case SDL_SCANCODE_INSERT: return key_ext(k_ins);
+    case SDL_SCANCODE_DELETE: return key_ext(k_del);
     default: break;
   }
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return key_ext(static_cast<uint8_t>(59 + (sc - SDL_SCANCODE_F1)));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return key_ext(static_cast<uint8_t>(k_f1 + (sc - SDL_SCANCODE_F1)));
   if (!numlock) {
     // The number pad without Num Lock is the cursor block.
     switch (sc) {
-      case SDL_SCANCODE_KP_7: return key_ext(71);
-      case SDL_SCANCODE_KP_8: return key_ext(72);
-      case SDL_SCANCODE_KP_9: return key_ext(73);
-      case SDL_SCANCODE_KP_4: return key_ext(75);
-      case SDL_SCANCODE_KP_6: return key_ext(77);
-      case SDL_SCANCODE_KP_1: return key_ext(79);
-      case SDL_SCANCODE_KP_2: return key_ext(80);
-      case SDL_SCANCODE_KP_3: return key_ext(81);
-      case SDL_SCANCODE_KP_0: return key_ext(82);
-      case SDL_SCANCODE_KP_PERIOD: return key_ext(83);
+      case SDL_SCANCODE_KP_7: return key_ext(k_home);
+      case SDL_SCANCODE_KP_8: return key_ext(k_up);
+      case SDL_SCANCODE_KP_9: return key_ext(k_pgup);
+      case SDL_SCANCODE_KP_4: return key_ext(k_left);
+      case SDL_SCANCODE_KP_6: return key_ext(k_right);
+      case SDL_SCANCODE_KP_1: return key_ext(k_end);
+      case SDL_SCANCODE_KP_2: return key_ext(k_down);
+      case SDL_SCANCODE_KP_3: return key_ext(k_pgdn);
+      case SDL_SCANCODE_KP_0: return key_ext(k_ins);
+      case SDL_SCANCODE_KP_PERIOD: return key_ext(k_del);
       default: break;
     }
   }
@@ -382,6 +391,7 @@ void plat_display_serve() noexcept {
   while (SDL_PollEvent(&e) != 0) handle_event(e);
   if (g_hidden) return;
   if (take_changes()) g_need_present = true;
+  if (SDL_GetTicks64() < g_settle_until_ms) g_need_present = true;
   int buttons = 0, x = 0, y = 0;
   plat_mouse_pos(&buttons, &x, &y);
   const bool visible = plat_mouse_visible();

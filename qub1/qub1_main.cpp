@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
@@ -26,6 +27,7 @@
 #include "qub1/qub1_menus.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
+#include "screen/end_dialog.h"
 #include "screen/help_viewer.h"
 #include "screen/input.h"
 #include "screen/menus.h"
@@ -39,11 +41,6 @@
 namespace {
 
 constexpr int qub1_icons = 19;  // icons in "icon1"
-
-// Scan codes the main menu answers besides its letters.
-constexpr int scan_alt_p = 25;
-constexpr int scan_alt_x = 45;
-constexpr int scan_f1 = 59;
 
 // One icon of the main menu: its caption, where its icon and hotkey underline go
 // (pixels), its two keys, whether it needs a loaded label, whether it opens no
@@ -231,7 +228,6 @@ void adressen_fenster() {
   adr_liste_wtxt = wtxt37;
 }
 
-
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
   qub_abfr_window = window39;
@@ -277,9 +273,9 @@ int h_menue_taste(int result, int code) {
     return -1;
   }
   switch (code) {
-    case scan_alt_p: return menue_loeschen;
-    case scan_alt_x: return menue_ende;
-    case scan_f1: return h_menue_hilfe;
+    case k_alt_p: return menue_loeschen;
+    case k_alt_x: return menue_ende;
+    case k_f1: return h_menue_hilfe;
     default: return -1;
   }
 }
@@ -315,32 +311,11 @@ void h_menue() {
   }
 }
 
-void abfr_ende() {
-  VWOPEN(window39, wtxt39);
-  write_icon(264, 384, 13);
-  const int x = 8 * abfr_sp;
-  const int y = 16 * abfr_zl - 1;
-  if (SPOOL_ST == 1) {
-    out_text8(x, y, color0, "Noch nicht alle Daten an Drucker \x81" "bergeben!");
-    out_text8(x, y + 16, color0, "Programm trotzdem beenden ?");
-  } else {
-    out_text8(x, y, color0, "Programm beenden ?");
-  }
-  write_button(224, 264, "J", 3);
-  write_button(284, 264, "N", 3);
-  for (;;) {
-    int code = 0;
-    int result = InChar(&code);
-    if (result == 1 && (code == 'j' || code == 'J')) {
-      del_scr(0, 29, 0, 79, color15);
-      prg_end();
-    }
-    if (result == 1 && (code == 'n' || code == 'N')) {
-      VWCLOSE(window39);
-      return;
-    }
-    trill();
-  }
+void qub1_ende_einrichten() {
+  ende_window = window39;
+  ende_wtxt = wtxt39;
+  ende_icon = 13;
+  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
 }
 
 void qub1_main() {
@@ -369,6 +344,7 @@ void qub1_main() {
   // on the message row.
   plat_printer_set_report(pr_message);
   qub1_puffer_verteilen();
+  qub1_ende_einrichten();
   adressen_fenster();
   etiketten_einrichten();
   // The windows of the calendar and of the clock dialogs.
