@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "addresses/index_files.h"
+#include "platform/bytes.h"
 #include "platform/dos.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
@@ -71,13 +72,6 @@ constexpr char tkey_name[] = "\033\r";
 constexpr int block_saetze = 64;
 uint8_t block_ein[block_saetze * adr_lgth];
 uint8_t block_aus[block_saetze * adr_lgth];
-
-void put16(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
 
 long satz_offset(int n) { return adr_kopf_lgth + static_cast<long>(n - 1) * adr_lgth; }
 

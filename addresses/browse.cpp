@@ -9,6 +9,7 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
@@ -32,8 +33,6 @@ constexpr const char* txt_del_titel =
     "Datens\x84tze l\x94schen          Markieren/Stornieren         L\x94schen          Hilfe ";
 constexpr const char* txt_such_titel = "Adresse suchen";
 
-constexpr int k_esc = 27, k_alt_f = 33, k_f1 = 59, k_f8 = 66, k_home = 71, k_pgup = 73, k_end = 79,
-              k_pgdn = 81, k_del = 83;
 constexpr unsigned char block = 219;  // the full block that erases a cell
 constexpr uint8_t marke = '#';        // mark byte of a marked entry
 constexpr int mldg_lgth = 78;         // cells of the message row cleared around questions

@@ -16,6 +16,7 @@
 #include "addresses/browse.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/mouse_emu.h"
@@ -62,12 +63,6 @@ static_assert([] {
 constexpr unsigned char block = 219;       // full block: erases a cell
 constexpr unsigned char halb_unten = 220;  // lower half block
 constexpr unsigned char halb_oben = 223;   // upper half block
-
-// Keys as InChar reports them with result 0.
-constexpr int k_enter = 13, k_esc = 27;
-constexpr int k_up = 72, k_down = 80, k_pgup = 73, k_pgdn = 81, k_home = 71, k_end = 79;
-constexpr int k_del = 83, k_f1 = 59, k_f8 = 66;
-constexpr int k_alt_e = 18, k_alt_f = 33, k_alt_l = 38, k_alt_v = 47;
 
 constexpr const char* txt_keine_daten = "Keine Daten eingegeben";
 constexpr const char* txt_titel = "Adressen eingeben";

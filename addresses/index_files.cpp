@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
@@ -25,7 +26,6 @@ constexpr const char* txt_lesen = "Fehler beim Daten lesen";
 constexpr const char* txt_laden = "Fehler beim Laden der Daten";
 constexpr const char* txt_moment = "Moment bitte...";
 
-constexpr int taste_esc = 27, taste_f1 = 59, taste_f8 = 66, taste_up = 72, taste_down = 80;
 constexpr int max_groesse = 10;  // largest key-file entry, bytes
 
 // Records read per block during the rebuild, and the keys collected meanwhile.
@@ -224,15 +224,15 @@ int sort_ausw(char* sel1, int anz) {
     int code = 0;
     if (InChar(&code) == 1) continue;  // printable keys do nothing here
     switch (code) {
-      case taste_up:
-      case taste_down:
+      case k_up:
+      case k_down:
         normal(akt);
-        akt = code == taste_up ? (akt == 0 ? anz : akt - 1) : (akt == anz ? 0 : akt + 1);
+        akt = code == k_up ? (akt == 0 ? anz : akt - 1) : (akt == anz ? 0 : akt + 1);
         hervorheben(akt);
         *sel1 = sort1[akt].key;
         zeige_kriterium(akt);
         break;
-      case taste_f1:
+      case k_f1:
         VWOPEN(adr_sorthilfe_window, adr_sorthilfe_wtxt);
         write_button8(400, 79, "Up", 1);
         write_button8(400, 95, "Down", 1);
@@ -240,8 +240,8 @@ int sort_ausw(char* sel1, int anz) {
         (void)InChar(&code);
         VWCLOSE(adr_sorthilfe_window);
         break;
-      case taste_esc:
-      case taste_f8:
+      case k_esc:
+      case k_f8:
         *sel1 = sort1[akt].key;
         return code;
       default:
@@ -259,7 +259,7 @@ int sort_dbank() {
   const int taste = sort_ausw(&s_menue1, sort_max_feldnr);
   zw_krit_flag = 0;
   int ergebnis = 27;
-  if (taste == taste_f8) ergebnis = ausw_nr1 == sort_unsortiert || sortiere_daten() ? 1 : 27;
+  if (taste == k_f8) ergebnis = ausw_nr1 == sort_unsortiert || sortiere_daten() ? 1 : 27;
   VWCLOSE(adr_sort_window);
   return ergebnis;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
@@ -66,7 +67,6 @@ constexpr const char* txt_such_titel =
 constexpr const char* txt_filter_titel =
     " Filterdaten eingeben        /                 Abbrechen         Ende/Filtern   ";
 
-constexpr int k_enter = 13, k_esc = 27, k_f1 = 59, k_f5 = 63, k_f8 = 66, k_up = 72, k_down = 80;
 constexpr unsigned char block = 219;  // the full block that erases a cell
 constexpr char tkey_such[] = "\033B";           // Esc, F8
 constexpr char tkey_felder[] = "\033\rHP;?B";   // Esc, Enter, Up, Down, F1, F5, F8

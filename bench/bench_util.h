@@ -30,7 +30,10 @@ inline Messung messen(const std::vector<std::string>& args, const std::filesyste
   std::string cmd = quote(std::string(KORVANT_BIN_DIR) + "/korvant-messen") + " " + quote(out.string()) +
                     " --dir " + quote(dir.string()) + " --stderr " +
                     quote(err.empty() ? std::string("/dev/null") : err.string());
-  for (const std::string& a : args) cmd += " " + quote(a);
+  for (const std::string& a : args) {
+    cmd += ' ';  // appended on its own: GCC 12 warns falsely about " " + string (-Wrestrict)
+    cmd += quote(a);
+  }
   cmd += " >/dev/null";
   Messung m;
   if (std::system(cmd.c_str()) != 0) return m;

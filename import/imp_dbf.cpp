@@ -2,7 +2,10 @@
 // records from dBASE records.
 #include "import/imp_dbf.h"
 
+#include "platform/bytes.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -27,13 +30,6 @@ constexpr typ_name typ_namen[] = {
 static_assert(sizeof typ_namen / sizeof typ_namen[0] == 6);
 constexpr const char* txt_unbekannt = "unbekannt";
 
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
-
-int32_t get32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool flag_ok(uint8_t f) { return f == 0 || f == 1; }
 
 // Byte i of a field that starts at offset von of a record of satz_lgth bytes; a
@@ -56,6 +52,7 @@ int dbf_kopf_pruefen(const uint8_t* b, dbf_kopf* k) {
   k->transaktion = b[14];
   k->verschluesselt = b[15];
   k->mdx = b[28];
+  k->ldid = b[dbf_ldid_offset];
   if (k->version % 8 != 3) return 0;
   // Deliberate: the year byte counts the years since 1900 (126 for 2026), as dBASE
   // and today's writers store it, so every value 0-255 is a year; a check for two
@@ -105,7 +102,9 @@ const char* zuordnung_fehler(uint8_t dbf_typ, char ziel_typ) {
 }
 
 void satz_umsetzen(const uint8_t* satz, int satz_lgth, const dbf_feld* felder, const int16_t* lgth,
-                   int anz, const int16_t* zuordnung, uint8_t* adr) {
+                   int anz, const int16_t* zuordnung, uint8_t* adr, kodierung kod, long* geaendert) {
+  uint8_t roh[256];  // one field's bytes (a field holds at most 255)
+  std::string text;
   for (int k = 0; k < adr_anz_felder; ++k) {
     const int m = zuordnung[k];
     if (m < 1 || m > anz) continue;
@@ -115,21 +114,33 @@ void satz_umsetzen(const uint8_t* satz, int satz_lgth, const dbf_feld* felder, c
     const int flgth = lgth[m - 1];
     uint8_t* ziel = adr + adr_felder[k].offset;
     const int breite = adr_felder[k].anzsp;
+    const uint8_t typ = felder[m - 1].typ;
+    if (typ != 'C' && typ != 'N') continue;
     // Deliberate: where the descriptors add up to more than the record length, the
     // bytes beyond the record read as blanks instead of whatever lies behind the
     // record buffer.
-    switch (felder[m - 1].typ) {
-      case 'C':
-        for (int i = 0; i < flgth && i < breite; ++i) ziel[i] = feld_byte(satz, satz_lgth, von, i);
-        break;
-      case 'N': {
-        int i = 0;
-        while (i < flgth && feld_byte(satz, satz_lgth, von, i) == ' ') ++i;
-        for (int j = 0; i < flgth && j < breite; ++i, ++j) ziel[j] = feld_byte(satz, satz_lgth, von, i);
-        break;
-      }
-      default:
-        break;
+    int i = 0;
+    if (typ == 'N') {
+      // Leading blanks are dropped, the number goes left-aligned into the target.
+      while (i < flgth && feld_byte(satz, satz_lgth, von, i) == ' ') ++i;
     }
+    int n = 0;
+    for (; i < flgth; ++i) roh[n++] = feld_byte(satz, satz_lgth, von, i);
+    if (typ == 'N') {
+      // Deliberate: a number of nothing but "*" is how several writers store an empty
+      // number; it imports as a blank field rather than as stars.
+      bool sterne = n > 0;
+      for (int j = 0; j < n && sterne; ++j) sterne = roh[j] == '*' || roh[j] == ' ';
+      if (sterne) continue;
+    }
+    if (kod == kodierung::roh) {
+      for (int j = 0; j < n && j < breite; ++j) ziel[j] = roh[j];
+      continue;
+    }
+    // Deliberate: text in another code page than 437 is converted (the language-driver
+    // byte or the ".cpg" file name it), so that umlauts arrive as umlauts.
+    text.clear();
+    if (nach_437(kod, roh, static_cast<size_t>(n), &text) > 0 && geaendert != nullptr) ++*geaendert;
+    for (size_t j = 0; j < text.size() && j < static_cast<size_t>(breite); ++j) ziel[j] = static_cast<uint8_t>(text[j]);
   }
 }

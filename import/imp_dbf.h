@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "addresses/adr_file.h"
+#include "import/imp_zeichen.h"
 
 inline constexpr int dbf_kopf_lgth = 32;  // bytes of the file header
 inline constexpr int dbf_feld_lgth = 32;  // bytes of one field descriptor
@@ -28,6 +29,7 @@ struct dbf_kopf {
   uint8_t transaktion;    // incomplete-transaction flag
   uint8_t verschluesselt; // encryption flag
   uint8_t mdx;            // index flag
+  uint8_t ldid;           // language-driver byte: the code page of the text (0 none)
 };
 
 // One field descriptor.
@@ -93,6 +95,9 @@ const char* zuordnung_fehler(uint8_t dbf_typ, char ziel_typ);
 // Builds the address record adr (adr_lgth bytes, blanks beforehand) from the dBASE
 // record satz of satz_lgth bytes with anz fields: target k takes dBASE field
 // zuordnung[k] (1-based, 0 = none). Bytes of a field that lie beyond the record
-// read as blanks.
+// read as blanks. The text of C and N fields is converted from code page kod into
+// code page 437 (kodierung::roh copies the bytes); *geaendert (when given) counts
+// the target fields in which a character had to be replaced by its nearest.
 void satz_umsetzen(const uint8_t* satz, int satz_lgth, const dbf_feld* felder, const int16_t* lgth,
-                   int anz, const int16_t* zuordnung, uint8_t* adr);
+                   int anz, const int16_t* zuordnung, uint8_t* adr, kodierung kod = kodierung::roh,
+                   long* geaendert = nullptr);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "screen/input.h"
 
 namespace {
@@ -150,7 +151,6 @@ void tx_cursor(int zl, int sp) { plat_text_set_cursor(zl, sp); }
 void tx_cursor_aus() { plat_text_set_cursor(-1, -1); }
 
 int tx_string_inp(int zl, int sp, char* buf, int L, uint8_t attr) {
-  constexpr int k_links = 75, k_rechts = 77, k_pos1 = 71, k_ende = 79, k_entf = 83;
   int lgth = static_cast<int>(std::strlen(buf));
   if (lgth > L) {
     lgth = L;
@@ -172,28 +172,28 @@ int tx_string_inp(int zl, int sp, char* buf, int L, uint8_t attr) {
       case 13:
       case 27:
       case 9:
-      case tx_shift_tab:
+      case k_shift_tab:
         tx_cursor_aus();
         return code;
       case 8:  // Backspace: the character before the cursor
         if (pos == 0) break;
         --pos;
         [[fallthrough]];
-      case k_entf:
+      case k_del:
         if (pos >= lgth) break;
         std::memmove(buf + pos, buf + pos + 1, static_cast<size_t>(lgth - pos));
         --lgth;
         break;
-      case k_links:
+      case k_left:
         if (pos > 0) --pos;
         break;
-      case k_rechts:
+      case k_right:
         if (pos < lgth) ++pos;
         break;
-      case k_pos1:
+      case k_home:
         pos = 0;
         break;
-      case k_ende:
+      case k_end:
         pos = lgth;
         break;
       default:

@@ -65,6 +65,5 @@ void tx_cursor_aus();
 
 // Line input of at most L characters into buf (a NUL-terminated string of room for
 // L+1 bytes) at (zl, sp), L cells shown in attribute attr. Ends with Enter, Esc, Tab
-// or Shift-Tab and returns 13, 27, 9 or tx_shift_tab; buf holds the text then.
-inline constexpr int tx_shift_tab = 15;  // scan code of Shift-Tab
+// or Shift-Tab and returns k_enter, k_esc, k_tab or k_shift_tab; buf holds the text then.
 int tx_string_inp(int zl, int sp, char* buf, int L, uint8_t attr);

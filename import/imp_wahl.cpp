@@ -8,6 +8,7 @@
 
 #include "import/imp_text.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 
 datei_wahl adr_wahl = {"*.ADR", {}};
 datei_wahl dbf_wahl = {"*.DBF", {}};
@@ -35,8 +36,6 @@ constexpr text_zeile fenster_text[] = {
     {15, 6, "<CR>: Beenden/Datei ausgew\x84hlt     <Esc>: Abbrechen"},
 };
 static_assert(sizeof fenster_text / sizeof fenster_text[0] == 5);
-
-constexpr int k_hoch = 72, k_runter = 80, k_bild_runter = 81;
 
 enum class Feld { name, pfad, gitter };
 
@@ -160,7 +159,7 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
           hell = 0;
           gitter_zeigen(namen, anf, -1);
         }
-        if (t == tx_shift_tab) {
+        if (t == k_shift_tab) {
           feld = Feld::name;
         } else {
           feld = auf_seite(namen, anf) > 0 ? Feld::gitter : Feld::name;
@@ -175,13 +174,13 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
         int code = 0;
         if (tx_inchar(&code) == 1) break;
         switch (code) {
-          case k_hoch:
+          case k_up:
             if (hell > 0) --hell;
             break;
-          case k_runter:
+          case k_down:
             if (hell + 1 < n) ++hell;
             break;
-          case k_bild_runter:
+          case k_pgdn:
             if (n == gitter_anz) {
               // The next 20 names; after the last page the first one comes again.
               anf = anf + gitter_anz < namen.size() ? anf + gitter_anz : 0;
@@ -206,7 +205,7 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
             gitter_zeigen(namen, anf, -1);
             feld = Feld::name;
             break;
-          case tx_shift_tab:
+          case k_shift_tab:
             gitter_zeigen(namen, anf, -1);
             feld = Feld::pfad;
             break;

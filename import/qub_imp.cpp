@@ -9,10 +9,12 @@
 #include "addresses/adr_import_io.h"
 #include "import/imp_text.h"
 #include "import/imp_wahl.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 
 int16_t zuordnung_v[adr_anz_felder] = {};
 
@@ -23,6 +25,7 @@ int dbf_anz_felder = 0;
 dbf_feld* dbf_felder_v = nullptr;
 int16_t* feld_lgth_v = nullptr;
 uint8_t* dbf_satz_v = nullptr;
+kodierung dbf_kodierung = kodierung::roh;
 
 namespace {
 
@@ -41,6 +44,9 @@ constexpr const char* txt_satzlaenge = "Datensatzl\x84nge stimmt nicht mit den F
 // "3 von 5 Datensätzen übernommen - Datei unvollständig"
 constexpr const char* txt_unvollstaendig = "%ld von %ld Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig";
 // "5 von 12 Datensätzen übernommen - 7 ohne Platz (max. 10000)"
+// "In 3 Feldern Zeichen ersetzt, die es in Codepage 437 nicht gibt"
+constexpr const char* txt_ersetzt = "In %ld Feldern Zeichen ersetzt, die es in Codepage 437 nicht gibt";
+constexpr const char* txt_ersetzt1 = "In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt";
 constexpr const char* txt_voll = "%ld von %ld Datens\x84tzen \x81" "bernommen - %ld ohne Platz (max. %d)";
 constexpr const char* txt_keine_db = "Keine Datenbank im Speicher";
 constexpr const char* txt_keine_adr = "Keine Adressen -Datenbank im Speicher";
@@ -55,8 +61,6 @@ constexpr const char* txt_hilfe2 = "<CR>: Auswahl des Feldes               <F3>:
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int ok_ms = 1000;     // how long "OK" stays
 
-// Scan codes of the keys the screens react to.
-constexpr int k_hoch = 72, k_runter = 80, k_bild_hoch = 73, k_bild_runter = 81, k_entf = 83, k_f3 = 61;
 constexpr uint8_t scan_e = 18;  // scan code of the E key
 
 // The two boxes of the main screen (rows, columns).
@@ -102,8 +106,6 @@ constexpr int hi_zl1 = 19, hi_zl2 = 22, hi_sp1 = 5, hi_sp2 = 69, hi_sp = 7;
 
 uint8_t kopf_v[adr_kopf_lgth];    // the address file's header as read
 char dbf_alt_name[adr_namelgth];  // the dBASE file's name, kept while a new one is chosen
-
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
 
 void gross(char* s) {
   for (; *s != 0; ++s)
@@ -383,6 +385,7 @@ int dbf_kopf_laden() {
   (void)plat_file_close(h);
 
   dbf_kopf_v = k;
+  dbf_kodierung = dbf_kodierung_finden(dbf_name, k.ldid);
   dbf_anz_felder = gelesen;
   dbf_flag = 1;
   absoluter_pfad(dbf_name);
@@ -390,6 +393,23 @@ int dbf_kopf_laden() {
   dbf_liste_zeigen(0);
   tx_load_zl24();
   return 1;
+}
+
+kodierung dbf_kodierung_finden(const char* dbf_pfad, uint8_t ldid) {
+  char cpg[adr_namelgth];
+  std::snprintf(cpg, sizeof cpg, "%s", dbf_pfad);
+  set_dat_ext(cpg, sizeof cpg, ".CPG");
+  const int h = plat_file_open(cpg, DOS_READ);
+  if (h >= 0) {
+    char text[64];
+    const long r = plat_file_read(h, text, sizeof text - 1);
+    (void)plat_file_close(h);
+    if (r > 0) {
+      const kodierung k = kodierung_cpg(std::string_view(text, static_cast<size_t>(r)));
+      if (k != kodierung::roh) return k;
+    }
+  }
+  return kodierung_ldid(ldid);
 }
 
 int dbf_struktur() {
@@ -454,16 +474,16 @@ int daten_zuordnen() {
     int code = 0;
     if (tx_inchar(&code) == 1) continue;
     switch (code) {
-      case k_hoch:
+      case k_up:
         bewegen(true, -1);
         break;
-      case k_runter:
+      case k_down:
         bewegen(true, 1);
         break;
-      case k_bild_hoch:
+      case k_pgup:
         bewegen(false, -1);
         break;
-      case k_bild_runter:
+      case k_pgdn:
         bewegen(false, 1);
         break;
       case 13: {
@@ -477,7 +497,7 @@ int daten_zuordnen() {
         bewegen(true, 1);
         break;
       }
-      case k_entf:
+      case k_del:
         zuordnung_v[ziel_pos] = 0;
         ziel_nr(liste_zl + ziel_pos - ziel_anf, ziel_pos);
         break;
@@ -514,6 +534,7 @@ int daten_uebertragen() {
   int n = act_gr_eintrnr + 1;
   long uebernommen = 0;    // entries written in this run
   long ohne_platz = 0;     // valid records behind the 10,000th entry
+  long geaendert = 0;      // fields with characters code page 437 lacks
   bool unvollstaendig = false;
   for (int64_t j = 1; j <= dbf_kopf_v.anz_saetze; ++j) {
     const long r = plat_file_read(h, dbf_satz_v, static_cast<unsigned long>(satz_lgth));
@@ -536,7 +557,7 @@ int daten_uebertragen() {
       continue;
     }
     satz_umsetzen(dbf_satz_v, satz_lgth, dbf_felder_v, feld_lgth_v, dbf_anz_felder, zuordnung_v,
-                  adr_str1.data());
+                  adr_str1.data(), dbf_kodierung, &geaendert);
     int fehler = 0;
     bool satz_da = false;
     if (!adr_eintrag_schreiben(grfkname, adr_str1.data(), n, &fehler, &satz_da)) {
@@ -560,6 +581,11 @@ int daten_uebertragen() {
   (void)plat_file_close(h);
   (void)anzahl_speichern();
   char text[128];  // cut to the message row's cells before it is shown
+  if (geaendert > 0) {
+    std::snprintf(text, sizeof text, geaendert == 1 ? txt_ersetzt1 : txt_ersetzt, geaendert);
+    text[mldg_breite] = 0;
+    tx_message(text);
+  }
   if (unvollstaendig) {
     // Deliberate: a file cut short (or whose header length points behind its end)
     // says how many of the records its header counts were taken, never "OK".
@@ -587,8 +613,8 @@ int anzahl_speichern() {
     tx_error(plat_dos_error());
     return 0;
   }
-  const uint8_t b[2] = {static_cast<uint8_t>(act_gr_eintrnr & 0xFF),
-                        static_cast<uint8_t>((act_gr_eintrnr >> 8) & 0xFF)};
+  uint8_t b[2];
+  put16(b, act_gr_eintrnr);
   int ok = 1;
   if (plat_file_seek(h, 799, 0) < 0) {
     tx_error(plat_dos_error());

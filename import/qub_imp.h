@@ -22,6 +22,8 @@ extern int dbf_anz_felder;           // its number of fields
 extern dbf_feld* dbf_felder_v;       // its field descriptors (dbf_anz_felder)
 extern int16_t* feld_lgth_v;         // the field lengths (dbf_anz_felder), bytes
 extern uint8_t* dbf_satz_v;          // one record (dbf_kopf_v.satz_lgth bytes)
+extern kodierung dbf_kodierung;      // code page of its text: the ".cpg" file, else the
+                                     // language-driver byte, else roh (bytes copied)
 
 // The program: main screen and its keys until E ends it.
 [[noreturn]] void qub_imp_main();
@@ -38,6 +40,9 @@ int adr_kopf_laden();
 int dbf_datei_laden();
 // Loads the dBASE file named in dbf_name (the part after the chooser).
 int dbf_kopf_laden();
+// The code page a ".cpg" file beside the dBASE file dbf_pfad names, else the one
+// of the language-driver byte ldid, else kodierung::roh.
+kodierung dbf_kodierung_finden(const char* dbf_pfad, uint8_t ldid);
 // Shows every field descriptor of the loaded dBASE file, 9 to a screen.
 int dbf_struktur();
 // The mapping screen; F3 starts the transfer.

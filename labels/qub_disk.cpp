@@ -9,7 +9,9 @@
 
 #include "labels/qub_edit.h"
 #include "labels/qub_format.h"
+#include "platform/bytes.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"
@@ -61,8 +63,6 @@ namespace {
 
 constexpr unsigned char block = 219;  // the full block that erases
 constexpr int err_format = 11;        // "Ungültiges Format": a file that cannot be a label
-constexpr int k_tab = 9, k_enter = 13, k_esc = 27, k_shift_tab = 15;
-constexpr int k_up = 72, k_pgup = 73, k_down = 80, k_pgdn = 81;
 constexpr int max_namen = 499;      // names the label chooser lists at most
 constexpr int seite = gr_name_nr + 1;
 constexpr int zeilen = dat_endzl - dat_anfzl + 1;
@@ -92,12 +92,6 @@ constexpr const char* n_sppl3 = "N_SPPL3";
 constexpr char tkey_chooser[] = {27, 13, 9, 15, 0};  // Esc, Enter, Tab, Shift-Tab
 constexpr char tkey_name[] = "\033\r";
 
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
-void put16(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
 void kopiere(char* ziel, int groesse, const char* quelle) {
   std::snprintf(ziel, static_cast<size_t>(groesse), "%s", quelle);
 }
@@ -106,7 +100,6 @@ void gross(char* s) {
   for (; *s != 0; ++s)
     if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
 }
-
 
 // ---- Reading a label file --------------------------------------------------------
 

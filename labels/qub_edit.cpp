@@ -8,6 +8,7 @@
 #include "labels/qub_disk.h"
 #include "labels/qub_format.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/mouse_emu.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr unsigned char block = 219;
 
-// Key codes as InChar delivers them.
-constexpr int k_bs = 8, k_enter = 13, k_esc = 27;
-constexpr int k_alt_r = 19, k_alt_e = 18, k_alt_i = 23, k_alt_p = 25, k_alt_d = 32, k_alt_h = 35,
-              k_alt_l = 38, k_alt_z = 44, k_alt_n = 49;
-constexpr int k_f1 = 59, k_f2 = 60, k_f3 = 61, k_f8 = 66;
-constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_end = 79,
-              k_down = 80, k_pgdn = 81, k_ins = 82, k_del = 83;
 constexpr int mark_ustr = 3, mark_fett = 4;  // underline and bold on/off marks
 
 // The editor loop's exit keys.

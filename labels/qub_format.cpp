@@ -10,6 +10,7 @@
 #include "labels/qub_edit.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/windows.h"
@@ -87,10 +88,7 @@ extern const std::array<const char*, ausw6_anz + 1> htxt_ausw6{
 namespace {
 
 constexpr unsigned char block = 219;
-constexpr int k_enter = 13, k_esc = 27;
-constexpr int k_f1 = 59, k_f2 = 60, k_f3 = 61, k_f4 = 62, k_f5 = 63, k_f6 = 64, k_f7 = 65;
-constexpr int k_up = 72, k_down = 80;
-constexpr char eigen_tkey[] = {72, 80, 27, 61, 0};  // Up, Down, Esc, F3
+constexpr char eigen_tkey[] = {k_up, k_down, k_esc, k_f3, 0};  // Up, Down, Esc, F3
 constexpr int format_eigen = 0, format_zurueck = -1;
 
 constexpr const char* txt_nummer = "Nummer eingeben!";

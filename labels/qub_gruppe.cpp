@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"
@@ -36,8 +38,6 @@ void (*qub_gruppe_warten)() = nullptr;
 namespace {
 
 constexpr unsigned char block = 219;  // the full block that erases
-constexpr int k_enter = 13, k_esc = 27, k_shift_tab = 15;
-constexpr int k_up = 72, k_pgup = 73, k_down = 80, k_pgdn = 81, k_f8 = 66;
 constexpr int seite = gr_name_nr + 1;
 constexpr int zeilen = dat_endzl - dat_anfzl + 1;
 constexpr int spalten_abstand = 16;
@@ -66,14 +66,8 @@ constexpr const char* txt_keine_gruppe = "Keine Gruppendatei gefunden";
 constexpr const char* txt_kein_etikett = "Keine Etikett -Datei gefunden";
 constexpr const char* txt_zu_lang = "Pfad zu lang";
 constexpr const char* n_sppl[3] = {"N_SPPL1", "N_SPPL2", "N_SPPL3"};
-constexpr char tkey_kopien[] = {72, 80, 66, 0};  // Up, Down, F8
+constexpr char tkey_kopien[] = {k_up, k_down, k_f8, 0};  // Up, Down, F8
 constexpr char tkey_name[] = "\033\r";
-
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
-void put16(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
 
 void gross(char* s) {
   for (; *s != 0; ++s)
@@ -102,7 +96,6 @@ void zeige_zahl(int zl, int sp, int wert) {
   std::snprintf(zahl, sizeof zahl, "%d", wert);
   wr_str(zl, sp, 79, color0, zahl);
 }
-
 
 // ---- The list of the multiple choice ------------------------------------------------
 

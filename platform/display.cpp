@@ -234,36 +234,36 @@ uint16_t translate_key(const SDL_Keysym& k) noexcept {
   const bool numlock = (k.mod & KMOD_NUM) != 0;
   switch (sc) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return key_char(13, 28);
-    case SDL_SCANCODE_ESCAPE: return key_char(27, 1);
-    case SDL_SCANCODE_BACKSPACE: return key_char(8, 14);
-    case SDL_SCANCODE_TAB: return shift ? key_ext(15) : key_char(9, 15);
-    case SDL_SCANCODE_HOME: return key_ext(71);
-    case SDL_SCANCODE_UP: return key_ext(72);
-    case SDL_SCANCODE_PAGEUP: return key_ext(73);
-    case SDL_SCANCODE_LEFT: return key_ext(75);
-    case SDL_SCANCODE_RIGHT: return key_ext(77);
-    case SDL_SCANCODE_END: return key_ext(79);
-    case SDL_SCANCODE_DOWN: return key_ext(80);
-    case SDL_SCANCODE_PAGEDOWN: return key_ext(81);
-    case SDL_SCANCODE_INSERT: return key_ext(82);
-    case SDL_SCANCODE_DELETE: return key_ext(83);
+    case SDL_SCANCODE_KP_ENTER: return key_enter;
+    case SDL_SCANCODE_ESCAPE: return key_esc;
+    case SDL_SCANCODE_BACKSPACE: return key_bs;
+    case SDL_SCANCODE_TAB: return shift ? key_ext(k_shift_tab) : key_tab;
+    case SDL_SCANCODE_HOME: return key_ext(k_home);
+    case SDL_SCANCODE_UP: return key_ext(k_up);
+    case SDL_SCANCODE_PAGEUP: return key_ext(k_pgup);
+    case SDL_SCANCODE_LEFT: return key_ext(k_left);
+    case SDL_SCANCODE_RIGHT: return key_ext(k_right);
+    case SDL_SCANCODE_END: return key_ext(k_end);
+    case SDL_SCANCODE_DOWN: return key_ext(k_down);
+    case SDL_SCANCODE_PAGEDOWN: return key_ext(k_pgdn);
+    case SDL_SCANCODE_INSERT: return key_ext(k_ins);
+    case SDL_SCANCODE_DELETE: return key_ext(k_del);
     default: break;
   }
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return key_ext(static_cast<uint8_t>(59 + (sc - SDL_SCANCODE_F1)));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return key_ext(static_cast<uint8_t>(k_f1 + (sc - SDL_SCANCODE_F1)));
   if (!numlock) {
     // The number pad without Num Lock is the cursor block.
     switch (sc) {
-      case SDL_SCANCODE_KP_7: return key_ext(71);
-      case SDL_SCANCODE_KP_8: return key_ext(72);
-      case SDL_SCANCODE_KP_9: return key_ext(73);
-      case SDL_SCANCODE_KP_4: return key_ext(75);
-      case SDL_SCANCODE_KP_6: return key_ext(77);
-      case SDL_SCANCODE_KP_1: return key_ext(79);
-      case SDL_SCANCODE_KP_2: return key_ext(80);
-      case SDL_SCANCODE_KP_3: return key_ext(81);
-      case SDL_SCANCODE_KP_0: return key_ext(82);
-      case SDL_SCANCODE_KP_PERIOD: return key_ext(83);
+      case SDL_SCANCODE_KP_7: return key_ext(k_home);
+      case SDL_SCANCODE_KP_8: return key_ext(k_up);
+      case SDL_SCANCODE_KP_9: return key_ext(k_pgup);
+      case SDL_SCANCODE_KP_4: return key_ext(k_left);
+      case SDL_SCANCODE_KP_6: return key_ext(k_right);
+      case SDL_SCANCODE_KP_1: return key_ext(k_end);
+      case SDL_SCANCODE_KP_2: return key_ext(k_down);
+      case SDL_SCANCODE_KP_3: return key_ext(k_pgdn);
+      case SDL_SCANCODE_KP_0: return key_ext(k_ins);
+      case SDL_SCANCODE_KP_PERIOD: return key_ext(k_del);
       default: break;
     }
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "builtin_fonts.h"
+#include "platform/bytes.h"
 #include "platform/internal.h"
 
 namespace {
@@ -351,10 +352,8 @@ void plat_get_image(int x1, int y1, int x2, int y2, uint8_t* buf) noexcept {
   normalise(x1, y1, x2, y2);
   const int w = x2 - x1 + 1;
   const int h = y2 - y1 + 1;
-  buf[0] = static_cast<uint8_t>(w & 0xFF);
-  buf[1] = static_cast<uint8_t>((w >> 8) & 0xFF);
-  buf[2] = static_cast<uint8_t>(h & 0xFF);
-  buf[3] = static_cast<uint8_t>((h >> 8) & 0xFF);
+  put16(buf, w);
+  put16(buf + 2, h);
   uint8_t* out = buf + 4;
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
@@ -365,8 +364,8 @@ void plat_get_image(int x1, int y1, int x2, int y2, uint8_t* buf) noexcept {
 
 void plat_put_image(int x, int y, const uint8_t* buf) noexcept {
   MachineLock lock;
-  const int w = buf[0] | buf[1] << 8;
-  const int h = buf[2] | buf[3] << 8;
+  const int w = getu16(buf);
+  const int h = getu16(buf + 2);
   int x1 = x, y1 = y, x2 = x + w - 1, y2 = y + h - 1;
   if (w == 0 || h == 0 || !clip(x1, y1, x2, y2)) return;
   const uint8_t* pixels = buf + 4;

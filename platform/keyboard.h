@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
+
 struct PlatKeyRing {
   uint16_t head;       // byte offset of the next key to read (30..60)
   uint16_t tail;       // byte offset where the next key goes (30..60)
@@ -22,7 +24,3 @@ int plat_key_available() noexcept;
 
 // The key the window's close button stands for (0 = ignore the close button).
 void plat_set_close_key(uint16_t key) noexcept;
-
-// Key words of the keys the display and the script produce.
-inline constexpr uint16_t key_char(uint8_t c, uint8_t scan = 0) { return uint16_t(scan << 8 | c); }
-inline constexpr uint16_t key_ext(uint8_t scan) { return uint16_t(scan << 8); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/bytes.h"
 #include "platform/graphics.h"
 #include "platform/script.h"
 #include "platform/cp437.h"
@@ -41,17 +42,7 @@ constexpr Utf8Table make_utf8_table() {
   Utf8Table t;
   for (int c = 0; c < 256; ++c) {
     uint32_t u = (c == 0 || c == 255) ? 0x20 : cp437_unicode[static_cast<size_t>(c)];
-    auto& o = t.text[static_cast<size_t>(c)];
-    if (u < 0x80) {
-      o[0] = char(u);
-    } else if (u < 0x800) {
-      o[0] = char(0xC0 | (u >> 6));
-      o[1] = char(0x80 | (u & 0x3F));
-    } else {
-      o[0] = char(0xE0 | (u >> 12));
-      o[1] = char(0x80 | ((u >> 6) & 0x3F));
-      o[2] = char(0x80 | (u & 0x3F));
-    }
+    utf8_encode(u, t.text[static_cast<size_t>(c)].data());
   }
   return t;
 }

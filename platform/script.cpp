@@ -51,11 +51,11 @@ struct NamedKey {
   uint16_t key;
 };
 constexpr std::array<NamedKey, 15> kNamedKeys = {{
-    {"Enter", key_char(13, 28)}, {"Esc", key_char(27, 1)},   {"Tab", key_char(9, 15)},
-    {"S-Tab", key_ext(15)},      {"BS", key_char(8, 14)},    {"Del", key_ext(83)},
-    {"Ins", key_ext(82)},        {"Home", key_ext(71)},      {"End", key_ext(79)},
-    {"PgUp", key_ext(73)},       {"PgDn", key_ext(81)},      {"Up", key_ext(72)},
-    {"Down", key_ext(80)},       {"Left", key_ext(75)},      {"Right", key_ext(77)},
+    {"Enter", key_enter},           {"Esc", key_esc},            {"Tab", key_tab},
+    {"S-Tab", key_ext(k_shift_tab)}, {"BS", key_bs},             {"Del", key_ext(k_del)},
+    {"Ins", key_ext(k_ins)},        {"Home", key_ext(k_home)},   {"End", key_ext(k_end)},
+    {"PgUp", key_ext(k_pgup)},      {"PgDn", key_ext(k_pgdn)},   {"Up", key_ext(k_up)},
+    {"Down", key_ext(k_down)},      {"Left", key_ext(k_left)},   {"Right", key_ext(k_right)},
 }};
 static_assert(kNamedKeys.size() == 15);
 

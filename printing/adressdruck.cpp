@@ -10,6 +10,7 @@
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "printing/control.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
@@ -29,7 +30,6 @@ using adressdruck::code;
 namespace {
 
 constexpr unsigned char block = 219;
-constexpr int k_enter = 13, k_esc = 27, k_shift_tab = 15, k_f3 = 61;
 constexpr uint8_t k_cr = 13;
 
 // Waits one second of program time.

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/driver.h"
 #include "printing/spool.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int k_esc = 27;
 constexpr unsigned char block = 219;
 constexpr int parm_max = 6;  // codes of a parameterised sequence at most
 

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/bytes.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
@@ -88,8 +90,6 @@ int trb_ausw_window = 26, trb_ausw_wtxt = 29;
 namespace {
 
 constexpr unsigned char block = 219;
-constexpr int k_enter = 13, k_esc = 27, k_f3 = 61;
-constexpr int k_up = 72, k_pgup = 73, k_down = 80, k_pgdn = 81;
 
 constexpr const char* txt_cnf_fehlt = "DRUCK.CNF, Datei nicht gefunden";
 constexpr const char* txt_trb_fehlt = "Druckertreiber nicht gefunden";
@@ -113,12 +113,6 @@ constexpr int off_codes = trb_info_lgth;                       // 31
 constexpr int off_zln = off_codes + 2 * anz_st_bytes;          // 499
 constexpr int off_typ = off_zln + 2 * anz_zln_bytes;           // 507
 static_assert(off_typ + 2 == trb_datei_lgth);
-
-int16_t le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-void put_le16(uint8_t* p, int16_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
-}
 
 // The name part of a path: behind the last backslash or colon, before the dot, at most
 // eight characters.
@@ -330,14 +324,14 @@ int lies_treiber_datei(const char* pfad) {
   // before the table is touched, so it never holds half an old and half a new driver.
   const long n = plat_file_read(h, buf, sizeof buf);
   plat_file_close(h);
-  const int16_t typ = n == trb_datei_lgth ? le16(buf + off_typ) : 0;
+  const int16_t typ = n == trb_datei_lgth ? get16(buf + off_typ) : 0;
   if (n != trb_datei_lgth || std::memchr(buf, 0, trb_info_lgth) == nullptr || typ < 1 || typ > 5) {
     pr_message(txt_laden_fehler);
     return 0;
   }
   std::memcpy(trb_info_txt, buf, trb_info_lgth);
-  for (int i = 0; i < anz_st_bytes; ++i) drck_st_zchn[i] = le16(buf + off_codes + 2 * i);
-  for (int i = 0; i < anz_zln_bytes; ++i) drck_zln_zchn[i] = le16(buf + off_zln + 2 * i);
+  for (int i = 0; i < anz_st_bytes; ++i) drck_st_zchn[i] = get16(buf + off_codes + 2 * i);
+  for (int i = 0; i < anz_zln_bytes; ++i) drck_zln_zchn[i] = get16(buf + off_zln + 2 * i);
   drucker_typ = typ;
   return 1;
 }
@@ -353,9 +347,9 @@ int schreib_treiber_datei(const char* pfad) {
   uint8_t buf[trb_datei_lgth] = {};
   std::memcpy(buf, trb_info_txt, trb_info_lgth);
   buf[trb_info_lgth - 1] = 0;
-  for (int i = 0; i < anz_st_bytes; ++i) put_le16(buf + off_codes + 2 * i, drck_st_zchn[i]);
-  for (int i = 0; i < anz_zln_bytes; ++i) put_le16(buf + off_zln + 2 * i, drck_zln_zchn[i]);
-  put_le16(buf + off_typ, drucker_typ);
+  for (int i = 0; i < anz_st_bytes; ++i) put16(buf + off_codes + 2 * i, drck_st_zchn[i]);
+  for (int i = 0; i < anz_zln_bytes; ++i) put16(buf + off_zln + 2 * i, drck_zln_zchn[i]);
+  put16(buf + off_typ, drucker_typ);
   const long n = plat_file_write(s.handle, buf, sizeof buf);
   if (n != trb_datei_lgth) {
     plat_save_abort(&s);

@@ -11,6 +11,7 @@
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/control.h"
 #include "printing/driver.h"
@@ -35,8 +36,6 @@ namespace {
 
 constexpr unsigned char block = 219;
 constexpr uint8_t k_cr = 13, k_lf = 10, k_ff = 12, k_escb = 27;
-constexpr int k_tab = 9, k_enter = 13, k_esc = 27, k_shift_tab = 15, k_alt_r = 19, k_alt_n = 49,
-              k_f3 = 61, k_up = 72, k_down = 80;
 constexpr int mark_ustr = 3, mark_fett = 4;
 constexpr int slot_max = 6;  // codes of a plain function (the font and mark switches)
 

@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
@@ -39,11 +40,6 @@
 namespace {
 
 constexpr int qub1_icons = 19;  // icons in "icon1"
-
-// Scan codes the main menu answers besides its letters.
-constexpr int scan_alt_p = 25;
-constexpr int scan_alt_x = 45;
-constexpr int scan_f1 = 59;
 
 // One icon of the main menu: its caption, where its icon and hotkey underline go
 // (pixels), its two keys, whether it needs a loaded label, whether it opens no
@@ -231,7 +227,6 @@ void adressen_fenster() {
   adr_liste_wtxt = wtxt37;
 }
 
-
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
   qub_abfr_window = window39;
@@ -277,9 +272,9 @@ int h_menue_taste(int result, int code) {
     return -1;
   }
   switch (code) {
-    case scan_alt_p: return menue_loeschen;
-    case scan_alt_x: return menue_ende;
-    case scan_f1: return h_menue_hilfe;
+    case k_alt_p: return menue_loeschen;
+    case k_alt_x: return menue_ende;
+    case k_f1: return h_menue_hilfe;
     default: return -1;
   }
 }

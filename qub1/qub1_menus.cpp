@@ -17,6 +17,7 @@
 #include "addresses/search.h"
 #include "labels/qub_gruppe.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
 #include "printing/engine.h"
@@ -30,7 +31,6 @@ int16_t format_art = 0;
 
 namespace {
 
-constexpr int k_enter = 13, k_esc = 27, k_f5 = 63, k_f6 = 64, k_f7 = 65;
 constexpr unsigned char block = 219;  // the full block that erases a cell
 
 constexpr const char* txt_keine_dbank = "Keine Datenbank im Speicher";

@@ -2,6 +2,7 @@
 // cursor, buttons, icons, keys, the bell and the operating system's clock.
 #include "screen/cells.h"
 
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -118,8 +119,8 @@ int write_icon(int bs_pxln, int bs_pxsp, int icon_nr) {
   // a slot the icon file did not fill stays empty (zero header) and shows nothing.
   if (icon_ptr == nullptr || icon_nr < 0 || icon_nr >= anz_icons || icon_bytes < 4) return 1;
   const uint8_t* icon = icon_ptr + static_cast<uint32_t>(icon_nr) * icon_bytes;
-  const uint32_t w = icon[0] | icon[1] << 8;
-  const uint32_t h = icon[2] | icon[3] << 8;
+  const uint32_t w = getu16(icon);
+  const uint32_t h = getu16(icon + 2);
   if (4 + w * h > icon_bytes) return 1;
   plat_put_image(bs_pxsp, bs_pxln - 31, icon);
   return 1;

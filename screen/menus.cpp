@@ -4,6 +4,7 @@
 #include "screen/menus.h"
 
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
@@ -31,14 +32,11 @@ constexpr int max_namen = max_name_nr + 1;  // names collected at most
 constexpr int pfad_lgth = datlgth - 1;      // edited length of the path field
 constexpr unsigned char block = 219;        // the full block that erases
 
-constexpr int k_tab = 9, k_enter = 13, k_esc = 27, k_shift_tab = 15, k_f1 = 59;
-constexpr int k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_down = 80, k_pgdn = 81;
-
 const char txt_such_fehler[] = "Fehler beim Suchen der Dateien";
 const char txt_zuviele[] = "Zuviele Dateien";
 const char n_sppl1[] = "N_SPPL1";
 const char n_sppl2[] = "N_SPPL2";
-const char tkey[] = {27, 13, 9, 15, 0};  // Esc, Enter, Tab, Shift-Tab
+const char tkey[] = {k_esc, k_enter, k_tab, k_shift_tab, 0};  // Esc, Enter, Tab, Shift-Tab
 
 // Clears the message row: 78 cells of the full block in white from column 1.
 void mldg_loeschen() { wr_char(mldg_zl, 1, block, color15, 78); }

@@ -12,44 +12,40 @@ int mxd = 0, myd = 0;
 
 namespace {
 
-// Keys the rectangles send.
-constexpr uint16_t k_tab = key_char(9), k_enter = key_char(13), k_esc = key_char(27);
-constexpr uint16_t k_shift_tab = key_ext(15), k_pgdn = key_ext(81), k_pgup = key_ext(73);
-constexpr uint16_t k_down = key_ext(80), k_up = key_ext(72), k_left = key_ext(75),
-                   k_right = key_ext(77), k_home = key_ext(71), k_end = key_ext(79);
-constexpr uint16_t k_f1 = key_ext(59), k_f2 = key_ext(60), k_f3 = key_ext(61), k_f8 = key_ext(66);
-constexpr uint16_t alt(uint8_t scan) { return key_ext(scan); }
-constexpr uint16_t ch(char c) { return key_char(static_cast<uint8_t>(c)); }
+// Key words the rectangles send: control keys with character code only, extended
+// keys with their scan code.
+constexpr uint16_t ch(int code) { return key_char(static_cast<uint8_t>(code)); }
+constexpr uint16_t ext(int scan) { return key_ext(static_cast<uint8_t>(scan)); }
 
 // Context 4, file chooser: the key-caption buttons.
 constexpr emu_rect ctx4[] = {
-    {210, 224, 40, 96, k_tab},     {210, 224, 140, 236, k_shift_tab},
-    {242, 256, 40, 128, k_pgdn},   {242, 256, 140, 212, k_pgup},
-    {274, 288, 40, 104, k_down},   {274, 288, 140, 204, k_up},
-    {306, 320, 40, 88, k_enter},   {306, 320, 140, 196, k_esc},
+    {210, 224, 40, 96, ch(k_tab)},     {210, 224, 140, 236, ext(k_shift_tab)},
+    {242, 256, 40, 128, ext(k_pgdn)},   {242, 256, 140, 212, ext(k_pgup)},
+    {274, 288, 40, 104, ext(k_down)},   {274, 288, 140, 204, ext(k_up)},
+    {306, 320, 40, 88, ch(k_enter)},   {306, 320, 140, 196, ch(k_esc)},
 };
 static_assert(sizeof ctx4 / sizeof ctx4[0] == 8);
 
 // Context 5, address entry screen: the icons and the four entry buttons.
 constexpr emu_rect ctx5[] = {
-    {38, 70, 16, 48, alt(18)},   {38, 70, 88, 120, alt(33)},  {38, 70, 160, 192, alt(47)},
-    {38, 70, 240, 272, alt(38)}, {38, 70, 312, 344, k_f1},    {38, 70, 360, 392, k_esc},
-    {32, 47, 480, 616, k_pgdn},  {48, 63, 480, 616, k_pgup},  {64, 79, 480, 616, k_home},
-    {80, 95, 480, 616, k_end},
+    {38, 70, 16, 48, ext(k_alt_e)},   {38, 70, 88, 120, ext(k_alt_f)},  {38, 70, 160, 192, ext(k_alt_v)},
+    {38, 70, 240, 272, ext(k_alt_l)}, {38, 70, 312, 344, ext(k_f1)},    {38, 70, 360, 392, ch(k_esc)},
+    {32, 47, 480, 616, ext(k_pgdn)},  {48, 63, 480, 616, ext(k_pgup)},  {64, 79, 480, 616, ext(k_home)},
+    {80, 95, 480, 616, ext(k_end)},
 };
 static_assert(sizeof ctx5 / sizeof ctx5[0] == 10);
 
 // Context 6, label text editor: the icons.
 constexpr emu_rect ctx6[] = {
-    {38, 70, 16, 48, k_f2},      {38, 70, 80, 112, k_f3},     {38, 70, 152, 184, alt(23)},
-    {38, 70, 208, 240, alt(32)}, {38, 70, 280, 312, k_f8},    {38, 70, 348, 380, alt(44)},
-    {38, 70, 400, 432, alt(19)}, {38, 70, 448, 480, k_f1},    {38, 70, 496, 528, k_esc},
+    {38, 70, 16, 48, ext(k_f2)},      {38, 70, 80, 112, ext(k_f3)},     {38, 70, 152, 184, ext(k_alt_i)},
+    {38, 70, 208, 240, ext(k_alt_d)}, {38, 70, 280, 312, ext(k_f8)},    {38, 70, 348, 380, ext(k_alt_z)},
+    {38, 70, 400, 432, ext(k_alt_r)}, {38, 70, 448, 480, ext(k_f1)},    {38, 70, 496, 528, ch(k_esc)},
 };
 static_assert(sizeof ctx6 / sizeof ctx6[0] == 9);
 
 // Context 7, main menu: two rows of icons; "loeschen" sends Alt-P.
 constexpr emu_rect ctx7[] = {
-    {38, 70, 16, 48, ch('l')},    {38, 70, 80, 112, ch('s')},   {38, 70, 168, 200, alt(25)},
+    {38, 70, 16, 48, ch('l')},    {38, 70, 80, 112, ch('s')},   {38, 70, 168, 200, ext(k_alt_p)},
     {38, 70, 240, 272, ch('m')},  {38, 70, 328, 360, ch('f')},  {38, 70, 384, 416, ch('t')},
     {38, 70, 456, 488, ch('i')},  {38, 70, 534, 566, ch('n')},  {38, 70, 592, 624, ch('d')},
     {91, 123, 16, 48, ch('g')},   {91, 123, 88, 120, ch('a')},  {91, 123, 160, 192, ch('r')},
@@ -130,25 +126,25 @@ void emulation() {
     if (MAUS_FLAG == 2) {
       mdelta(&mxd, &myd);
       if (mxd > xdelta)
-        putkey(k_right);
+        putkey(ext(k_right));
       else if (-mxd > xdelta)
-        putkey(k_left);
+        putkey(ext(k_left));
       else if (myd > ydelta)
-        putkey(k_down);
+        putkey(ext(k_down));
       else if (-myd > ydelta)
-        putkey(k_up);
+        putkey(ext(k_up));
     } else if (MAUS_FLAG == 3) {
       mdelta(&mxd, &myd);
       if (myd > ydelta)
-        putkey(k_down);
+        putkey(ext(k_down));
       else if (-myd > ydelta)
-        putkey(k_up);
+        putkey(ext(k_up));
     }
     return;
   }
   if (bt != 1) return;  // only the left button, with the right one up
   if (MAUS_FLAG == 2 || MAUS_FLAG == 3)
-    putkey(k_enter);
+    putkey(ch(k_enter));
   else if (MAUS_FLAG != 0)
     click_key(MAUS_FLAG);
 }

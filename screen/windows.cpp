@@ -2,6 +2,7 @@
 // texts, frame and shadow, and closed again with the covered pixels put back.
 #include "screen/windows.h"
 
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -70,8 +71,8 @@ void save_image(int x1, int y1, int x2, int y2, uint8_t* buf, uint32_t buf_size)
 // Puts an image saved by save_image back; an empty record, or one never saved
 // (blanks give too large a header), is left alone.
 void put_saved(int x, int y, const uint8_t* buf, uint32_t buf_size) {
-  const uint32_t w = buf[0] | buf[1] << 8;
-  const uint32_t h = buf[2] | buf[3] << 8;
+  const uint32_t w = getu16(buf);
+  const uint32_t h = getu16(buf + 2);
   if (w == 0 || h == 0 || 4 + w * h > buf_size) return;
   plat_put_image(x, y, buf);
 }

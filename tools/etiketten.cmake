@@ -3,7 +3,7 @@
 add_executable(korvant-etiketten ${CMAKE_CURRENT_LIST_DIR}/korvant-etiketten.cpp)
 target_link_libraries(korvant-etiketten PRIVATE korvant_printing korvant_labels korvant_addresses korvant_screen
                       korvant_platform)
-install(TARGETS korvant-etiketten DESTINATION bin)
+install(TARGETS korvant-etiketten DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The end-to-end tests run korvant-etiketten; the test target is declared later.
 function(korvant_etiketten_test_deps)

@@ -23,6 +23,7 @@
 #include "addresses/search.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -342,9 +343,9 @@ int main(int argc, char** argv) {
     const size_t n = std::fread(kopf, 1, sizeof kopf, f);
     std::fclose(f);
     if (n < adr_kopf_lgth) fehler(std::string(dateien[0]) + ": keine Adressdatei");
-    const int version = kopf[0] | kopf[1] << 8;
-    const int anzahl = static_cast<int16_t>(kopf[799] | kopf[800] << 8);
-    const int maximum = static_cast<int16_t>(kopf[801] | kopf[802] << 8);
+    const int version = getu16(kopf);
+    const int anzahl = get16(kopf + 799);
+    const int maximum = get16(kopf + 801);
     if (version < min_v_nummer) fehler(std::string(dateien[0]) + ": falsche Versionsnummer");
     if (anzahl < 0 || anzahl > gr_eintrnr || anzahl > maximum) fehler(std::string(dateien[0]) + ": keine Adressdatei");
     const auto groesse = fs::file_size(dateien[0], ec);
@@ -411,9 +412,9 @@ int main(int argc, char** argv) {
     const size_t n = std::fread(kopf, 1, sizeof kopf, f);
     std::fclose(f);
     if (n < adr_kopf_lgth) fehler(std::string(dateien[0]) + ": keine Adressdatei");
-    dat_v_nummer = static_cast<int16_t>(kopf[0] | kopf[1] << 8);
-    act_gr_eintrnr = static_cast<int16_t>(kopf[799] | kopf[800] << 8);
-    d_gr_eintrnr = static_cast<int16_t>(kopf[801] | kopf[802] << 8);
+    dat_v_nummer = get16(kopf);
+    act_gr_eintrnr = get16(kopf + 799);
+    d_gr_eintrnr = get16(kopf + 801);
   }
   std::memcpy(datname, grfkname, sizeof datname);
   dbank_flag = 1;

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 
 #include <array>
@@ -30,7 +31,6 @@ using Glyph8 = std::array<uint8_t, 8>;
 
 // Code page 437 -> Unicode. Codes 1-31 and 127 are the graphic characters the PC
 // shows for them; 0 and 255 stay blank (0 = no glyph).
-
 
 // 8x8 glyphs drawn here for code points the console font may lack (bit 7 leftmost).
 struct HandGlyph {
@@ -237,11 +237,6 @@ bool read_gzip(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
-uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
-  return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 |
-         static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
-}
-
 // Reads an 8x8 console font (PSF1 or PSF2 with Unicode table) into code point -> glyph.
 // Only single code points count, not the sequences a table may list.
 bool read_psf8(const std::string& path, std::map<uint32_t, Glyph8>& out) {
@@ -261,12 +256,12 @@ bool read_psf8(const std::string& path, std::map<uint32_t, Glyph8>& out) {
     }
   } else if (d.size() >= 32 && d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86) {
     psf2 = true;
-    data_at = le32(d, 8);
-    const uint32_t flags = le32(d, 12);
-    glyphs = le32(d, 16);
-    bytes_per_glyph = le32(d, 20);
-    height = le32(d, 24);
-    const uint32_t width = le32(d, 28);
+    data_at = getu32(&d[8]);
+    const uint32_t flags = getu32(&d[12]);
+    glyphs = getu32(&d[16]);
+    bytes_per_glyph = getu32(&d[20]);
+    height = getu32(&d[24]);
+    const uint32_t width = getu32(&d[28]);
     if (width != 8 || !(flags & 1)) {
       fail(path + " is not an 8-pixel font with Unicode table");
       return false;

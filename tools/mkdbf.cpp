@@ -26,6 +26,8 @@
 // written then and the exit status is 1.
 #include "platform/cp437.h"
 
+#include "platform/bytes.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -194,11 +196,6 @@ bool lesen(const char* pfad, Quelle* q) {
   return true;
 }
 
-void put16(std::string* b, int v) {
-  b->push_back(static_cast<char>(v & 0xFF));
-  b->push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
 std::string datei(const Quelle& q) {
   int satz_lgth = 1;
   for (const Feld& f : q.felder) satz_lgth += f.lgth;
@@ -210,8 +207,8 @@ std::string datei(const Quelle& q) {
   b.push_back(static_cast<char>(q.tag));
   const auto anz = static_cast<uint32_t>(q.saetze.size());
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((anz >> (8 * i)) & 0xFF));
-  put16(&b, kopf_lgth);
-  put16(&b, satz_lgth);
+  append16(b, kopf_lgth);
+  append16(b, satz_lgth);
   b.append(20, '\0');
   for (const Feld& f : q.felder) {
     std::string d = f.name;

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
+
 namespace {
 
 constexpr int kSize = 32;  // pixels, width and height of an icon
@@ -153,10 +155,8 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& data) {
 std::vector<uint8_t> icon_file(const std::vector<Icon>& icons) {
   std::vector<uint8_t> out;
   for (const Icon& icon : icons) {
-    out.push_back(kSize & 0xFF);
-    out.push_back(kSize >> 8);
-    out.push_back(kSize & 0xFF);
-    out.push_back(kSize >> 8);
+    append16(out, kSize);  // width
+    append16(out, kSize);  // height
     out.insert(out.end(), icon.begin(), icon.end());
   }
   return out;

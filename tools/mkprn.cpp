@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
+
 namespace {
 
 constexpr int anz_codes = 234, anz_werte = 4, info_lgth = 31, datei_lgth = 509;
@@ -74,11 +76,6 @@ std::string cp437(const std::string& s, const std::string& datei, int zeile) {
     i += 2;
   }
   return out;
-}
-
-void le16(std::vector<uint8_t>& buf, size_t off, int v) {
-  buf[off] = static_cast<uint8_t>(v & 0xFF);
-  buf[off + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
 bool schreiben(const std::string& pfad, const std::vector<uint8_t>& buf) {
@@ -134,9 +131,9 @@ int treiber(const std::string& quelle, const std::string& ziel) {
   if (typ == 0) fehler(quelle, 0, "no printer type");
   std::vector<uint8_t> buf(datei_lgth, 0);
   std::memcpy(buf.data(), info.data(), info.size());
-  for (int i = 0; i < anz_codes; ++i) le16(buf, size_t(info_lgth + 2 * i), codes[size_t(i)]);
-  for (int i = 0; i < anz_werte; ++i) le16(buf, size_t(info_lgth + 2 * anz_codes + 2 * i), werte[size_t(i)]);
-  le16(buf, datei_lgth - 2, typ);
+  for (int i = 0; i < anz_codes; ++i) put16(&buf[size_t(info_lgth + 2 * i)], codes[size_t(i)]);
+  for (int i = 0; i < anz_werte; ++i) put16(&buf[size_t(info_lgth + 2 * anz_codes + 2 * i)], werte[size_t(i)]);
+  put16(&buf[datei_lgth - 2], typ);
   if (!schreiben(ziel, buf)) {
     std::cerr << "mkprn: cannot write " << ziel << "\n";
     return 1;

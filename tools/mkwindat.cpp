@@ -28,6 +28,8 @@
 // written then and the exit status is 1.
 #include "platform/cp437.h"
 
+#include "platform/bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -46,7 +48,6 @@ constexpr int kCols = 80;         // screen columns (cells)
 
 // Code page 437 -> Unicode. Codes 1-31 and 127 are the graphic characters the PC shows
 // for them; 0 stands for no character.
-
 
 struct Line {
   int row = 0, col = 0, colour = 0;
@@ -286,18 +287,12 @@ bool parse(Parser& p, std::istream& in, std::array<Text, kMaxTexts>& texts) {
   return p.ok;
 }
 
-void put16(std::vector<uint8_t>& out, int v) {
-  uint16_t u = static_cast<uint16_t>(static_cast<int16_t>(v));
-  out.push_back(static_cast<uint8_t>(u & 0xFF));
-  out.push_back(static_cast<uint8_t>(u >> 8));
-}
-
 std::vector<uint8_t> build(const std::array<Text, kMaxTexts>& texts) {
   std::vector<uint8_t> out;
   int n_blocks = 0;
   for (const Text& t : texts)
     if (!t.lines.empty()) ++n_blocks;
-  put16(out, n_blocks);
+  append16(out, n_blocks);
   // Row, column and colour tables.
   for (int field = 0; field < 3; ++field) {
     for (const Text& t : texts) {
@@ -307,20 +302,20 @@ std::vector<uint8_t> build(const std::array<Text, kMaxTexts>& texts) {
           const Line& l = t.lines[k];
           v = field == 0 ? l.row : field == 1 ? l.col : l.colour;
         }
-        put16(out, v);
+        append16(out, v);
       }
     }
   }
-  for (const Text& t : texts) put16(out, static_cast<int>(t.lines.size()));
+  for (const Text& t : texts) append16(out, static_cast<int>(t.lines.size()));
   for (size_t f = 0; f < 4; ++f)
-    for (const Text& t : texts) put16(out, t.frame[f]);
+    for (const Text& t : texts) append16(out, t.frame[f]);
   for (size_t i = 0; i < texts.size(); ++i) {
     const Text& t = texts[i];
     if (t.lines.empty()) continue;
     size_t len = 0;
     for (const Line& l : t.lines) len += l.text.size() + 1;
-    put16(out, static_cast<int>(i + 1));
-    put16(out, static_cast<int>(len));
+    append16(out, static_cast<int>(i + 1));
+    append16(out, static_cast<int>(len));
     for (const Line& l : t.lines) {
       out.insert(out.end(), l.text.begin(), l.text.end());
       out.push_back(0);

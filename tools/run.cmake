@@ -1,7 +1,7 @@
 # The run and test driver korvant-run.
 add_executable(korvant-run ${CMAKE_CURRENT_SOURCE_DIR}/korvant-run.cpp)
-install(TARGETS korvant-run DESTINATION bin)
+install(TARGETS korvant-run DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The launcher: a work directory with the demo files, then the start menu.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/korvant.sh ${CMAKE_BINARY_DIR}/bin/korvant COPYONLY)
-install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/korvant.sh DESTINATION bin RENAME korvant)
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/korvant.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME korvant)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/windows.h"
@@ -45,9 +46,6 @@ namespace {
 // The Easter rows of the holiday table.
 constexpr int f_karfreitag = 1, f_ostersonntag = 2, f_ostermontag = 3, f_himmelfahrt = 5,
               f_pfingstsonntag = 6, f_pfingstmontag = 7, f_fronleichnam = 8;
-
-constexpr int scan_pgup = 73;
-constexpr int scan_pgdn = 81;
 
 // The box: its pixel column and width in characters of the 8x8 font.
 constexpr int kal_x = 64;
@@ -301,7 +299,7 @@ void monat_kal() {
     int code = 0;
     if (InChar(&code) == 1) continue;
     if (code == 27) break;
-    if (code == scan_pgup) {
+    if (code == k_pgup) {
       if (monat > 1) {
         --monat;
         m_end_tag = m_anf_tag - 1;
@@ -319,7 +317,7 @@ void monat_kal() {
         jahr_zeigen(jahr);
       }
       write_m_kal(monat);
-    } else if (code == scan_pgdn) {
+    } else if (code == k_pgdn) {
       if (monat < 12) {
         ++monat;
         m_anf_tag = m_end_tag + 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/windows.h"
@@ -51,11 +52,6 @@ constexpr int uhr_zl = 3;   // the time in the clock window
 constexpr int uhr_sp = 58;
 constexpr int mldg_zl_eing = 7;  // message line of the entry dialogs
 constexpr int mldg_sp_eing = 27;
-
-constexpr int scan_up = 72;
-constexpr int scan_down = 80;
-constexpr int scan_f5 = 63;
-constexpr int scan_f6 = 64;
 
 int wtag_zahl = 0;  // weekday of the date last read, 0 = Sunday
 
@@ -135,11 +131,11 @@ void felder_bearbeiten(neu_eing* f, const int* lgth, int anz, int& i) {
   for (;;) {
     SetPos(f[i].tvzl, f[i].tvsp);
     const int taste = string_inp(f[i].tvzl, f[i].tvsp, f[i].str, lgth[i], 1, eing_ende, color6);
-    if (taste == 13 || taste == scan_down) {
+    if (taste == 13 || taste == k_down) {
       if (i < anz - 1) ++i;
-    } else if (taste == scan_up) {
+    } else if (taste == k_up) {
       if (i > 0) --i;
-    } else if (taste == scan_f5) {
+    } else if (taste == k_f5) {
       return;
     }
   }
@@ -170,12 +166,12 @@ void lies_uhr_dat() {
     int code = 0;
     if (InChar(&code) == 1) continue;
     if (code == 27) break;
-    if (code == scan_f5) {
+    if (code == k_f5) {
       neu_uhrzeit();
       lies_uhrzeit(&stunde, &minute);
       loeschen(uhr_zl, uhr_sp, 5, color3);
       uhr_zeigen(stunde, minute);
-    } else if (code == scan_f6) {
+    } else if (code == k_f6) {
       neu_datum();
       lies_datum(&wtag_zahl, &act_jahr_zahl, &act_monat_zahl, &act_tag_zahl);
       loeschen(act_datumzl[0], act_datumsp, 10, color3);

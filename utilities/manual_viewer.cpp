@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
@@ -22,7 +23,6 @@ uint8_t* handb_dat_ptr = nullptr;
 namespace {
 
 // Keys, by their code alone: the capital letters H, I, P, Q have the same codes.
-constexpr int k_esc = 27, k_up = 72, k_pgup = 73, k_down = 80, k_pgdn = 81;
 
 constexpr int N = handb_seite_zln;  // lines of a page
 constexpr int Z = abschn_str_zln;   // lines of a section

@@ -10,6 +10,7 @@
 // the raster chapter of the PCL 5 technical reference for the laser types.
 #include "platform/printer/interp.h"
 
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 
 #include <algorithm>
@@ -508,8 +509,6 @@ struct PrnInterpreter::Impl {
     bool done;
   };
 
-  static uint16_t le16(const std::vector<uint8_t>& c, size_t i) { return uint16_t(c[i] | (c[i + 1] << 8)); }
-
   Density density(int m) const { return nine_pin ? density_9pin(m) : density_24pin(m); }
 
   // Where a laser printer reads a PCL command instead of an ESC/P one.
@@ -559,18 +558,18 @@ struct PrnInterpreter::Impl {
         // The columns have the bytes of the mode ESC ? gave the command.
         if (n < 4) return {4, false};
         int slot = c == 'K' ? 0 : c == 'L' ? 1 : c == 'Y' ? 2 : 3;
-        return {4 + size_t(le16(cmd, 2)) * size_t(density(klyz[size_t(slot)]).bytes), true};
+        return {4 + size_t(getu16(&cmd[2])) * size_t(density(klyz[size_t(slot)]).bytes), true};
       }
       case '*': {
         if (n < 5) return {5, false};
-        return {5 + size_t(le16(cmd, 3)) * size_t(density(cmd[2]).bytes), true};
+        return {5 + size_t(getu16(&cmd[3])) * size_t(density(cmd[2]).bytes), true};
       }
       case '^':
         if (n < 5) return {5, false};
-        return {5 + 2 * size_t(le16(cmd, 3)), true};
+        return {5 + 2 * size_t(getu16(&cmd[3])), true};
       case '(':
         if (n < 5) return {5, false};
-        return {5 + size_t(le16(cmd, 3)), true};
+        return {5 + size_t(getu16(&cmd[3])), true};
       case '.': return raster_need();
       case 'D': return nul_list(2, 32);
       case 'B': return nul_list(2, 16);
@@ -586,7 +585,7 @@ struct PrnInterpreter::Impl {
   Need raster_need() {
     const size_t n = cmd.size();
     if (n < 8) return {8, false};
-    const size_t total = size_t(cmd[5]) * ((size_t(le16(cmd, 6)) + 7) / 8);
+    const size_t total = size_t(cmd[5]) * ((size_t(getu16(&cmd[6])) + 7) / 8);
     if (cmd[2] == 0) return {8 + total, true};
     if (cmd[2] != 1) return {8, true};  // other codings: only the header is known
     if (scan_pos < 8) scan_pos = 8;
@@ -685,13 +684,13 @@ struct PrnInterpreter::Impl {
       case 'p': return;  // proportional spacing: the glyphs stay monospaced
       case ' ': extra = int64_t(n) * ((nine_pin || !lq) ? U / 120 : U / 180); return;
       case 'c': {
-        int64_t v = le16(c, 2);
+        int64_t v = getu16(&c[2]);
         if (v > 0 && v <= 1080) hmi = v * (U / 360);
         return;
       }
       case 'X': {
         if (c[2] >= 5) hmi = int64_t(c[2]) * (U / 360);
-        int64_t pts = le16(c, 3);
+        int64_t pts = getu16(&c[3]);
         if (pts > 0 && pts <= 255) em = pts * (U / 144);
         return;
       }
@@ -732,12 +731,12 @@ struct PrnInterpreter::Impl {
         return;
       }
       case '$': {
-        int64_t to = lmargin + int64_t(le16(c, 2)) * (unit ? unit : U / 60);
+        int64_t to = lmargin + int64_t(getu16(&c[2])) * (unit ? unit : U / 60);
         if (to <= rmargin) x = to;
         return;
       }
       case '\\': {
-        int64_t d = int16_t(le16(c, 2));
+        int64_t d = get16(&c[2]);
         int64_t to = x + d * (unit ? unit : (nine_pin || !lq) ? U / 120 : U / 180);
         if (to >= lmargin && to <= rmargin) x = to;
         return;
@@ -781,11 +780,11 @@ struct PrnInterpreter::Impl {
       }
       case 'K': case 'L': case 'Y': case 'Z': {
         int slot = c[1] == 'K' ? 0 : c[1] == 'L' ? 1 : c[1] == 'Y' ? 2 : 3;
-        bit_image(klyz[size_t(slot)], le16(c, 2), c.data() + 4);
+        bit_image(klyz[size_t(slot)], getu16(&c[2]), c.data() + 4);
         return;
       }
-      case '*': bit_image(c[2], le16(c, 3), c.data() + 5); return;
-      case '^': nine_dot_image(c[2], le16(c, 3), c.data() + 5); return;
+      case '*': bit_image(c[2], getu16(&c[3]), c.data() + 5); return;
+      case '^': nine_dot_image(c[2], getu16(&c[3]), c.data() + 5); return;
       case '.': raster_image(); return;
       case '(': extended(); return;
       default:
@@ -810,24 +809,24 @@ struct PrnInterpreter::Impl {
   // ESC ( c nL nH data: the ESC/P2 commands with a byte count.
   void extended() {
     const std::vector<uint8_t>& c = cmd;
-    const size_t len = le16(c, 3);
+    const size_t len = getu16(&c[3]);
     const uint8_t* d = c.data() + 5;
     const int64_t u360 = unit ? unit : U / 360;
     switch (c[2]) {
       case 'U':
         if (len == 1 && d[0] > 0) unit = int64_t(d[0]) * (U / 3600);
         if (len == 5 && d[0] > 0) {
-          int64_t base = d[3] | (d[4] << 8);
+          int64_t base = getu16(d + 3);
           if (base > 0 && (U * d[0]) % base == 0) unit = U * d[0] / base;
         }
         return;
       case 'C':
-        if (len == 2) set_page_length(int64_t(d[0] | (d[1] << 8)) * u360);
+        if (len == 2) set_page_length(int64_t(getu16(d)) * u360);
         if (len == 4) set_page_length(int64_t(d[0] | (d[1] << 8) | (d[2] << 16)) * u360);
         return;
       case 'V':  // absolute, within the page
         if (len == 2) {
-          int64_t to = int64_t(d[0] | (d[1] << 8)) * u360;
+          int64_t to = int64_t(getu16(d)) * u360;
           if (to >= page.height) return;
           line_printed();
           y = to;
@@ -835,7 +834,7 @@ struct PrnInterpreter::Impl {
         return;
       case 'v':  // relative; no further than one page length at a time
         if (len == 2) {
-          int64_t dv = int16_t(d[0] | (d[1] << 8)) * u360;
+          int64_t dv = int64_t(get16(d)) * u360;
           if (dv >= page.height) return;
           line_printed();
           if (dv >= 0) {
@@ -914,7 +913,7 @@ struct PrnInterpreter::Impl {
   // ESC . c v h m n: rows of dots, the dot pitch in 1/3600 inch.
   void raster_image() {
     const std::vector<uint8_t>& c = cmd;
-    const int v = c[3], h = c[4], rows = c[5], cols = le16(c, 6);
+    const int v = c[3], h = c[4], rows = c[5], cols = getu16(&c[6]);
     if ((c[2] != 0 && c[2] != 1) || v == 0 || h == 0 || rows == 0 || cols == 0) return;
     const size_t stride = (size_t(cols) + 7) / 8;
     std::vector<uint8_t> plain;

@@ -4,6 +4,7 @@
 // onto a PDF page and onto an alpha-only picture surface.
 #include "platform/printer/render.h"
 
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 
 #include <cairo-ft.h>
@@ -331,10 +332,7 @@ class Painter {
         cairo_glyph_t* gs = nullptr;
         int count = 0;
         char utf8[4];
-        int len = u < 0x80 ? (utf8[0] = char(u), 1)
-                  : u < 0x800 ? (utf8[0] = char(0xC0 | (u >> 6)), utf8[1] = char(0x80 | (u & 0x3F)), 2)
-                              : (utf8[0] = char(0xE0 | (u >> 12)), utf8[1] = char(0x80 | ((u >> 6) & 0x3F)),
-                                 utf8[2] = char(0x80 | (u & 0x3F)), 3);
+        const int len = utf8_encode(u, utf8);
         if (cairo_scaled_font_text_to_glyphs(font(face, r.width, r.height), 0, 0, utf8, len, &gs, &count, nullptr,
                                              nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
             count > 0)

@@ -211,9 +211,8 @@ class AdrTest : public ::testing::Test {
   static void text(const std::string& s) {
     for (char c : s) ASSERT_EQ(plat_key_put(key_char(static_cast<uint8_t>(c))), 1) << "key ring full";
   }
-  static constexpr uint16_t kEnter = key_char(13, 0x1C);
-  static constexpr uint16_t kEsc = key_char(27, 0x01);
-  static constexpr uint16_t kUp = key_ext(72), kDown = key_ext(80), kF1 = key_ext(59), kF8 = key_ext(66);
+  static constexpr uint16_t kEnter = key_enter, kEsc = key_esc;
+  static constexpr uint16_t kUp = key_ext(k_up), kDown = key_ext(k_down), kF1 = key_ext(k_f1), kF8 = key_ext(k_f8);
 
   // Writes an address file set name.ADR / .ID1-.ID4 into the scratch directory.
   void write_set(const std::string& base, const std::vector<adr_ch>& recs, const Kopf& k = {}) const {

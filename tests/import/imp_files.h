@@ -65,6 +65,7 @@ struct DbfKopf {
   std::optional<long> anzahl;
   std::optional<int> kopf_lgth, satz_lgth;
   int transaktion = 0, verschluesselt = 0, mdx = 0;
+  int ldid = 0;  // language-driver byte
 };
 
 inline Bytes dbf_header(const DbfKopf& k, size_t anz_felder, int summe, size_t anz_saetze) {
@@ -80,6 +81,7 @@ inline Bytes dbf_header(const DbfKopf& k, size_t anz_felder, int summe, size_t a
   b[14] = static_cast<uint8_t>(k.transaktion);
   b[15] = static_cast<uint8_t>(k.verschluesselt);
   b[28] = static_cast<uint8_t>(k.mdx);
+  b[29] = static_cast<uint8_t>(k.ldid);
   return b;
 }
 

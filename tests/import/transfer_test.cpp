@@ -170,6 +170,64 @@ TEST_F(Transfer, CutInsideTheLastRecordOrHeaderBehindTheEnd) {
   }
 }
 
+TEST_F(Transfer, CodePagesFromTheLanguageDriverOrTheCpgFile) {
+  struct Fall {
+    const char* was;
+    int ldid;
+    const char* cpg;  // nullptr: no .cpg file
+    std::string name, ort;
+    std::string name437, ort437;
+    const char* meldung;
+  };
+  const std::string ok = "[OK]";
+  const Fall faelle[] = {
+      {"no code page: bytes copied", 0, nullptr, "M\xFCller", "K\xF6ln", "M\xFCller", "K\xF6ln", "[OK]"},
+      {"language driver 0x57 (1252)", 0x57, nullptr, "M\xFCller", "K\xF6ln \x80", "M\x81ller", "K\x94ln EUR",
+       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+      {"language driver 0x03 (1252)", 0x03, nullptr, "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {"language driver 0x02 (850)", 0x02, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {"language driver 0x01 (437)", 0x01, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {"language driver 0x64 (852)", 0x64, nullptr, "Erd\x8Bs", "P\x82" "cs", "Erd\x94s", "P\x82" "cs",
+       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+      {".cpg UTF-8 before the language driver", 0x57, "UTF-8", "M\xC3\xBCller", "Szeged \xC5\x91", "M\x81ller",
+       "Szeged \x94", "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+      {".cpg 1252", 0, "1252\r\n", "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[OK]"},
+      {".cpg unknown: the language driver", 0x02, "KOI8-R", "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+  };
+  for (const Fall& f : faelle) {
+    write_adr("ZIEL", {});
+    DbfKopf k;
+    k.ldid = f.ldid;
+    spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"", f.name, "", f.ort})}, k));
+    fs::remove(dir() / "quelle.cpg");
+    if (f.cpg != nullptr) {
+      const std::string c = f.cpg;
+      spit(dir() / "quelle.cpg", Bytes(c.begin(), c.end()));
+    }
+    laden({{NAME, 2}, {WOHNORT, 4}});
+    EXPECT_EQ(daten_uebertragen(), 1) << f.was;
+    EXPECT_EQ(Meldungen::all(), f.meldung) << f.was;
+    const auto recs = records_of(adr());
+    ASSERT_EQ(recs.size(), 1u) << f.was;
+    EXPECT_EQ(feld(recs[0], NAME), padded(f.name437, NAME)) << f.was;
+    EXPECT_EQ(feld(recs[0], WOHNORT), padded(f.ort437, WOHNORT)) << f.was;
+  }
+}
+
+TEST_F(Transfer, NumberOfStarsImportsAsBlank) {
+  write_adr("ZIEL", {});
+  const std::vector<Feld> f = {{"KONTO", 'N', 10}, {"BLZ", 'N', 8}};
+  spit(dir() / "QUELLE.DBF", dbf_bytes(f, {satz(f, {"**********", "     ***"}), satz(f, {"*12", "1"})}));
+  laden({{KONTO, 1}, {BLZ, 2}});
+  ASSERT_EQ(daten_uebertragen(), 1);
+  const auto recs = records_of(adr());
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(feld(recs[0], KONTO), padded("", KONTO));
+  EXPECT_EQ(feld(recs[0], BLZ), padded("", BLZ));
+  EXPECT_EQ(feld(recs[1], KONTO), padded("*12", KONTO));  // not only stars: kept
+  EXPECT_EQ(feld(recs[1], BLZ), padded("1", BLZ));
+}
+
 TEST_F(Transfer, SecondRunAppendsAgain) {
   write_adr("ZIEL", adr_records(2));
   spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"})}));

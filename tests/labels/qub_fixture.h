@@ -152,11 +152,10 @@ class KeyScript {
   KeyScript& operator=(const KeyScript&) = delete;
 };
 
-inline constexpr uint16_t kEnter = key_char(13, 0x1C);
-inline constexpr uint16_t kEsc = key_char(27, 0x01);
-inline constexpr uint16_t kTab = key_char(9, 0x0F);
-inline constexpr uint16_t kUp = key_ext(72), kDown = key_ext(80), kLeft = key_ext(75), kRight = key_ext(77);
-inline constexpr uint16_t kF(int n) { return key_ext(static_cast<uint8_t>(58 + n)); }
+inline constexpr uint16_t kEnter = key_enter, kEsc = key_esc, kTab = key_tab;
+inline constexpr uint16_t kUp = key_ext(k_up), kDown = key_ext(k_down), kLeft = key_ext(k_left),
+                          kRight = key_ext(k_right);
+inline constexpr uint16_t kF(int n) { return key_ext(static_cast<uint8_t>(k_f1 - 1 + n)); }
 
 inline void keys(std::initializer_list<uint16_t> ks) {
   for (uint16_t k : ks) ASSERT_EQ(plat_key_put(k), 1) << "key ring full";

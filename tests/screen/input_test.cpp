@@ -8,9 +8,9 @@ namespace {
 
 using namespace screen_test;
 
-constexpr uint16_t ENTER = key_char(13, 28), ESC = key_char(27, 1), BS = key_char(8, 14);
-constexpr uint16_t UP = key_ext(72), LEFT = key_ext(75), RIGHT = key_ext(77), INS = key_ext(82),
-                   DEL = key_ext(83), F1 = key_ext(59);
+constexpr uint16_t ENTER = key_enter, ESC = key_esc, BS = key_bs;
+constexpr uint16_t UP = key_ext(k_up), LEFT = key_ext(k_left), RIGHT = key_ext(k_right), INS = key_ext(k_ins),
+                   DEL = key_ext(k_del), F1 = key_ext(k_f1);
 
 uint16_t ch(char c) { return key_char(static_cast<uint8_t>(c)); }
 

@@ -18,10 +18,9 @@ namespace {
 using namespace screen_test;
 namespace fs = std::filesystem;
 
-constexpr uint16_t ENTER = key_char(13, 28), ESC = key_char(27, 1), TAB = key_char(9, 15),
-                   BS = key_char(8, 14);
-constexpr uint16_t S_TAB = key_ext(15), F1 = key_ext(59), UP = key_ext(72), PGUP = key_ext(73),
-                   LEFT = key_ext(75), RIGHT = key_ext(77), DOWN = key_ext(80), PGDN = key_ext(81);
+constexpr uint16_t ENTER = key_enter, ESC = key_esc, TAB = key_tab, BS = key_bs;
+constexpr uint16_t S_TAB = key_ext(k_shift_tab), F1 = key_ext(k_f1), UP = key_ext(k_up), PGUP = key_ext(k_pgup),
+                   LEFT = key_ext(k_left), RIGHT = key_ext(k_right), DOWN = key_ext(k_down), PGDN = key_ext(k_pgdn);
 
 uint16_t ch(char c) { return key_char(static_cast<uint8_t>(c)); }
 
