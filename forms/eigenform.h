@@ -77,7 +77,8 @@ extern int16_t eigenform_flag;             // nonzero while a usable form is in 
 // Windows of the form dialogs (window numbers from VGR), set by the program.
 extern int frm_window_anpsg;    // window32: the adjustment
 extern int frm_window_chooser;  // window6: the form chooser
-extern int frm_wtxt_anpsg, frm_wtxt_chooser;  // their text numbers
+extern int frm_window_verkl;    // window25: the picture reduction
+extern int frm_wtxt_anpsg, frm_wtxt_chooser, frm_wtxt_verkl;  // their text numbers
 
 // Points the form at the buffers the program reserved (each at least eigen_map_bytes);
 // the field map is the letter's field-mark buffer. Clears them.
