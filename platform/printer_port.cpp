@@ -9,8 +9,9 @@
 //   sim:PATH    like file:, with the status the key script sets
 // A relative PATH or DIR is taken from the directory the program started in.
 //
-// The bytes come in jobs: a job starts with its first byte and ends when no byte
-// has come for 5 s of the program clock, or at the end of the program. The tick
+// The bytes come in jobs: a job starts with its first byte and ends when the program
+// says it is complete (plat_printer_job_end), when no byte has come for 5 s of the
+// program clock, or at the end of the program. The tick
 // thread of the real clock sends while the program's thread polls, so the port's
 // state sits behind one mutex. The preview printer lays out each byte as it comes and
 // writes every page out as it ends, so a job's memory does not grow with its pages.
@@ -566,6 +567,16 @@ int plat_printer_sim_state(const char* state) noexcept {
     }
   }
   return 0;
+}
+
+bool plat_printer_has_cable() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  return g_target == Target::dev || g_target == Target::sim;
+}
+
+void plat_printer_job_end() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  end_job();
 }
 
 void plat_printer_poll() noexcept {

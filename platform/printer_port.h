@@ -31,6 +31,12 @@ void plat_printer_label_rows(int64_t first, int64_t pitch) noexcept;
 // The simulated printer's state from the key script: ready|busy|paperout|offline|error.
 // Returns 0 for an unknown state.
 int plat_printer_sim_state(const char* state) noexcept;
+// False when no cable stands behind the port (pdf:, cups:, file:, lp:): the bytes may
+// leave the spooler as fast as they come; dev: and sim: have one.
+bool plat_printer_has_cable() noexcept;
+// The program has sent the last byte of a job: the job ends now (a preview job's PDF is
+// written and reported) instead of after 5 s without a byte.
+void plat_printer_job_end() noexcept;
 // Called on every wait with the program's clock: ends a job after 5 s without a byte.
 void plat_printer_poll() noexcept;
 // Ends the open job (program end).

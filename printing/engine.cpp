@@ -334,7 +334,7 @@ void job_ende() {
     spool_ptr1 = spool_ptr;
     return;
   }
-  spool_uebergabe();
+  spool_uebergabe_ende();
 }
 
 void naechste_bahn() {
