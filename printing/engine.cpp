@@ -325,6 +325,9 @@ void setze_druck_senke(druck_senke senke, void* ctx) {
   senke_ctx = ctx;
 }
 
+bool druck_senke_aktiv() { return senke_fn != nullptr; }
+bool druck_an_senke() { return senke_fn != nullptr && an_senke(); }
+
 void job_ende() {
   if (senke_fn != nullptr) {
     (void)an_senke();

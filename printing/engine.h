@@ -67,6 +67,11 @@ void job_ende();
 // nullptr restores the spooler.
 using druck_senke = bool (*)(void* ctx, const uint8_t* daten, size_t n);
 void setze_druck_senke(druck_senke senke, void* ctx);
+// For other print engines on the same buffer (the letters): whether a sink is set, and
+// the bytes written so far handed to it with the buffer starting over (false when the
+// sink's target failed).
+bool druck_senke_aktiv();
+bool druck_an_senke();
 // Printer usable: ready, or out of paper.
 bool drucker_brauchbar(int status);
 
