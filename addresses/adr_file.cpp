@@ -62,11 +62,10 @@ constexpr const char* txt_platz_frei = "Nicht mehr gen\x81gend Speicherplatz fre
 constexpr const char* txt_platz = "Nicht mehr gen\x81gend Speicherplatz";
 constexpr const char* txt_version = "Falsche Versionnummer -> Datei kann nicht geladen werden";
 constexpr const char* txt_abspeichern = "Fehler beim Abspeichern";
-constexpr const char* txt_in_dummy = "Adressen -Datei steht unter dem Namen dummy";
+constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt werden";
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int min_frei = 801;   // free bytes a new file needs
-constexpr const char* dummy_name = "dummy";
 constexpr char tkey_name[] = "\033\r";
 
 // Records moved per read or write while copying.
@@ -79,6 +78,7 @@ long satz_offset(int n) { return adr_kopf_lgth + static_cast<long>(n - 1) * adr_
 // A file handle that is closed when it goes out of scope, unless closed before.
 class Datei {
  public:
+  Datei() = default;
   explicit Datei(int h) : h_(h) {}
   ~Datei() { (void)schliessen(); }
   Datei(const Datei&) = delete;
@@ -92,9 +92,14 @@ class Datei {
     h_ = -1;
     return r;
   }
+  // Takes over handle h (closing a handle held before).
+  void oeffnen(int h) {
+    (void)schliessen();
+    h_ = h;
+  }
 
  private:
-  int h_;
+  int h_ = -1;
 };
 
 void gross(char* s) {
@@ -170,37 +175,6 @@ int schreiben(int h, const void* buf, long n, const char* txt_kurz) {
   return 1;
 }
 
-// Copies the file von into a new file nach; 1, or 0 with the DOS error number in
-// *fehler (a partly written nach is removed).
-int datei_kopieren(const char* von, const char* nach, int* fehler) {
-  Datei q(plat_file_open(von, DOS_READ));
-  if (!q.offen()) {
-    *fehler = plat_dos_error();
-    return 0;
-  }
-  Datei z(plat_file_create(nach));
-  if (!z.offen()) {
-    *fehler = plat_dos_error();
-    return 0;
-  }
-  for (;;) {
-    const long n = plat_file_read(q.h(), block_ein, sizeof block_ein);
-    if (n == 0) break;
-    if (n < 0 || plat_file_write(z.h(), block_ein, static_cast<unsigned long>(n)) != n) {
-      *fehler = n < 0 ? plat_dos_error() : DOSERR_OTHER;
-      (void)z.schliessen();
-      (void)plat_file_delete(nach);
-      return 0;
-    }
-  }
-  if (z.schliessen() != 0) {
-    *fehler = plat_dos_error();
-    (void)plat_file_delete(nach);
-    return 0;
-  }
-  return 1;
-}
-
 }  // namespace
 
 void set_dat_ext(char* name, int size, const char* ext) {
@@ -262,56 +236,130 @@ int load_eintr(int eintrag_nr) {
   return 1;
 }
 
+namespace {
+
+// Bytes rewritten in place in an open file, with the bytes that stood there before,
+// so that a write that fails can put them back.
+struct Stelle {
+  int h = -1;
+  long offset = 0;
+  long alt_n = 0;  // old bytes read (fewer at the end of the file)
+  uint8_t alt[adr_kopf_lgth] = {};
+};
+
+// Reads the n bytes at offset that a rewrite will replace; false on a DOS error.
+bool merken(Stelle& st, int h, long offset, long n) {
+  st.h = h;
+  st.offset = offset;
+  if (plat_file_seek(h, offset, 0) < 0) return false;
+  st.alt_n = plat_file_read(h, st.alt, static_cast<unsigned long>(n));
+  return st.alt_n >= 0;
+}
+
+// Writes n bytes at the place; the count written or -1.
+long ueberschreiben(const Stelle& st, const void* buf, long n) {
+  if (plat_file_seek(st.h, st.offset, 0) < 0) return -1;
+  return plat_file_write(st.h, buf, static_cast<unsigned long>(n));
+}
+
+// Puts the old bytes back (as far as the system lets it); the DOS error of the
+// failure being reported stays.
+void zuruecksetzen(const Stelle& st) {
+  if (st.alt_n > 0 && plat_file_seek(st.h, st.offset, 0) >= 0)
+    (void)plat_file_write(st.h, st.alt, static_cast<unsigned long>(st.alt_n));
+}
+
+}  // namespace
+
 int save_eintr(int eintrag_nr) {
   if (eintrag_nr < kl_eintrnr || eintrag_nr > gr_eintrnr) {
     pr_error(0);
     return 0;
   }
-  {
-    Datei d(plat_file_open(grfkname, DOS_WRITE));
-    if (!d.offen()) {
-      check_error();
-      return 0;
-    }
-    if (plat_file_seek(d.h(), satz_offset(eintrag_nr), 0) < 0) {
-      check_error();
-      return 0;
-    }
-    if (!schreiben(d.h(), adr_str1.data(), adr_lgth, txt_platz_frei)) return 0;
-    if (d.schliessen() != 0) {
-      check_error();
-      return 0;
-    }
+  // Deliberate: the record is rewritten in place (the file may hold megabytes), but
+  // the record and its four keys stay consistent: all five files are opened before
+  // anything is written, the bytes each write replaces are read first, and when a
+  // write fails or falls short every place already written gets its old bytes back
+  // before the failure is reported.
+  Datei d(plat_file_open(grfkname, DOS_RDWR));
+  if (!d.offen()) {
+    check_error();
+    return 0;
   }
+  Datei k[anz_index];
   char iname[adr_namelgth];
   for (int i = 0; i < anz_index; ++i) {
     std::memcpy(iname, grfkname, sizeof iname);
     set_dat_ext(iname, sizeof iname, index_v[i].ext);
+    k[i].oeffnen(plat_file_open(iname, DOS_RDWR));
+    if (!k[i].offen()) {
+      check_error();
+      return 0;
+    }
+  }
+  Stelle satz;
+  Stelle schluessel[anz_index];
+  if (!merken(satz, d.h(), satz_offset(eintrag_nr), adr_lgth)) {
+    check_error();
+    return 0;
+  }
+  for (int i = 0; i < anz_index; ++i)
+    if (!merken(schluessel[i], k[i].h(), static_cast<long>(eintrag_nr - 1) * index_v[i].groesse,
+                index_v[i].groesse)) {
+      check_error();
+      return 0;
+    }
+  // Puts back the record and the first n keys, then shows the failure of write r.
+  auto zurueck = [&](int n, long r) {
+    zuruecksetzen(satz);
+    for (int i = 0; i < n; ++i) zuruecksetzen(schluessel[i]);
+    if (r < 0)
+      check_error();
+    else
+      pr_message(txt_platz_frei);
+    return 0;
+  };
+  const long r = ueberschreiben(satz, adr_str1.data(), adr_lgth);
+  if (r != adr_lgth) return zurueck(0, r);
+  for (int i = 0; i < anz_index; ++i) {
     uint8_t key[10];
     index_schluessel(adr_str1.data(), i, key);
-    Datei k(plat_file_open(iname, DOS_WRITE));
-    if (!k.offen() || plat_file_seek(k.h(), static_cast<long>(eintrag_nr - 1) * index_v[i].groesse, 0) < 0) {
-      check_error();
-      return 0;
-    }
-    if (!schreiben(k.h(), key, index_v[i].groesse, txt_platz_frei)) return 0;
-    if (k.schliessen() != 0) {
-      check_error();
-      return 0;
-    }
+    const long w = ueberschreiben(schluessel[i], key, index_v[i].groesse);
+    if (w != index_v[i].groesse) return zurueck(i + 1, w);
+  }
+  bool zu = d.schliessen() == 0;
+  for (Datei& x : k) zu = x.schliessen() == 0 && zu;
+  if (!zu) {
+    check_error();
+    return 0;
   }
   return 1;
 }
 
 int save_vorsp() {
-  Datei d(plat_file_open(grfkname, DOS_WRITE));
+  // Deliberate: a header write that fails or falls short puts the old header back,
+  // so the file stays loadable.
+  Datei d(plat_file_open(grfkname, DOS_RDWR));
   if (!d.offen()) {
+    check_error();
+    return 0;
+  }
+  Stelle st;
+  if (!merken(st, d.h(), 0, adr_kopf_lgth)) {
     check_error();
     return 0;
   }
   uint8_t kopf[adr_kopf_lgth];
   kopf_bilden(kopf, act_gr_eintrnr);
-  if (!schreiben(d.h(), kopf, adr_kopf_lgth, txt_platz_frei)) return 0;
+  const long r = ueberschreiben(st, kopf, adr_kopf_lgth);
+  if (r != adr_kopf_lgth) {
+    zuruecksetzen(st);
+    if (r < 0)
+      check_error();
+    else
+      pr_message(txt_platz_frei);
+    return 0;
+  }
   if (d.schliessen() != 0) {
     check_error();
     return 0;
@@ -402,36 +450,35 @@ int neue_dbank() {
   dat_monat = static_cast<int16_t>(monat);
   dat_tag = static_cast<int16_t>(tag);
   dat_v_nummer = act_v_nummer;
+  // Deliberate: the header and the four empty key files are written beside their
+  // names and appear together only when all five are complete, so that a failure
+  // leaves no half-made file that passes for an address file or blocks the next
+  // attempt with "Datei exisitiert schon".
   {
-    Datei d(plat_file_create(grfkname));
-    if (!d.offen()) {
+    PlatSave satz[1 + anz_index];
+    if (plat_save_open(grfkname, &satz[0]) < 0) {
       check_error();
       return 0;
     }
     uint8_t kopf[adr_kopf_lgth];
     kopf_bilden(kopf, 0);
-    // Deliberate: a header that could not be written completely is removed, so
-    // that the half-made file neither passes for an address file nor blocks the
-    // next attempt with "Datei exisitiert schon".
-    if (!schreiben(d.h(), kopf, adr_kopf_lgth, txt_platz_frei)) {
-      (void)d.schliessen();
-      (void)plat_file_delete(grfkname);
+    if (!schreiben(satz[0].handle, kopf, adr_kopf_lgth, txt_platz_frei)) {
+      plat_save_abort(&satz[0]);
       p_scrinh();
       return 0;
     }
-    if (d.schliessen() != 0) {
+    if (!index_neu_oeffnen(grfkname, satz + 1)) {
+      plat_save_abort(&satz[0]);
       check_error();
-      (void)plat_file_delete(grfkname);
       return 0;
     }
-  }
-  char iname[adr_namelgth];
-  for (int i = 0; i < anz_index; ++i) {
-    std::memcpy(iname, grfkname, sizeof iname);
-    set_dat_ext(iname, sizeof iname, index_v[i].ext);
-    Datei k(plat_file_create(iname));
-    if (!k.offen() || k.schliessen() != 0) {
-      check_error();
+    if (plat_save_commit_set(satz, 1 + anz_index) != 0) {
+      if (plat_dos_error() == DOSERR_DISK_FULL) {
+        pr_message(txt_platz_frei);
+        p_scrinh();
+      } else {
+        check_error();
+      }
       return 0;
     }
   }
@@ -555,22 +602,20 @@ int del_m_eintr(int d_anz) {
     check_error();
     return 0;
   }
-  char dummy[adr_namelgth];
-  std::memcpy(dummy, grfkname, sizeof dummy);
-  const size_t a = name_anfang(dummy);
-  if (a + std::strlen(dummy_name) + 1 > sizeof dummy) return 0;
-  std::memcpy(dummy + a, dummy_name, std::strlen(dummy_name) + 1);
-  Datei neu(plat_file_create(dummy));
-  if (!neu.offen()) {
+  // Deliberate: the compacted file is written beside the old one under a scratch
+  // name (not "dummy" in the directory), its four key files are rebuilt beside theirs
+  // from it, and the five replace the old ones together only when all are complete.
+  // A failure at any step, the last replace included, leaves the old address file
+  // with its old, consistent key files; no half-made or stray file stays behind.
+  PlatSave satz[1 + anz_index];
+  PlatSave& neu = satz[0];
+  if (plat_save_open(grfkname, &neu) < 0) {
     pr_message(txt_abspeichern);
     return 0;
   }
-  // Every failure from here on closes both files and removes "dummy"; the old file
-  // is not touched until "dummy" is complete.
   auto abbruch = [&] {
-    (void)neu.schliessen();
+    for (PlatSave& x : satz) plat_save_abort(&x);
     (void)alt.schliessen();
-    (void)plat_file_delete(dummy);
     return 0;
   };
   // A write that failed (r < 0) or fell short.
@@ -587,7 +632,7 @@ int del_m_eintr(int d_anz) {
   uint8_t kopf[adr_kopf_lgth];
   kopf_bilden(kopf, static_cast<int16_t>(anzahl - weg));
   for (const kopf_teil& t : kopf_teile) {
-    const long r = plat_file_write(neu.h(), kopf + t.von, static_cast<unsigned long>(t.lgth));
+    const long r = plat_file_write(neu.handle, kopf + t.von, static_cast<unsigned long>(t.lgth));
     if (r != t.lgth) return schreib_fehler(r, t.dos_text);
   }
 
@@ -616,7 +661,7 @@ int del_m_eintr(int d_anz) {
       std::memcpy(block_aus + aus * adr_lgth, block_ein + b * adr_lgth, adr_lgth);
       if (++aus == block_saetze) {
         const long soll = static_cast<long>(aus) * adr_lgth;
-        const long r = plat_file_write(neu.h(), block_aus, static_cast<unsigned long>(soll));
+        const long r = plat_file_write(neu.handle, block_aus, static_cast<unsigned long>(soll));
         if (r != soll) return schreib_fehler(r, false);
         aus = 0;
       }
@@ -624,39 +669,34 @@ int del_m_eintr(int d_anz) {
   }
   if (aus > 0) {
     const long soll = static_cast<long>(aus) * adr_lgth;
-    const long r = plat_file_write(neu.h(), block_aus, static_cast<unsigned long>(soll));
+    const long r = plat_file_write(neu.handle, block_aus, static_cast<unsigned long>(soll));
     if (r != soll) return schreib_fehler(r, false);
   }
   (void)alt.schliessen();
-  if (neu.schliessen() != 0) {
-    pr_message(txt_abspeichern);
-    (void)plat_file_delete(dummy);
-    return 0;
-  }
 
-  if (plat_file_delete(grfkname) != 0) {
-    pr_error(plat_dos_error());
-    (void)plat_file_delete(dummy);
-    return 0;
+  // The key files of the compacted records, read back from the new file.
+  if (!index_neu_oeffnen(grfkname, satz + 1)) {
+    pr_message(txt_index_anlegen);
+    return abbruch();
   }
-  if (plat_file_rename(dummy, grfkname) != 0) {
-    // Deliberate: the old file is gone and the compacted one cannot take its name
-    // (the rename never replaces a file; a name of the same letters in another case
-    // stands in the way, or the directory refuses). The compacted records are then
-    // copied into a new file under the old name; only when that fails too does
-    // "dummy" stay, complete, and the user is told where the addresses are. The
-    // addresses are never left without a complete file.
-    int fehler = DOSERR_OTHER;
-    if (!datei_kopieren(dummy, grfkname, &fehler)) {
-      pr_error(fehler);
-      pr_message(txt_in_dummy);
-      dbank_flag = 0;
-      nameflag = 0;
-      return 0;
-    }
-    (void)plat_file_delete(dummy);
+  if (plat_file_seek(neu.handle, adr_kopf_lgth, 0) < 0) {
+    pr_error(plat_dos_error());
+    return abbruch();
+  }
+  const int r = index_neu_schreiben(neu.handle, anzahl - weg, satz + 1);
+  if (r <= 0) {
+    index_neu_melden(r);
+    return abbruch();
+  }
+  if (plat_save_commit_set(satz, 1 + anz_index) != 0) {
+    if (plat_dos_error() == DOSERR_DISK_FULL)
+      pr_message(txt_platz);
+    else
+      pr_message(txt_abspeichern);
+    return 0;
   }
   act_gr_eintrnr = static_cast<int16_t>(anzahl - weg);
-  (void)new_index_datei(grfkname);
+  wr_char(mldg_zl, 0, 219, color15, 80);
+  ok_mldg();
   return 1;
 }

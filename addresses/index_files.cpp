@@ -36,14 +36,6 @@ uint8_t block_keys[anz_index][block_saetze * max_groesse];
 int sort_handle = -1;  // the open key file of the sort or search
 int sort_nr = 0;       // its criterion
 
-void schliessen(int* h, int n) {
-  for (int i = 0; i < n; ++i)
-    if (h[i] >= 0) {
-      (void)plat_file_close(h[i]);
-      h[i] = -1;
-    }
-}
-
 // The entry of the menu with key character c; the first one when none has it.
 int menue_index(char c, int anz) {
   for (int k = 0; k <= anz; ++k)
@@ -69,41 +61,25 @@ void normal(int k) {
 
 }  // namespace
 
-int new_index_datei(const char* dname) {
+int index_neu_oeffnen(const char* dname, PlatSave* s) {
   char name[adr_namelgth];
-  int h[anz_index] = {-1, -1, -1, -1};
   for (int i = 0; i < anz_index; ++i) {
     std::strncpy(name, dname, sizeof name - 1);
     name[sizeof name - 1] = 0;
     set_dat_ext(name, sizeof name, index_v[i].ext);
-    h[i] = plat_file_create(name);
-    if (h[i] < 0) {
-      pr_message(txt_nicht_angelegt);
-      schliessen(h, anz_index);
+    if (plat_save_open(name, &s[i]) < 0) {  // the clean-up keeps the open's error
+      for (int j = 0; j < i; ++j) plat_save_abort(&s[j]);
       return 0;
     }
   }
+  return 1;
+}
 
-  const int anzahl = std::clamp<int>(act_gr_eintrnr, 0, gr_eintrnr);
-  std::strncpy(name, dname, sizeof name - 1);
-  name[sizeof name - 1] = 0;
-  set_dat_ext(name, sizeof name, ".ADR");
-  int adr = plat_file_open(name, DOS_READ);
-  if (adr < 0 || plat_file_seek(adr, adr_kopf_lgth, 0) < 0) {
-    check_error();
-    if (adr >= 0) (void)plat_file_close(adr);
-    schliessen(h, anz_index);
-    return 0;
-  }
+int index_neu_schreiben(int adr, int anzahl, PlatSave* s) {
   for (int i = 1; i <= anzahl; i += block_saetze) {
     const int im_block = std::min(block_saetze, anzahl - i + 1);
     const long n = plat_file_read(adr, block_ein, static_cast<unsigned long>(im_block) * adr_lgth);
-    if (n < 0) {
-      check_error();
-      (void)plat_file_close(adr);
-      schliessen(h, anz_index);
-      return 0;
-    }
+    if (n < 0) return -1;
     // An entry whose record lies beyond the end of the file (a count larger than
     // the records present) is a blank record and gets blank keys.
     std::fill(block_ein + n, block_ein + static_cast<long>(im_block) * adr_lgth, ' ');
@@ -112,22 +88,56 @@ int new_index_datei(const char* dname) {
         index_schluessel(block_ein + b * adr_lgth, k, block_keys[k] + b * index_v[k].groesse);
     for (int k = 0; k < anz_index; ++k) {
       const long soll = static_cast<long>(im_block) * index_v[k].groesse;
-      if (plat_file_write(h[k], block_keys[k], static_cast<unsigned long>(soll)) != soll) {
-        pr_message(txt_platz);
-        (void)plat_file_close(adr);
-        schliessen(h, anz_index);
-        return 0;
-      }
+      if (plat_file_write(s[k].handle, block_keys[k], static_cast<unsigned long>(soll)) != soll) return 0;
     }
   }
-  (void)plat_file_close(adr);
-  bool zu = true;
-  for (int k = 0; k < anz_index; ++k) {
-    if (plat_file_close(h[k]) != 0) zu = false;
-    h[k] = -1;
-  }
-  if (!zu) {  // the system could not put the last bytes down
+  return 1;
+}
+
+void index_neu_melden(int r) {
+  if (r == 0 || plat_dos_error() == DOSERR_DISK_FULL)
     pr_message(txt_platz);
+  else
+    pr_error(plat_dos_error());
+}
+
+int new_index_datei(const char* dname) {
+  // Deliberate: the four key files are rebuilt beside the old ones and replace them
+  // together only when all four are complete, so a failed rebuild (a full disk, a
+  // read error) leaves the old, consistent set instead of truncated key files that
+  // the sort would silently take for good.
+  PlatSave s[anz_index];
+  if (!index_neu_oeffnen(dname, s)) {
+    pr_message(txt_nicht_angelegt);
+    return 0;
+  }
+  auto abbruch = [&] {
+    for (PlatSave& x : s) plat_save_abort(&x);
+    return 0;
+  };
+  const int anzahl = std::clamp<int>(act_gr_eintrnr, 0, gr_eintrnr);
+  char name[adr_namelgth];
+  std::strncpy(name, dname, sizeof name - 1);
+  name[sizeof name - 1] = 0;
+  set_dat_ext(name, sizeof name, ".ADR");
+  int adr = plat_file_open(name, DOS_READ);
+  if (adr < 0 || plat_file_seek(adr, adr_kopf_lgth, 0) < 0) {
+    check_error();
+    if (adr >= 0) (void)plat_file_close(adr);
+    return abbruch();
+  }
+  const int r = index_neu_schreiben(adr, anzahl, s);
+  (void)plat_file_close(adr);
+  if (r < 0) {
+    check_error();
+    return abbruch();
+  }
+  if (r == 0) {
+    index_neu_melden(0);
+    return abbruch();
+  }
+  if (plat_save_commit_set(s, anz_index) != 0) {  // the system could not put the files down
+    index_neu_melden(-1);
     return 0;
   }
   wr_char(mldg_zl, 0, 219, color15, 80);

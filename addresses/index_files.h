@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "addresses/adr_file.h"
+#include "platform/dos.h"
 
 // One entry of a criterion menu.
 struct s_ch {
@@ -38,8 +39,20 @@ extern char s_menue1;  // key character of the last sort choice ('1' after loadi
 extern int adr_sort_window, adr_sort_wtxt;          // sort window (window5) and its text
 extern int adr_sorthilfe_window, adr_sorthilfe_wtxt; // help window of the menu (window11)
 
-// Rebuilds the four key files of the address file dname from its act_gr_eintrnr records.
+// Rebuilds the four key files of the address file dname from its act_gr_eintrnr
+// records, beside the old ones, which are replaced together only when all four are
+// complete; a failure keeps the old set.
 int new_index_datei(const char* dname);
+// The steps of a rebuild, for the saves that replace an address file together with its
+// key files (the set is committed with plat_save_commit_set, the address file first):
+// Opens a save for each key file of the address file dname (s[anz_index]); 1, or 0
+// with the DOS error in plat_dos_error() and none left open.
+int index_neu_oeffnen(const char* dname, PlatSave* s);
+// Appends the keys of anzahl records read from handle adr (at the first record) to the
+// saves; 1, 0 when a key write came short, -1 on a read error (plat_dos_error()).
+int index_neu_schreiben(int adr, int anzahl, PlatSave* s);
+// Shows the message of a failed rebuild step r (0 short write, -1 a DOS error).
+void index_neu_melden(int r);
 // Opens the key file of ausw_nr1 for reading; 0 after "Fehler beim Daten lesen".
 // Opens the key file of criterion nr of the loaded address file for reading; the
 // handle, or -1 after "Fehler beim Daten lesen".

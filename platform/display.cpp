@@ -72,6 +72,7 @@ uint64_t g_last_present_ms = 0;
 int g_shown_x = -1, g_shown_y = -1;      // pointer as last presented
 bool g_shown_visible = false;
 bool g_suppress_text = false;            // the last key down was taken as a key already
+uint64_t g_settle_until_ms = 0;          // presented again on every serve until then
 
 int screen_height() noexcept { return g_text_mode ? kTextHeight : SCREEN_H; }
 
@@ -168,8 +169,16 @@ SDL_Texture* make_arrow() noexcept {
   return t;
 }
 
+// The window takes the new height. SDL knows the new size at once, while the X
+// server and the GL drawable follow a moment later; a picture presented in
+// between lands in the old drawable, shifted by the difference (the text screen
+// stood 80 pixels too low with its last rows cut off) and stays so until the next
+// change. So the picture is presented again on every serve for a while.
+constexpr uint64_t kSettleMs = 1000;
+
 void resize_window() noexcept {
   SDL_SetWindowSize(g_window, SCREEN_W * g_scale, screen_height() * g_scale);
+  g_settle_until_ms = SDL_GetTicks64() + kSettleMs;
 }
 
 // Opens the window; false (with SDL's reason on stderr) when there is no display.
@@ -382,6 +391,7 @@ void plat_display_serve() noexcept {
   while (SDL_PollEvent(&e) != 0) handle_event(e);
   if (g_hidden) return;
   if (take_changes()) g_need_present = true;
+  if (SDL_GetTicks64() < g_settle_until_ms) g_need_present = true;
   int buttons = 0, x = 0, y = 0;
   plat_mouse_pos(&buttons, &x, &y);
   const bool visible = plat_mouse_visible();

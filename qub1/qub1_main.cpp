@@ -27,6 +27,7 @@
 #include "qub1/qub1_menus.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
+#include "screen/end_dialog.h"
 #include "screen/help_viewer.h"
 #include "screen/input.h"
 #include "screen/menus.h"
@@ -310,32 +311,11 @@ void h_menue() {
   }
 }
 
-void abfr_ende() {
-  VWOPEN(window39, wtxt39);
-  write_icon(264, 384, 13);
-  const int x = 8 * abfr_sp;
-  const int y = 16 * abfr_zl - 1;
-  if (SPOOL_ST == 1) {
-    out_text8(x, y, color0, "Noch nicht alle Daten an Drucker \x81" "bergeben!");
-    out_text8(x, y + 16, color0, "Programm trotzdem beenden ?");
-  } else {
-    out_text8(x, y, color0, "Programm beenden ?");
-  }
-  write_button(224, 264, "J", 3);
-  write_button(284, 264, "N", 3);
-  for (;;) {
-    int code = 0;
-    int result = InChar(&code);
-    if (result == 1 && (code == 'j' || code == 'J')) {
-      del_scr(0, 29, 0, 79, color15);
-      prg_end();
-    }
-    if (result == 1 && (code == 'n' || code == 'N')) {
-      VWCLOSE(window39);
-      return;
-    }
-    trill();
-  }
+void qub1_ende_einrichten() {
+  ende_window = window39;
+  ende_wtxt = wtxt39;
+  ende_icon = 13;
+  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
 }
 
 void qub1_main() {
@@ -364,6 +344,7 @@ void qub1_main() {
   // on the message row.
   plat_printer_set_report(pr_message);
   qub1_puffer_verteilen();
+  qub1_ende_einrichten();
   adressen_fenster();
   etiketten_einrichten();
   // The windows of the calendar and of the clock dialogs.

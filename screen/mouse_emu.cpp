@@ -88,6 +88,7 @@ void click_key(int context) {
 }  // namespace
 
 const std::span<const emu_context> qub1_emu_contexts{qub1_contexts};
+const std::span<const emu_rect> emu_datei_rects{ctx4};
 std::span<const emu_context> emu_contexts{qub1_contexts};
 
 void mstatus(int* status, int* nbuttons) { *status = plat_mouse_reset(nbuttons); }

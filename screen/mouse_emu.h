@@ -24,6 +24,8 @@ struct emu_context {
 // program hands in its own).
 extern const std::span<const emu_context> qub1_emu_contexts;
 extern std::span<const emu_context> emu_contexts;
+// The file chooser's key-caption buttons (context 4), the same in every program.
+extern const std::span<const emu_rect> emu_datei_rects;
 
 void mstatus(int* status, int* nbuttons);
 void mshow();

@@ -8,7 +8,7 @@ add_executable(mkicons ${CMAKE_CURRENT_SOURCE_DIR}/mkicons.cpp)
 # the dependency is added once the whole project has been read.
 function(korvant_tools_test_deps)
   if(TARGET tools_tests)
-    add_dependencies(tools_tests mkwindat mkicons korvant_qub1_data)
+    add_dependencies(tools_tests mkwindat mkicons korvant_qub1_data korvant_qub2_data)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvant_tools_test_deps)

@@ -9,6 +9,7 @@
 // written, 2 on bad usage.
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
+#include "tools/optionen.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,71 +20,66 @@
 
 namespace {
 
-[[noreturn]] void usage(const char* why) {
-  if (why) std::fprintf(stderr, "korvant-druck: %s\n", why);
-  std::fprintf(stderr,
+struct Einstellungen {
+  int type = prn_type_default;  // printer type of the driver the stream was made for
+  long dpi = 0;                 // PNG pages at this resolution; 0: one PDF
+};
+
+std::string typ_setzen(Einstellungen& e, std::string_view wert) {
+  const long t = optionen::zahl(wert, 1, 5);
+  if (t < 0) return "--typ erwartet einen Druckertyp von 1 bis 5";
+  e.type = int(t);
+  return "";
+}
+
+std::string png_setzen(Einstellungen& e, std::string_view wert) {
+  e.dpi = optionen::zahl(wert, 10, 1200);
+  if (e.dpi < 0) return "--png erwartet eine Auflösung von 10 bis 1200 DPI";
+  return "";
+}
+
+constexpr optionen::Option<Einstellungen> kOptionen[] = {
+    {"--typ", true,
+     "  --typ N    Druckertyp des Treibers: 1 = 9-Nadel, 2 und 3 = 24-Nadel,\n"
+     "             4 und 5 = Laser (Vorgabe: 2)\n",
+     typ_setzen},
+    {"--png", true,
+     "  --png DPI  statt der PDF-Datei PNG-Seiten AUSGABE-1.png, AUSGABE-2.png, ...\n"
+     "             mit DPI Punkten je Zoll (10 bis 1200)\n",
+     png_setzen},
+};
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 2);
+
+// The usage text on stderr, after the reason if there is one; status 2.
+[[noreturn]] void usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "korvant-druck: %s\n", why.c_str());
+  std::fprintf(stderr, "%s%s",
                "Aufruf: korvant-druck [--typ 1..5] [--png DPI] EINGABE AUSGABE\n"
-               "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n"
-               "  --typ N    Druckertyp des Treibers: 1 = 9-Nadel, 2 und 3 = 24-Nadel,\n"
-               "             4 und 5 = Laser (Vorgabe: 2)\n"
-               "  --png DPI  statt der PDF-Datei PNG-Seiten AUSGABE-1.png, AUSGABE-2.png, ...\n"
-               "             mit DPI Punkten je Zoll (10 bis 1200)\n");
+               "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n",
+               optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str());
   std::exit(2);
 }
 
-// A whole number in [lo, hi], or -1.
-long number(std::string_view s, long lo, long hi) {
-  if (s.empty() || s.size() > 9) return -1;
-  long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return -1;
-    v = v * 10 + (c - '0');
-  }
-  return v >= lo && v <= hi ? v : -1;
+// The settings and the two file names of the command line; refuses bad usage.
+Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
+  Einstellungen e;
+  const optionen::Befund b =
+      optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2, .kurze_optionen = true});
+  // Every refusal comes with the usage text; an unknown option is named as given.
+  if (b.art == optionen::Befund::hilfe) usage("");
+  if (b.art == optionen::Befund::unbekannt) usage("unbekannte Option " + b.argument);
+  if (b.art == optionen::Befund::ohne_wert) usage("Option ohne Wert");
+  if (b.art != optionen::Befund::gut) usage(optionen::fehlertext(b));
+  if (b.dateien.size() != 2) usage("EINGABE und AUSGABE fehlen");
+  files[0] = b.dateien[0];
+  files[1] = b.dateien[1];
+  return e;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int type = prn_type_default;
-  long dpi = 0;
-  const char* files[2] = {nullptr, nullptr};
-  int nfiles = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    std::string_view value;
-    bool takes_value = false;
-    std::string_view name = a;
-    if (a.starts_with("--") && a.find('=') != std::string_view::npos) {
-      name = a.substr(0, a.find('='));
-      value = a.substr(a.find('=') + 1);
-      takes_value = true;
-    }
-    if (name == "--typ" || name == "--png") {
-      if (!takes_value) {
-        if (i + 1 >= argc) usage("Option ohne Wert");
-        value = argv[++i];
-      }
-      if (name == "--typ") {
-        long t = number(value, 1, 5);
-        if (t < 0) usage("--typ erwartet einen Druckertyp von 1 bis 5");
-        type = int(t);
-      } else {
-        dpi = number(value, 10, 1200);
-        if (dpi < 0) usage("--png erwartet eine Auflösung von 10 bis 1200 DPI");
-      }
-    } else if (a == "-h" || a == "--help" || a == "--hilfe") {
-      usage(nullptr);
-    } else if (a.starts_with("-") && a.size() > 1) {
-      std::string msg = "unbekannte Option " + std::string(a);
-      usage(msg.c_str());
-    } else {
-      if (nfiles == 2) usage("zu viele Dateien");
-      files[nfiles++] = argv[i];
-    }
-  }
-  if (nfiles != 2) usage("EINGABE und AUSGABE fehlen");
-
+// Feeds the printer file through the preview printer into the PDF or the PNG pages;
+// the exit status.
+int rendern(const Einstellungen& e, const char* const files[2]) {
+  const long dpi = e.dpi;
   FILE* in = std::fopen(files[0], "rb");
   if (!in) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0], std::strerror(errno));
@@ -103,7 +99,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  PrnInterpreter printer(type, [&](PrnPage& page) {
+  PrnInterpreter printer(e.type, [&](PrnPage& page) {
     ++pages;
     if (!ok || pdf_failed) return;
     if (dpi > 0) {
@@ -131,4 +127,12 @@ int main(int argc, char** argv) {
     ok = false;
   }
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* files[2] = {nullptr, nullptr};
+  const Einstellungen e = lies_aufruf(argc, argv, files);
+  return rendern(e, files);
 }

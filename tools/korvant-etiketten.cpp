@@ -35,6 +35,7 @@
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "screen/keysort.h"
+#include "tools/optionen.h"
 
 namespace {
 
@@ -46,46 +47,6 @@ std::string g_tmp;  // temporary PDF to remove after an error
   if (!g_tmp.empty()) std::remove(g_tmp.c_str());
   std::fprintf(stderr, "korvant-etiketten: %s\n", text.c_str());
   std::exit(2);
-}
-
-void hilfe() {
-  std::printf(
-      "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
-      "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
-      "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n"
-      "  --ausgabe ZIEL       DATEI.pdf, file:PFAD, pdf:VERZ, cups:WARTESCHLANGE,\n"
-      "                       lp:WARTESCHLANGE, dev:PFAD (Vorgabe: pdf:Druckausgabe)\n"
-      "  --treiber DATEI.PRN  Druckertreiber (Vorgabe: der in DRUCK.CNF genannte,\n"
-      "                       sonst der mitgelieferte 24-Nadel-Treiber)\n"
-      "  --auswahl A|B:x|C:d|D:text|E:text\n"
-      "                       A alle Adressen, B Name beginnt mit dem Buchstaben x,\n"
-      "                       C PLZ beginnt mit der Ziffer d, D PLZ enthält text\n"
-      "                       nicht, E Wohnort enthält text nicht (Vorgabe: A)\n"
-      "  --sortierung firma|name|plz|ort|keine  Reihenfolge (Vorgabe: keine)\n"
-      "  --startreihe N       erste Etikettenreihe des Bogens, 1 bis 5 (Vorgabe: 1)\n"
-      "  --lfd-nr N           Anfangswert <laufende Nummer>, 0 bis 99999 (Vorgabe: 1)\n"
-      "  --datum JJJJ-MM-TT   Datum für <DATUM> (Vorgabe: heute)\n"
-      "  --filter FELD=TEXT   nur Adressen, deren FELD den TEXT enthält (mehrfach\n"
-      "                       möglich; FELD wie in der Adressdatei: FIRMA, NAME, PLZ, ...)\n"
-      "  --filter-modus alle|eine  alle Bedingungen oder nur eine muss erfüllt sein\n"
-      "                       (Vorgabe: eine)\n"
-      "  --nummern LISTE      nur diese Eintragsnummern in dieser Reihenfolge,\n"
-      "                       z. B. 1-20,35,40-\n"
-      "  --kopien N           jede Adresse N-mal hintereinander (Vorgabe: 1)\n"
-      "  --auswahl, --filter und --nummern schließen einander aus; --sortierung geht\n"
-      "  mit --auswahl A und mit --filter.\n"
-      "  --help               diese Hilfe\n");
-  std::exit(0);
-}
-
-long zahl(std::string_view s, long lo, long hi) {
-  if (s.empty() || s.size() > 9) return -1;
-  long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return -1;
-    v = v * 10 + (c - '0');
-  }
-  return v >= lo && v <= hi ? v : -1;
 }
 
 // UTF-8 text to code page 437 (ASCII and the German letters); false for anything else.
@@ -190,101 +151,154 @@ bool zaehl_senke(void* ctx, const uint8_t* d, size_t n) {
   return true;
 }
 
-}  // namespace
+// The command line as given, each value checked as far as it stands alone.
+struct Einstellungen {
+  std::string ausgabe = "pdf:Druckausgabe";  // --ausgabe: the printer target
+  std::string treiber;                       // --treiber; empty: DRUCK.CNF's or the shipped one
+  std::string auswahl = "A";                 // --auswahl as typed
+  bool auswahl_gesetzt = false;              // --auswahl was given
+  std::string sortierung = "keine";          // --sortierung as typed
+  bool sort_gesetzt = false;                 // --sortierung was given
+  std::string datum;                         // --datum JJJJ-MM-TT; empty: today
+  long startreihe = 1;                       // --startreihe, first label row of the sheet
+  long lfdnr = 1;                            // --lfd-nr, first <laufende Nummer>
+  long kopien = 1;                           // --kopien of each address
+  std::string nummern;                       // --nummern list; empty: the whole file
+  std::string filter_modus = "eine";         // --filter-modus alle|eine
+  std::vector<std::string> filter;           // --filter FELD=TEXT conditions
+};
 
-int main(int argc, char** argv) {
-  std::string ausgabe = "pdf:Druckausgabe", treiber, auswahl = "A", sortierung = "keine", datum;
-  long startreihe = 1, lfdnr = 1, kopien = 1;
-  std::string nummern, filter_modus = "eine";
-  std::vector<std::string> filter;
-  bool auswahl_gesetzt = false;
-  const char* dateien[2] = {nullptr, nullptr};
-  int anz_dateien = 0;
-  bool sort_gesetzt = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (a == "--help" || a == "-h" || a == "--hilfe") hilfe();
-    if (a.starts_with("--")) {
-      std::string_view name = a, wert;
-      bool hat_wert = false;
-      if (a.find('=') != std::string_view::npos) {
-        name = a.substr(0, a.find('='));
-        wert = a.substr(a.find('=') + 1);
-        hat_wert = true;
-      }
-      const bool bekannt = name == "--ausgabe" || name == "--treiber" || name == "--auswahl" ||
-                           name == "--sortierung" || name == "--startreihe" || name == "--lfd-nr" ||
-                           name == "--datum" || name == "--kopien" || name == "--nummern" ||
-                           name == "--filter" || name == "--filter-modus";
-      if (!bekannt) fehler("unbekannte Option " + std::string(name));
-      if (!hat_wert) {
-        if (i + 1 >= argc) fehler("Option " + std::string(name) + " ohne Wert");
-        wert = argv[++i];
-      }
-      if (name == "--ausgabe") {
-        ausgabe = wert;
-      } else if (name == "--treiber") {
-        treiber = wert;
-      } else if (name == "--auswahl") {
-        auswahl = wert;
-        auswahl_gesetzt = true;
-      } else if (name == "--kopien") {
-        kopien = zahl(wert, 1, gr_eintrnr);
-        if (kopien < 0) fehler("--kopien erwartet eine Zahl von 1 bis 10000");
-      } else if (name == "--nummern") {
-        nummern = wert;
-        if (nummern.empty()) fehler("--nummern erwartet eine Liste wie 1-20,35,40-");
-      } else if (name == "--filter") {
-        filter.emplace_back(wert);
-      } else if (name == "--filter-modus") {
-        filter_modus = wert;
-        if (filter_modus != "alle" && filter_modus != "eine") fehler("--filter-modus erwartet alle oder eine");
-      } else if (name == "--sortierung") {
-        sortierung = wert;
-        sort_gesetzt = true;
-      } else if (name == "--startreihe") {
-        startreihe = zahl(wert, 1, 5);
-        if (startreihe < 0) fehler("--startreihe erwartet eine Reihe von 1 bis 5");
-      } else if (name == "--lfd-nr") {
-        lfdnr = zahl(wert, 0, 99999);
-        if (lfdnr < 0) fehler("--lfd-nr erwartet eine Zahl von 0 bis 99999");
-      } else {
-        datum = wert;
-      }
-      continue;
-    }
-    if (anz_dateien == 2) fehler("zu viele Dateien");
-    dateien[anz_dateien++] = argv[i];
-  }
-  if (anz_dateien != 2) fehler("ADRESSDATEI und ETIKETTDATEI fehlen");
+using Option = optionen::Option<Einstellungen>;
 
-  // The selection as the drucken dialog takes it.
+constexpr Option kOptionen[] = {
+    {"--ausgabe", true,
+     "  --ausgabe ZIEL       DATEI.pdf, file:PFAD, pdf:VERZ, cups:WARTESCHLANGE,\n"
+     "                       lp:WARTESCHLANGE, dev:PFAD (Vorgabe: pdf:Druckausgabe)\n",
+     optionen::text<Einstellungen, &Einstellungen::ausgabe>},
+    {"--treiber", true,
+     "  --treiber DATEI.PRN  Druckertreiber (Vorgabe: der in DRUCK.CNF genannte,\n"
+     "                       sonst der mitgelieferte 24-Nadel-Treiber)\n",
+     optionen::text<Einstellungen, &Einstellungen::treiber>},
+    {"--auswahl", true,
+     "  --auswahl A|B:x|C:d|D:text|E:text\n"
+     "                       A alle Adressen, B Name beginnt mit dem Buchstaben x,\n"
+     "                       C PLZ beginnt mit der Ziffer d, D PLZ enthält text\n"
+     "                       nicht, E Wohnort enthält text nicht (Vorgabe: A)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.auswahl = w;
+       e.auswahl_gesetzt = true;
+       return "";
+     }},
+    {"--sortierung", true, "  --sortierung firma|name|plz|ort|keine  Reihenfolge (Vorgabe: keine)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.sortierung = w;
+       e.sort_gesetzt = true;
+       return "";
+     }},
+    {"--startreihe", true, "  --startreihe N       erste Etikettenreihe des Bogens, 1 bis 5 (Vorgabe: 1)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.startreihe = optionen::zahl(w, 1, 5);
+       return e.startreihe < 0 ? "--startreihe erwartet eine Reihe von 1 bis 5" : "";
+     }},
+    {"--lfd-nr", true, "  --lfd-nr N           Anfangswert <laufende Nummer>, 0 bis 99999 (Vorgabe: 1)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.lfdnr = optionen::zahl(w, 0, 99999);
+       return e.lfdnr < 0 ? "--lfd-nr erwartet eine Zahl von 0 bis 99999" : "";
+     }},
+    {"--datum", true, "  --datum JJJJ-MM-TT   Datum für <DATUM> (Vorgabe: heute)\n",
+     optionen::text<Einstellungen, &Einstellungen::datum>},
+    {"--filter", true,
+     "  --filter FELD=TEXT   nur Adressen, deren FELD den TEXT enthält (mehrfach\n"
+     "                       möglich; FELD wie in der Adressdatei: FIRMA, NAME, PLZ, ...)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.filter.emplace_back(w);
+       return "";
+     }},
+    {"--filter-modus", true,
+     "  --filter-modus alle|eine  alle Bedingungen oder nur eine muss erfüllt sein\n"
+     "                       (Vorgabe: eine)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.filter_modus = w;
+       return w != "alle" && w != "eine" ? "--filter-modus erwartet alle oder eine" : "";
+     }},
+    {"--nummern", true,
+     "  --nummern LISTE      nur diese Eintragsnummern in dieser Reihenfolge,\n"
+     "                       z. B. 1-20,35,40-\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.nummern = w;
+       return w.empty() ? "--nummern erwartet eine Liste wie 1-20,35,40-" : "";
+     }},
+    {"--kopien", true, "  --kopien N           jede Adresse N-mal hintereinander (Vorgabe: 1)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.kopien = optionen::zahl(w, 1, gr_eintrnr);
+       return e.kopien < 0 ? "--kopien erwartet eine Zahl von 1 bis 10000" : "";
+     }},
+};
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
+
+[[noreturn]] void hilfe() {
+  std::printf("%s%s%s",
+              "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
+              "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
+              "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n",
+              optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str(),
+              "  --auswahl, --filter und --nummern schließen einander aus; --sortierung geht\n"
+              "  mit --auswahl A und mit --filter.\n"
+              "  --help               diese Hilfe\n");
+  std::exit(0);
+}
+
+// The settings and the two file names of the command line.
+Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
+  Einstellungen e;
+  const optionen::Befund b = optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2});
+  if (b.art == optionen::Befund::hilfe) hilfe();
+  if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
+  if (b.dateien.size() != 2) fehler("ADRESSDATEI und ETIKETTDATEI fehlen");
+  dateien[0] = b.dateien[0];
+  dateien[1] = b.dateien[1];
+  return e;
+}
+
+// The selection of the drucken dialog: the key A to E and its text in code page 437.
+struct Auswahl {
+  char key = 'A';
+  std::string text;
+};
+
+Auswahl auswahl_pruefen(const std::string& auswahl) {
+  Auswahl a;
   char key = auswahl.empty() ? ' ' : auswahl[0];
   if (key >= 'a' && key <= 'e') key = static_cast<char>(key - 'a' + 'A');
-  std::string text;
   if (key < 'A' || key > 'E' || (key == 'A' && auswahl.size() != 1) || (key != 'A' && (auswahl.size() < 2 || auswahl[1] != ':')))
     fehler("--auswahl erwartet A, B:x, C:d, D:text oder E:text");
-  if (key != 'A' && !nach_cp437(std::string_view(auswahl).substr(2), text))
+  if (key != 'A' && !nach_cp437(std::string_view(auswahl).substr(2), a.text))
     fehler("--auswahl: Zeichen, das der Zeichensatz nicht kennt");
-  if (key == 'B' && !(text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]))))
+  if (key == 'B' && !(a.text.size() == 1 && std::isalpha(static_cast<unsigned char>(a.text[0]))))
     fehler("--auswahl B erwartet einen Buchstaben");
-  if (key == 'C' && !(text.size() == 1 && text[0] >= '0' && text[0] <= '9'))
+  if (key == 'C' && !(a.text.size() == 1 && a.text[0] >= '0' && a.text[0] <= '9'))
     fehler("--auswahl C erwartet eine Ziffer");
-  if (key == 'D' && text.size() > 8) fehler("--auswahl D: höchstens 8 Zeichen");
-  if (key == 'E' && text.size() > 20) fehler("--auswahl E: höchstens 20 Zeichen");
-  int krit = 4;
-  if (sortierung == "firma") krit = 0;
-  else if (sortierung == "name") krit = 1;
-  else if (sortierung == "plz") krit = 2;
-  else if (sortierung == "ort") krit = 3;
-  else if (sortierung != "keine") fehler("--sortierung erwartet firma, name, plz, ort oder keine");
-  if ((auswahl_gesetzt ? 1 : 0) + (filter.empty() ? 0 : 1) + (nummern.empty() ? 0 : 1) > 1)
-    fehler("--auswahl, --filter und --nummern schließen einander aus");
-  if (sort_gesetzt && !nummern.empty()) fehler("--sortierung geht nicht mit --nummern");
-  // The filter's texts into its form, as typed there.
+  if (key == 'D' && a.text.size() > 8) fehler("--auswahl D: höchstens 8 Zeichen");
+  if (key == 'E' && a.text.size() > 20) fehler("--auswahl E: höchstens 20 Zeichen");
+  a.key = key;
+  return a;
+}
+
+// The sort criterion of --sortierung: 0 firm, 1 name, 2 postcode, 3 town, 4 none.
+int sortier_krit(const std::string& sortierung) {
+  if (sortierung == "firma") return 0;
+  if (sortierung == "name") return 1;
+  if (sortierung == "plz") return 2;
+  if (sortierung == "ort") return 3;
+  if (sortierung != "keine") fehler("--sortierung erwartet firma, name, plz, ort oder keine");
+  return 4;
+}
+
+// The filter's texts into its form, as typed there, and its mode.
+void filter_setzen(const Einstellungen& e) {
   f_adr_str1.fill(0);
   for (auto& lg : anz_bschr_sp) lg = 0;
-  for (const std::string& bed : filter) {
+  for (const std::string& bed : e.filter) {
     const size_t gl = bed.find('=');
     if (gl == std::string::npos || gl == 0) fehler("--filter erwartet FELD=TEXT");
     std::string feldname = bed.substr(0, gl);
@@ -303,25 +317,36 @@ int main(int argc, char** argv) {
     while (lg > 0 && (wert[static_cast<size_t>(lg - 1)] == ' ')) --lg;
     anz_bschr_sp[f] = static_cast<int16_t>(lg);
   }
-  if (!filter.empty()) {
+  if (!e.filter.empty()) {
     bool eine = false;
     for (int16_t lg : anz_bschr_sp) eine = eine || lg > 0;
     if (!eine) fehler("--filter: kein Text angegeben");
   }
-  bed_flag = filter_modus == "alle" ? 1 : 0;
-  if (sort_gesetzt && key != 'A') fehler("--sortierung geht nur mit --auswahl A (B bis E sortieren nach Name)");
-  int d_jahr = 0, d_monat = 0, d_tag = 0;
-  if (!datum.empty()) {
-    if (datum.size() != 10 || datum[4] != '-' || datum[7] != '-' || (d_jahr = int(zahl(datum.substr(0, 4), 1900, 2099))) < 0 ||
-        (d_monat = int(zahl(datum.substr(5, 2), 1, 12))) < 0 || (d_tag = int(zahl(datum.substr(8, 2), 1, 31))) < 0)
-      fehler("--datum erwartet ein Datum JJJJ-MM-TT");
-    static constexpr int tage[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool schalt = (d_jahr % 4 == 0 && d_jahr % 100 != 0) || d_jahr % 400 == 0;
-    if (d_tag > tage[d_monat - 1] || (d_monat == 2 && d_tag == 29 && !schalt))
-      fehler("--datum: den " + std::to_string(d_tag) + "." + std::to_string(d_monat) + "." + std::to_string(d_jahr) +
-             " gibt es nicht");
-  }
+  bed_flag = e.filter_modus == "alle" ? 1 : 0;
+}
 
+struct Datum {
+  int jahr = 0, monat = 0, tag = 0;  // all 0: today
+};
+
+Datum datum_pruefen(const std::string& datum) {
+  Datum d;
+  if (datum.empty()) return d;
+  if (datum.size() != 10 || datum[4] != '-' || datum[7] != '-' ||
+      (d.jahr = int(optionen::zahl(datum.substr(0, 4), 1900, 2099))) < 0 ||
+      (d.monat = int(optionen::zahl(datum.substr(5, 2), 1, 12))) < 0 ||
+      (d.tag = int(optionen::zahl(datum.substr(8, 2), 1, 31))) < 0)
+    fehler("--datum erwartet ein Datum JJJJ-MM-TT");
+  static constexpr int tage[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool schalt = (d.jahr % 4 == 0 && d.jahr % 100 != 0) || d.jahr % 400 == 0;
+  if (d.tag > tage[d.monat - 1] || (d.monat == 2 && d.tag == 29 && !schalt))
+    fehler("--datum: den " + std::to_string(d.tag) + "." + std::to_string(d.monat) + "." + std::to_string(d.jahr) +
+           " gibt es nicht");
+  return d;
+}
+
+// What --ausgabe names; file: and dev: are told apart once the drives are set.
+Ziel ziel_bestimmen(const std::string& ausgabe) {
   Ziel ziel;
   ziel.text = ausgabe;
   if (ausgabe.size() > 4 && ausgabe.compare(ausgabe.size() - 4, 4, ".pdf") == 0 && ausgabe.find(':') == std::string::npos)
@@ -329,31 +354,43 @@ int main(int argc, char** argv) {
   else if (!(ausgabe.starts_with("file:") || ausgabe.starts_with("pdf:") || ausgabe.starts_with("cups:") ||
              ausgabe.starts_with("lp:") || ausgabe.starts_with("dev:")))
     fehler("--ausgabe erwartet DATEI.pdf, file:, pdf:, cups:, lp: oder dev:");
+  return ziel;
+}
 
-  // The files, checked here so that every refusal is one line.
+// The first adr_kopf_lgth bytes of the address file.
+void kopf_lesen(const char* adr_datei, unsigned char (&kopf)[adr_kopf_lgth]) {
+  FILE* f = std::fopen(adr_datei, "rb");
+  if (f == nullptr) fehler(std::string(adr_datei) + " kann nicht gelesen werden");
+  const size_t n = std::fread(kopf, 1, sizeof kopf, f);
+  std::fclose(f);
+  if (n < adr_kopf_lgth) fehler(std::string(adr_datei) + ": keine Adressdatei");
+}
+
+// The two files, checked here so that every refusal is one line.
+void dateien_pruefen(const char* const dateien[2]) {
   std::error_code ec;
   for (int i = 0; i < 2; ++i) {
     FILE* f = std::fopen(dateien[i], "rb");
     if (f == nullptr) fehler(std::string(dateien[i]) + " kann nicht gelesen werden");
     std::fclose(f);
   }
-  {
-    FILE* f = std::fopen(dateien[0], "rb");
-    unsigned char kopf[adr_kopf_lgth];
-    const size_t n = std::fread(kopf, 1, sizeof kopf, f);
-    std::fclose(f);
-    if (n < adr_kopf_lgth) fehler(std::string(dateien[0]) + ": keine Adressdatei");
-    const int version = getu16(kopf);
-    const int anzahl = get16(kopf + 799);
-    const int maximum = get16(kopf + 801);
-    if (version < min_v_nummer) fehler(std::string(dateien[0]) + ": falsche Versionsnummer");
-    if (anzahl < 0 || anzahl > gr_eintrnr || anzahl > maximum) fehler(std::string(dateien[0]) + ": keine Adressdatei");
-    const auto groesse = fs::file_size(dateien[0], ec);
-    if (ec || groesse < static_cast<uintmax_t>(adr_kopf_lgth) + static_cast<uintmax_t>(anzahl) * adr_lgth)
-      fehler(std::string(dateien[0]) + ": weniger Adressen in der Datei als angegeben");
-  }
+  unsigned char kopf[adr_kopf_lgth];
+  kopf_lesen(dateien[0], kopf);
+  const int version = getu16(kopf);
+  const int anzahl = get16(kopf + 799);
+  const int maximum = get16(kopf + 801);
+  if (version < min_v_nummer) fehler(std::string(dateien[0]) + ": falsche Versionsnummer");
+  if (anzahl < 0 || anzahl > gr_eintrnr || anzahl > maximum) fehler(std::string(dateien[0]) + ": keine Adressdatei");
+  const auto groesse = fs::file_size(dateien[0], ec);
+  if (ec || groesse < static_cast<uintmax_t>(adr_kopf_lgth) + static_cast<uintmax_t>(anzahl) * adr_lgth)
+    fehler(std::string(dateien[0]) + ": weniger Adressen in der Datei als angegeben");
+}
+
+// The driver file: --treiber, else the one DRUCK.CNF of the current directory names,
+// else the shipped 24-pin driver.
+std::string treiber_finden(std::string treiber) {
+  std::error_code ec;
   if (treiber.empty()) {
-    // DRUCK.CNF of the current directory names the driver.
     if (FILE* f = std::fopen("DRUCK.CNF", "rb")) {
       char name[trb_file_lgth + 1] = {};
       const size_t n = std::fread(name, 1, trb_file_lgth, f);
@@ -373,9 +410,13 @@ int main(int argc, char** argv) {
     std::fclose(f);
   else
     fehler(treiber + " kann nicht gelesen werden");
+  return treiber;
+}
 
-  // The program's layers without a window: headless screen, virtual clock, drives
-  // mapped to the directories of the files.
+// The program's layers without a window (headless screen, virtual clock, drives mapped
+// to the directories of the files), the driver and the label loaded; returns the DOS
+// path of the address file.
+std::string umgebung_einrichten(const char* const dateien[2], const std::string& treiber, Ziel& ziel) {
   ::setenv("KORVANT_DISPLAY", "headless", 1);
   ::setenv("KORVANT_CLOCK", "virtual", 1);
   std::string laufwerke;
@@ -383,6 +424,7 @@ int main(int argc, char** argv) {
   const std::string qub_dos = dos_pfad('E', dateien[1], laufwerke);
   const std::string trb_dos = dos_pfad('F', treiber, laufwerke);
   ::setenv("KORVANT_DRIVES", laufwerke.c_str(), 1);
+  const std::string& ausgabe = ziel.text;
   if (ausgabe.starts_with("file:") || ausgabe.starts_with("dev:")) {
     ziel.art = Ziel::datei;
     if (ausgabe.size() == (ausgabe[0] == 'f' ? 5u : 4u)) fehler("--ausgabe: Pfad fehlt");
@@ -402,47 +444,104 @@ int main(int argc, char** argv) {
   if (lies_treiber_datei(trb_dos.c_str()) != 1) fehler(treiber + ": kein gültiger Druckertreiber");
   if (lies_qub_daten(qub_dos.c_str()) != 1) fehler(std::string(dateien[1]) + ": Etikettdatei kann nicht geladen werden");
   if (l_bschr_strzl() == -1) fehler("Keine Daten zum Drucken");
+  return adr_dos;
+}
 
-  // The address file as load_dbank leaves it.
+// The address file as load_dbank leaves it.
+void adressdatei_laden(const char* adr_datei, const std::string& adr_dos) {
   std::snprintf(grfkname, sizeof grfkname, "%s", adr_dos.c_str());
   for (char* p = grfkname; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  {
-    FILE* f = std::fopen(dateien[0], "rb");
-    unsigned char kopf[adr_kopf_lgth];
-    const size_t n = std::fread(kopf, 1, sizeof kopf, f);
-    std::fclose(f);
-    if (n < adr_kopf_lgth) fehler(std::string(dateien[0]) + ": keine Adressdatei");
-    dat_v_nummer = get16(kopf);
-    act_gr_eintrnr = get16(kopf + 799);
-    d_gr_eintrnr = get16(kopf + 801);
-  }
+  unsigned char kopf[adr_kopf_lgth];
+  kopf_lesen(adr_datei, kopf);
+  dat_v_nummer = get16(kopf);
+  act_gr_eintrnr = get16(kopf + 799);
+  d_gr_eintrnr = get16(kopf + 801);
   std::memcpy(datname, grfkname, sizeof datname);
   dbank_flag = 1;
   nameflag = 1;
   eintr_nr = 1;
+}
 
-  ausw_key = key;
+// The dialog's settings: selection, sort (by name for B to E), first row, running
+// number and date; returns the sort criterion in force.
+int druck_einstellen(const Einstellungen& e, const Auswahl& a, int krit, const Datum& d, const char* adr_datei) {
+  ausw_key = a.key;
   drck_sort_flag = 0;
-  if (key == 'B' || key == 'C') adressdruck::code = static_cast<char>(key == 'B' ? std::toupper(static_cast<unsigned char>(text[0])) : text[0]);
-  if (key == 'D') std::snprintf(plz_v, sizeof plz_v, "%s", text.c_str());
-  if (key == 'E') std::snprintf(wohnort_v, sizeof wohnort_v, "%s", text.c_str());
-  if (key != 'A') krit = 1;
+  if (a.key == 'B' || a.key == 'C')
+    adressdruck::code = static_cast<char>(a.key == 'B' ? std::toupper(static_cast<unsigned char>(a.text[0])) : a.text[0]);
+  if (a.key == 'D') std::snprintf(plz_v, sizeof plz_v, "%s", a.text.c_str());
+  if (a.key == 'E') std::snprintf(wohnort_v, sizeof wohnort_v, "%s", a.text.c_str());
+  if (a.key != 'A') krit = 1;
   if (krit != 4) {
     ausw_nr1 = krit;
-    if (sortiere_daten() == 0) fehler(std::string(dateien[0]) + ": die Schlüsseldateien können nicht gelesen werden");
+    if (sortiere_daten() == 0) fehler(std::string(adr_datei) + ": die Schlüsseldateien können nicht gelesen werden");
     drck_sort_flag = 1;
   }
 
-  qub_bahn_nr = static_cast<int16_t>(startreihe);
-  lfd_nr = static_cast<int32_t>(lfdnr);
+  qub_bahn_nr = static_cast<int16_t>(e.startreihe);
+  lfd_nr = static_cast<int32_t>(e.lfdnr);
   datum_in_v();
-  if (!datum.empty()) {
+  if (!e.datum.empty()) {
     char t[40];
-    std::snprintf(t, sizeof t, "%d.%d.%d", d_tag, d_monat, d_jahr);
+    std::snprintf(t, sizeof t, "%d.%d.%d", d.tag, d.monat, d.jahr);
     std::memset(datum_inp_v, ' ', datum_lgth);
     std::memcpy(datum_inp_v, t, std::min<size_t>(std::strlen(t), datum_lgth));
   }
+  return krit;
+}
 
+// The entries of the job: QUB1's own jobs as they stand (the whole file with the
+// selection, the filter in file order), a list (numbers, copies, the filter in the
+// sorted order) through the list job, whose entries go into s_eintrnr_v. Returns
+// whether it is a list job; g_gesamt is the count of labels.
+bool job_eintraege(const Einstellungen& e, int krit) {
+  std::vector<uint16_t> liste;
+  bool listen_job = false;
+  const int anzahl = act_gr_eintrnr;
+  if (!e.nummern.empty()) {
+    listen_job = true;
+    std::string_view rest = e.nummern;
+    while (!rest.empty()) {
+      const size_t komma = rest.find(',');
+      const std::string_view teil = rest.substr(0, komma);
+      rest = komma == std::string_view::npos ? std::string_view() : rest.substr(komma + 1);
+      const size_t strich = teil.find('-');
+      long von = optionen::zahl(teil.substr(0, strich), 1, gr_eintrnr);
+      long bis = strich == std::string_view::npos ? von
+                 : strich + 1 == teil.size()       ? anzahl
+                                                    : optionen::zahl(teil.substr(strich + 1), 1, gr_eintrnr);
+      if (von < 0 || bis < 0 || bis < von) fehler("--nummern: ungültiger Bereich " + std::string(teil));
+      if (bis > anzahl) fehler("--nummern: die Datei hat nur " + std::to_string(anzahl) + " Adressen");
+      for (long n = von; n <= bis; ++n) {
+        if (liste.size() > static_cast<size_t>(gr_eintrnr)) break;
+        liste.push_back(static_cast<uint16_t>(n));
+      }
+    }
+  } else if (e.kopien > 1 || (!e.filter.empty() && krit != 4)) {
+    listen_job = true;
+    for (int i = 1; i <= anzahl; ++i) {
+      const int r = drck_sort_flag == 1 ? s_eintrnr_v[i] : i;
+      adr_str1.fill(' ');
+      (void)load_eintr(r);
+      if (e.filter.empty() ? check_dsatz() == 1 : check_filter() == 1) liste.push_back(static_cast<uint16_t>(r));
+    }
+  }
+  if (listen_job) {
+    std::vector<uint16_t> mit_kopien;
+    for (uint16_t n : liste)
+      for (long k = 0; k < e.kopien && mit_kopien.size() <= static_cast<size_t>(gr_eintrnr); ++k) mit_kopien.push_back(n);
+    if (mit_kopien.size() > static_cast<size_t>(gr_eintrnr)) fehler("mehr als 10000 Etiketten in einer Liste");
+    for (size_t i = 0; i < mit_kopien.size(); ++i) s_eintrnr_v[i + 1] = mit_kopien[i];
+    g_gesamt = static_cast<long>(mit_kopien.size());
+  } else {
+    g_gesamt = anzahl;
+  }
+  return listen_job;
+}
+
+// Prints the job to the target; a file or PDF appears only complete. The exit status.
+int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
+  const std::string& ausgabe = e.ausgabe;
   g_terminal = ::isatty(2) == 1;
   static uint8_t puffer[spool_pgraph * 16u];
   spool_ptr = spool_ptr1 = puffer;
@@ -480,56 +579,12 @@ int main(int argc, char** argv) {
   }
   const int32_t lfd_anfang = lfd_nr;
   g_lfd_anfang = lfd_anfang;
-  // The entries of the job: QUB1's own jobs as they stand (the whole file with the
-  // selection, the filter in file order), a list (numbers, copies, the filter in the
-  // sorted order) through the list job.
-  std::vector<uint16_t> liste;
-  bool listen_job = false;
-  const int anzahl = act_gr_eintrnr;
-  if (!nummern.empty()) {
-    listen_job = true;
-    std::string_view rest = nummern;
-    while (!rest.empty()) {
-      const size_t komma = rest.find(',');
-      const std::string_view teil = rest.substr(0, komma);
-      rest = komma == std::string_view::npos ? std::string_view() : rest.substr(komma + 1);
-      const size_t strich = teil.find('-');
-      long von = zahl(teil.substr(0, strich), 1, gr_eintrnr);
-      long bis = strich == std::string_view::npos ? von
-                 : strich + 1 == teil.size()       ? anzahl
-                                                    : zahl(teil.substr(strich + 1), 1, gr_eintrnr);
-      if (von < 0 || bis < 0 || bis < von) fehler("--nummern: ungültiger Bereich " + std::string(teil));
-      if (bis > anzahl) fehler("--nummern: die Datei hat nur " + std::to_string(anzahl) + " Adressen");
-      for (long n = von; n <= bis; ++n) {
-        if (liste.size() > static_cast<size_t>(gr_eintrnr)) break;
-        liste.push_back(static_cast<uint16_t>(n));
-      }
-    }
-  } else if (kopien > 1 || (!filter.empty() && krit != 4)) {
-    listen_job = true;
-    for (int i = 1; i <= anzahl; ++i) {
-      const int r = drck_sort_flag == 1 ? s_eintrnr_v[i] : i;
-      adr_str1.fill(' ');
-      (void)load_eintr(r);
-      if (filter.empty() ? check_dsatz() == 1 : check_filter() == 1) liste.push_back(static_cast<uint16_t>(r));
-    }
-  }
-  if (listen_job) {
-    std::vector<uint16_t> mit_kopien;
-    for (uint16_t n : liste)
-      for (long k = 0; k < kopien && mit_kopien.size() <= static_cast<size_t>(gr_eintrnr); ++k) mit_kopien.push_back(n);
-    if (mit_kopien.size() > static_cast<size_t>(gr_eintrnr))
-      fehler("mehr als 10000 Etiketten in einer Liste");
-    for (size_t i = 0; i < mit_kopien.size(); ++i) s_eintrnr_v[i + 1] = mit_kopien[i];
-    g_gesamt = static_cast<long>(mit_kopien.size());
-  } else {
-    g_gesamt = anzahl;
-  }
+  const bool listen_job = job_eintraege(e, krit);
 
   setze_druck_senke(zaehl_senke, &z);
   if (listen_job)
     write_spool3(static_cast<int>(g_gesamt));
-  else if (!filter.empty())
+  else if (!e.filter.empty())
     write_spool3(-1);
   else
     write_spool1();
@@ -557,4 +612,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%ld Etiketten, %zu Bytes an %s\n", etiketten, g_bytes, ausgabe.c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dateien[2] = {nullptr, nullptr};
+  const Einstellungen e = lies_aufruf(argc, argv, dateien);
+
+  // Everything the command line says is checked before anything is loaded.
+  const Auswahl auswahl = auswahl_pruefen(e.auswahl);
+  const int krit = sortier_krit(e.sortierung);
+  if ((e.auswahl_gesetzt ? 1 : 0) + (e.filter.empty() ? 0 : 1) + (e.nummern.empty() ? 0 : 1) > 1)
+    fehler("--auswahl, --filter und --nummern schließen einander aus");
+  if (e.sort_gesetzt && !e.nummern.empty()) fehler("--sortierung geht nicht mit --nummern");
+  filter_setzen(e);
+  if (e.sort_gesetzt && auswahl.key != 'A') fehler("--sortierung geht nur mit --auswahl A (B bis E sortieren nach Name)");
+  const Datum datum = datum_pruefen(e.datum);
+  Ziel ziel = ziel_bestimmen(e.ausgabe);
+  dateien_pruefen(dateien);
+  const std::string treiber = treiber_finden(e.treiber);
+
+  const std::string adr_dos = umgebung_einrichten(dateien, treiber, ziel);
+  adressdatei_laden(dateien[0], adr_dos);
+  const int krit_druck = druck_einstellen(e, auswahl, krit, datum, dateien[0]);
+  return drucken(e, ziel, krit_druck);
 }

@@ -238,15 +238,17 @@ TEST_F(SaveEintr, RecordBeyondTheCountExtendsFileAndKeysHeaderWaits) {
   EXPECT_EQ(slurp(dir() / "NEU.ID1"), (Bytes{'A', 'b', 'c', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
 }
 
-TEST_F(SaveEintr, MissingKeyFileFailsWithTheDosTextAfterTheRecord) {
+TEST_F(SaveEintr, MissingKeyFileFailsWithTheDosTextBeforeAnythingIsWritten) {
   write_set("A", {rec({{NAME, "Alt"}})});
   ASSERT_EQ(load_nth(), 1);
+  const Bytes adr = slurp(dir() / "A.ADR");
+  const Bytes id2 = slurp(dir() / "A.ID2");
   fs::remove(dir() / "A.ID3");
   adr_str1 = rec({{NAME, "Neu"}});
   EXPECT_EQ(save_eintr(1), 0);
   EXPECT_TRUE(Meldungen::shown("Datei nicht gefunden")) << Meldungen::all();
-  EXPECT_EQ(records_of("A.ADR")[0], adr_str1);
-  EXPECT_EQ(slurp(dir() / "A.ID2"), key_bytes({adr_str1}, 1));  // the keys before it were written
+  EXPECT_EQ(slurp(dir() / "A.ADR"), adr);  // record and keys stay consistent
+  EXPECT_EQ(slurp(dir() / "A.ID2"), id2);
 }
 
 // A failing record access never switches the program to a file loaded before.
@@ -385,27 +387,29 @@ TEST_F(DelMEintr, RemovingTwoAndFiveOfSixRenumbersAndRewritesTheKeys) {
   EXPECT_EQ(adr_str1, recs[3]);
 }
 
-TEST_F(DelMEintr, FailureBeforeTheRenameLeavesTheOldFileAsItWas) {
+TEST_F(DelMEintr, FailureBeforeTheReplaceLeavesTheOldFileAsItWas) {
   const std::vector<adr_ch> recs = german(12);
   write_set("KUNDEN", recs);
   ASSERT_EQ(load_nth(), 1);
-  fs::create_directory(dir() / "dummy");  // the temporary file cannot be created
   const Bytes adr = slurp(dir() / "KUNDEN.ADR");
   const Bytes id2 = slurp(dir() / "KUNDEN.ID2");
   s_eintrnr_v[1] = 1;
   s_eintrnr_v[2] = 12;
+  plat_fault_set(PlatFault::create, 1, DOSERR_ACCESS);  // the new file cannot be created
   EXPECT_EQ(del_m_eintr(2), 0);
+  EXPECT_EQ(plat_fault_fired(), 1);
   EXPECT_TRUE(Meldungen::shown("Fehler beim Abspeichern")) << Meldungen::all();
   EXPECT_EQ(slurp(dir() / "KUNDEN.ADR"), adr);
   EXPECT_EQ(slurp(dir() / "KUNDEN.ID2"), id2);
   EXPECT_EQ(act_gr_eintrnr, 12);
   EXPECT_EQ(dbank_flag, 1);
-  EXPECT_TRUE(fs::is_directory(dir() / "dummy"));
+  int dateien = 0;
+  for (const auto& e : fs::directory_iterator(dir())) dateien += e.path().stem() != "KUNDEN";
+  EXPECT_EQ(dateien, 0);
 }
 
-// After the old file is deleted the rename can still fail: here a second host file
-// whose name differs only in case stands in the way. The compacted records then
-// reach the old name by a copy, and "dummy" goes.
+// A second host file whose name differs only in case does not stand in the way: the
+// compacted file takes the place of the one that was loaded.
 TEST_F(DelMEintr, BlockedRenameStillLeavesTheCompactedFileUnderTheOldName) {
   const std::vector<adr_ch> recs = german(5);
   write_set("KUNDEN", recs);

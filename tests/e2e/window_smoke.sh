@@ -1,9 +1,12 @@
 #!/bin/sh
-# QUB1 in a real SDL window under Xvfb on the real clock: the main menu comes up, a shot is
-# taken, "E" "j" end the program with status 0.
+# The real window under Xvfb on the real clock.
+# QUB1: the main menu comes up, a shot is taken, "E" "j" end the program with status 0.
+# QUB_IMP: its first text screen, captured from the window (xwd) while the program
+# waits, must be its headless shot pixel for pixel, scaled by the window's factor.
 set -e
 BIN="$1"
 TMP="$2/window_smoke"
+VERGLEICH="$3"
 rm -rf "$TMP"
 mkdir -p "$TMP"
 printf 'wait 0.5\nshot m\nE\nshot q\nj\n' >"$TMP/keys.txt"
@@ -16,3 +19,24 @@ cat "$TMP/out.log"
 grep -q '^ KORVANT (Version 2.1)' "$TMP/shots/m.txt" || { echo "no title row"; cat "$TMP/shots/m.txt"; exit 1; }
 grep -q 'Programm beenden ?' "$TMP/shots/q.txt" || { echo "no end dialog"; exit 1; }
 echo "window smoke test passed"
+
+[ -n "$VERGLEICH" ] || exit 0
+IMP="$TMP/imp"
+mkdir -p "$IMP"
+# The shot is taken while the program waits; the capture follows it during the
+# second wait, then "E" ends the import.
+printf 'wait 0.5\nshot text\nwait 1\nE\n' >"$IMP/keys.txt"
+cat >"$IMP/run.sh" <<EOS
+"$BIN/korvant-run" --work "$IMP/work" --init --display sdl --clock real \
+  --keys "$IMP/keys.txt" --shots "$IMP/shots" qub_imp >"$IMP/out.log" 2>&1 &
+i=0
+while [ ! -f "$IMP/shots/text.txt" ] && [ \$i -lt 100 ]; do sleep 0.05; i=\$((i+1)); done
+xwd -name qub_imp -silent -nobdrs >"$IMP/fenster.xwd" || echo "no window capture"
+wait \$! || echo "qub_imp: exit status \$?"
+EOS
+xvfb-run -a -s "-screen 0 1280x1024x24" sh "$IMP/run.sh" >"$IMP/run.log" 2>&1 || true
+cat "$IMP/out.log" "$IMP/run.log"
+[ -s "$IMP/run.log" ] && exit 1
+pngtopnm "$IMP/shots/text.png" >"$IMP/text.ppm"
+"$VERGLEICH" "$IMP/fenster.xwd" "$IMP/text.ppm" || { echo "QUB_IMP's window differs from its headless shot"; exit 1; }
+echo "window text screen test passed"

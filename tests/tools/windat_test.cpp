@@ -317,4 +317,71 @@ TEST(Qub1WindowTexts, MainMenuTextsStayClearOfWhatTheProgramDraws) {
   EXPECT_EQ(by_row[4], "Programm beenden");
 }
 
+// QUB2's 31 windows in their declaration order (window numbers 1-31).
+constexpr Window kQub2Windows[] = {
+    {1, 7, 28, 0, 79, false},   {3, 2, 13, 10, 51, false},  {4, 4, 10, 10, 51, false},
+    {5, 1, 12, 20, 51, false},  {6, 2, 21, 4, 68, false},   {8, 0, 29, 0, 79, true},
+    {9, 0, 29, 0, 79, false},   {10, 1, 5, 20, 63, true},   {11, 1, 9, 20, 61, false},
+    {12, 1, 8, 20, 61, false},  {13, 0, 29, 0, 79, false},  {14, 0, 13, 10, 69, false},
+    {16, 1, 13, 20, 60, false}, {21, 28, 29, 0, 79, false}, {24, 8, 27, 2, 25, false},
+    {25, 0, 7, 10, 43, false},  {26, 2, 20, 15, 33, false}, {28, 0, 24, 0, 79, false},
+    {29, 3, 11, 20, 44, false}, {30, 2, 16, 22, 44, false}, {31, 5, 9, 20, 50, false},
+    {32, 1, 12, 10, 52, false}, {33, 0, 29, 0, 79, true},   {34, 1, 27, 10, 50, false},
+    {35, 2, 9, 30, 50, false},  {36, 1, 18, 20, 49, false}, {37, 1, 19, 2, 33, false},
+    {38, 1, 27, 1, 76, false},  {39, 10, 17, 10, 65, true}, {40, 1, 12, 20, 67, false},
+    {46, 2, 21, 20, 51, false},
+};
+static_assert(std::size(kQub2Windows) == 31);
+
+TEST(Qub2WindowTexts, GeneratedFileFitsTheWindows) {
+  Windat w = parse_windat(read_bytes(std::string(KORVANT_DATA_DIR) + "/WINDAT.WD2"));
+  ASSERT_GT(w.n, 0) << "WINDAT.WD2 missing or empty";
+  for (const Window& win : kQub2Windows) {
+    SCOPED_TRACE("text " + std::to_string(win.text));
+    const auto frame = w.frame(win.text);
+    if (frame != std::array<int, 4>{}) {
+      EXPECT_EQ(frame, (std::array<int, 4>{win.top, win.bottom, win.left, win.right}));
+    }
+    const int n = w.count(win.text);
+    if (!win.program_draws) {
+      EXPECT_GE(n, 1);
+    }
+    for (int k = 0; k < n; ++k) {
+      ASSERT_TRUE(w.blocks.count(win.text));
+      const int len = static_cast<int>(w.blocks.at(win.text)[static_cast<size_t>(k)].size());
+      EXPECT_GE(w.row(win.text, k), win.top) << "line " << k;
+      EXPECT_LE(w.row(win.text, k), win.bottom) << "line " << k;
+      EXPECT_GE(w.col(win.text, k), win.left) << "line " << k;
+      EXPECT_LE(w.col(win.text, k) + len - 1, win.right) << "line " << k;
+    }
+  }
+  for (const auto& [t, lines] : w.blocks) {
+    bool known = false;
+    for (const Window& win : kQub2Windows) known = known || win.text == t;
+    EXPECT_TRUE(known) << "text " << t << " belongs to no window";
+  }
+}
+
+TEST(Qub2WindowTexts, MenuEntriesStandWhereTheMenuHighlightsThem) {
+  Windat w = parse_windat(read_bytes(std::string(KORVANT_DATA_DIR) + "/WINDAT.WD2"));
+  ASSERT_GT(w.n, 0);
+  struct Entry {
+    int text, row, col;
+    const char* el;  // code page 437
+  };
+  const Entry entries[] = {
+      {30, 3, 24, "Adressendatei laden"}, {30, 12, 24, "ausf\x81llen/drucken"},
+      {30, 15, 24, "Programm beenden"},   {46, 7, 22, "Umriss/Schattendruck ein/aus"},
+      {46, 17, 22, "Schmalschrift ein/aus"}, {4, 6, 12, "Papier:"},
+  };
+  for (const Entry& e : entries) {
+    bool found = false;
+    for (int k = 0; k < w.count(e.text); ++k)
+      found = found || (w.row(e.text, k) == e.row && w.col(e.text, k) == e.col &&
+                        w.blocks.at(e.text)[static_cast<size_t>(k)] == e.el);
+    EXPECT_TRUE(found) << e.el;
+  }
+  EXPECT_EQ(w.count(39), 0);
+}
+
 }  // namespace

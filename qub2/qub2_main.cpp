@@ -1,0 +1,276 @@
+// QUB2's start-up sequence, the fixed frame and the main menu.
+#include "qub2/qub2_main.h"
+
+#include <cstring>
+#include <string>
+
+#include "addresses/adr_file.h"
+#include "addresses/browse.h"
+#include "addresses/entry_form.h"
+#include "addresses/index_files.h"
+#include "addresses/search.h"
+#include "letters/brief_edit.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "printing/adressdruck.h"
+#include "printing/driver.h"
+#include "printing/engine.h"
+#include "printing/spool.h"
+#include "qub2/qub2_buffers.h"
+#include "qub2/qub2_formular.h"
+#include "qub2/qub2_maus.h"
+#include "qub2/qub2_windows.h"
+#include "screen/cells.h"
+#include "screen/end_dialog.h"
+#include "screen/help_viewer.h"
+#include "screen/input.h"
+#include "screen/mouse_emu.h"
+#include "screen/startup.h"
+#include "screen/windows.h"
+
+namespace {
+
+constexpr int qub2_icons = 11;  // icons in "icon2"
+constexpr int icon_ende = 5;    // the "Ende" icon, shown by the end dialog
+
+constexpr const char* txt_kein_formular = "Kein Etikett im Speicher";
+
+// A table is right when it ends with key 0, each length is that of its text and each
+// shown hotkey letter stands in its text at the hotkey column.
+template <size_t N>
+constexpr bool tabelle_stimmt(const std::array<u_ch, N>& t) {
+  if (t[N - 1].key != 0) return false;
+  for (size_t i = 0; i + 1 < N; ++i) {
+    const u_ch& e = t[i];
+    if (e.key == 0 || e.el == nullptr || e.flag != 1) return false;
+    if (static_cast<int16_t>(std::char_traits<char>::length(e.el)) != e.lg) return false;
+    if (e.bssp < e.col || e.bssp >= e.col + e.lg) return false;
+    if (static_cast<unsigned char>(e.el[e.bssp - e.col]) != e.bcode) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The entry texts are the fixed texts of window30 (WINDAT.WD2); the selection driver
+// draws the hotkey letters and the highlight over them. The selecting character is the
+// lower-case letter in every entry.
+constexpr std::array<u_ch, ausw1_anz + 2> ausw1{{
+    // key  text                        lg  row col flag hotkey col, char  acode
+    {'1', "Adressendatei laden",        19,  3, 24, 1, 24, 'A', 'a'},
+    {'2', "Serienbrief",                11,  5, 24, 1, 24, 'S', 's'},
+    {'3', "laden",                       5,  9, 24, 1, 24, 'l', 'l'},
+    {'4', "entwerfen",                   9, 10, 24, 1, 24, 'e', 'e'},
+    {'5', "korrigieren",                11, 11, 24, 1, 24, 'k', 'k'},
+    {'6', "ausf\x81llen/drucken",       17, 12, 24, 1, 27, 'f', 'f'},
+    {'7', "Anpassung",                   9, 13, 24, 1, 26, 'p', 'p'},
+    {'8', "Programm beenden",           16, 15, 24, 1, 33, 'b', 'b'},
+    {0, nullptr, 0, 0, 0, 0, 0, 0, 0},
+}};
+static_assert(ausw1.size() == 9 && tabelle_stimmt(ausw1));
+
+constexpr std::array<const char*, ausw1_anz + 1> htxt_ausw1{{
+    "Adressen -Datei von Diskette oder Festplatte laden",
+    "Serienbrief/Rundschreiben erstellen",
+    "Formular laden",
+    "Formular entwerfen",
+    "Formular korrigieren",
+    "Formular ausf\x81llen drucken",
+    "Formular -Anpassung",
+    "Programm beenden",
+}};
+static_assert(htxt_ausw1.size() == 8);
+
+extern const char* const qub2_ext_v[6] = {"*.QUB", "*.ADR", "*.BRF", "*.MSK", "*.PCX", "*.ICO"};
+
+namespace {
+
+void balken(int x1, int y1, int x2, int y2, int farbe) {
+  plat_set_fill_style(FILL_SOLID, farbe);
+  plat_bar(x1, y1, x2, y2);
+}
+
+void linie(int x1, int y1, int x2, int y2) {
+  plat_set_color(color0);
+  plat_line(x1, y1, x2, y2);
+}
+
+// A row of 80 cells: text from column 0, blanks after it.
+void zeile80(int zl, const char* text) {
+  char z[81];
+  std::memset(z, ' ', 80);
+  z[80] = '\0';
+  std::memcpy(z, text, std::strlen(text));
+  wr_str(zl, 0, 79, color0, z);
+}
+
+// The fixed frame: title row, file row, the work area in the interleaving pattern,
+// the bar above the message row and the message row.
+void rahmen_zeichnen() {
+  balken(0, 0, 639, 15, color2);
+  zeile80(0, " KORVANT (Version 2.1)");
+  balken(0, 16, 639, 31, color6);
+  zeile80(1, " Datei:");
+  balken(0, 448, 639, 463, color6);
+  balken(0, 464, 639, 479, color15);
+  linie(0, 15, 639, 15);
+  plat_set_fill_style(FILL_INTERLEAVE, color3);
+  plat_bar(0, 32, 639, 447);
+  linie(0, 448, 639, 448);
+  linie(0, 463, 639, 463);
+}
+
+// Where the shared address screens draw: QUB2's windows and cells.
+void adressen_fenster() {
+  adr_abfr_window = window39;
+  adr_abfr_wtxt = wtxt39;
+  adr_abfr_zl = abfr_zl;
+  adr_abfr_sp = abfr_sp;
+  adr_name_zl = 1;
+  adr_name_sp = 8;
+  adr_name_farbe = color6;
+  adr_sort_window = window5;
+  adr_sort_wtxt = wtxt5;
+  adr_sorthilfe_window = window11;
+  adr_sorthilfe_wtxt = wtxt11;
+  adr_such_window = window40;
+  adr_such_wtxt = wtxt40;
+  adr_filter_window = window9;
+  adr_filter_wtxt = wtxt9;
+  adr_suchhilfe_window = window12;
+  adr_suchhilfe_wtxt = wtxt12;
+  adr_view_window = window28;
+  adr_view_wtxt = wtxt28;
+  adr_liste_window = window37;
+  adr_liste_wtxt = wtxt37;
+  // The address selection of the letter and form printing.
+  drck_ausw_window = window16;
+  drck_ausw_wtxt = wtxt16;
+}
+
+// "OK" on the message row for a second, for a file that was loaded.
+void ok_zeigen() { ok_mldg(); }
+
+}  // namespace
+
+void qub2_ende_einrichten() {
+  ende_window = window39;
+  ende_wtxt = wtxt39;
+  ende_icon = icon_ende;
+  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
+}
+
+void qub2_menue_aktion(char key) {
+  switch (key) {
+    case '1':
+      (void)load_dbank();
+      if (dbank_flag == 1) {
+        write_adrname();
+        ok_zeigen();
+      }
+      break;
+    case '2':
+      schreibe_brf();
+      break;
+    // The form entries: see qub2_formular.h.
+    case '3':
+      formular_laden();
+      if (formular_im_speicher()) ok_zeigen();
+      break;
+    case '4':
+      formular_entwerfen();
+      break;
+    case '5':
+      if (formular_im_speicher()) formular_korrigieren();
+      else pr_message(txt_kein_formular);
+      break;
+    case '6':
+      if (formular_im_speicher()) formular_ausfuellen();
+      else pr_message(txt_kein_formular);
+      break;
+    case '7':
+      if (formular_im_speicher()) formular_anpassung();
+      else pr_message(txt_kein_formular);
+      break;
+    case '8':
+      abfr_ende();
+      break;
+    default:
+      break;
+  }
+}
+
+void qub_datei_menue() {
+  VWOPEN(window30, wtxt30);
+  int8_t sel = '1';
+  for (;;) {
+    // The window's close button ends the program through the end dialog.
+    plat_set_close_key(key_char('b'));
+    const int taste = ausw_menue3(ausw1.data(), &sel, ausw1_anz, htxt_ausw1.data());
+    plat_set_close_key(0);
+    if (taste != k_enter) continue;
+    qub2_menue_aktion(static_cast<char>(sel));
+  }
+}
+
+void qub2_main() {
+  int knoepfe = 0;
+  mstatus(&maus_status, &knoepfe);
+  if (maus_status) {
+    init_emu();
+    mratio(16, 16);
+    mspeed(64);
+  }
+  // Ctrl-Break and Ctrl-C are ignored; critical device errors simply fail the call.
+  plat_ignore_break();
+  plat_gfx_init();
+
+  anz_icons = qub2_icons;  // init reserves the icon store for them
+  prg_end_tick_restore = altint_1c;
+  const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2"};
+  init(cfg);
+
+  if (load_all_icons("icon2") == 0) {
+    pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
+    prg_end();
+  }
+  plat_printer_set_report(pr_message);
+  qub2_puffer_verteilen();
+  emu_contexts = qub2_maus_kontexte();
+  qub2_ende_einrichten();
+  adressen_fenster();
+  formular_einrichten();
+
+  // The help file: two one-page texts (form designer, form fill-in).
+  htxt_datname = "qub2.hlp";
+  htxt_anzseiten[0] = 0;
+  htxt_anzseiten[1] = 1;
+  htxt_anzseiten[2] = 1;
+
+  // The file choosers: QUB2's categories in window6, each starting in the current drive
+  // and directory; then the printer driver DRUCK.CNF names.
+  ext_v = qub2_ext_v;
+  ext_anz = 6;
+  chooser_window = window6;
+  chooser_wtxt = wtxt6;
+  first_dat_dir();
+  load_anf_treiber();
+
+  // The address state starts as in QUB1: the first entry of an empty record, in the
+  // first field of the entry form's mask.
+  eintr_nr = 1;
+  act_gr_eintrnr = 0;
+  ins_flag = 0;
+  act_feldnr = 0;
+  max_feldnr = max_feldnr1;
+  msk_ptr = adr_ptr1;
+  bszeile = msk_ptr[act_feldnr].zlpos;
+  bsspalte = msk_ptr[act_feldnr].sppos;
+  ausw_max = msk_ptr[act_feldnr].anzsp - 1;
+  adr_str1.fill(' ');
+
+  rahmen_zeichnen();
+  for (;;) qub_datei_menue();
+}

@@ -1,0 +1,58 @@
+// QUB2 started headless with key scripts: the frame, the main menu and the end dialog.
+#include <gtest/gtest.h>
+
+#include "e2e_util.h"
+
+namespace {
+
+e2e::Run qub2(const std::string& name, const std::string& keys) {
+  return e2e::run(name, keys, "", "qub2");
+}
+
+TEST(Qub2MainMenu, FrameAndMenuWithTheFirstEntryHighlighted) {
+  auto r = qub2("q2_frame", "shot m\n");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  // The read-back drops trailing blanks.
+  EXPECT_EQ(e2e::shot_row(r, "m", 0), " KORVANT (Version 2.1)");
+  EXPECT_EQ(e2e::shot_row(r, "m", 1), " Datei:");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "m", 3), 24, 19), "Adressendatei laden");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "m", 12), 24, 17), "ausfüllen/drucken");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "m", 15), 24, 16), "Programm beenden");
+  EXPECT_EQ(e2e::shot_row(r, "m", 29).rfind(" Adressen -Datei von Diskette oder Festplatte laden", 0), 0u);
+}
+
+TEST(Qub2MainMenu, FormEntriesWithoutAFormSayNoLabelInMemory) {
+  // Three in a row right after start, none opening a screen.
+  auto r = qub2("q2_no_form", "k\nshot a\nf\nshot b\np\nshot c\n");
+  ASSERT_EQ(r.status, 99);
+  for (const char* s : {"a", "b", "c"})
+    EXPECT_EQ(e2e::shot_row(r, s, 29).rfind(" Kein Etikett im Speicher", 0), 0u) << s;
+  // "Anpassung" is still the highlighted entry afterwards and its help line is back.
+  EXPECT_EQ(e2e::shot_row(r, "end", 29).rfind(" Formular -Anpassung", 0), 0u);
+}
+
+TEST(Qub2MainMenu, OnlyTheLowerCaseLetterChooses) {
+  auto r = qub2("q2_upper", "shot a\nA\nK\nshot b\n");
+  ASSERT_EQ(r.status, 99);
+  EXPECT_EQ(e2e::read_file(r.shots() / "a.png"), e2e::read_file(r.shots() / "b.png"));
+}
+
+TEST(Qub2MainMenu, ArrowsMoveTheHighlightAndItsHelpLine) {
+  auto r = qub2("q2_arrows", "Down\nshot a\nUp\nUp\nshot b\n");
+  ASSERT_EQ(r.status, 99);
+  EXPECT_EQ(e2e::shot_row(r, "a", 29).rfind(" Serienbrief/Rundschreiben erstellen", 0), 0u);
+  EXPECT_EQ(e2e::shot_row(r, "b", 29).rfind(" Programm beenden", 0), 0u);
+}
+
+TEST(Qub2MainMenu, EndDialogWithTheEndIcon) {
+  auto r = qub2("q2_end_no", "Up\nshot a\nb\nshot q\nx\nN\nshot b\n");
+  ASSERT_EQ(r.status, 99);
+  EXPECT_TRUE(e2e::has_run(r, "q", "Programm beenden ?"));
+  EXPECT_EQ(e2e::read_file(r.shots() / "a.png"), e2e::read_file(r.shots() / "b.png"));
+  auto j = qub2("q2_end_yes", "b\nj\n");
+  EXPECT_EQ(j.status, 0) << e2e::read_file(j.dir / "out.log");
+  auto enter = qub2("q2_end_enter", "Up\nEnter\nJ\n");
+  EXPECT_EQ(enter.status, 0);
+}
+
+}  // namespace
