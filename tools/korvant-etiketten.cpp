@@ -615,6 +615,7 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     std::fprintf(stderr, "%s, %s: %s\n", anzahl(etiketten, "Etikett", "Etiketten").c_str(),
                  anzahl(seiten, "Seite", "Seiten").c_str(), ausgabe.c_str());
   } else {
+    plat_printer_job_end();  // the job is complete: written now, reported below
     plat_printer_finish();
     std::fprintf(stderr, "%s, %s an %s\n", anzahl(etiketten, "Etikett", "Etiketten").c_str(),
                  anzahl(long(g_bytes), "Byte", "Bytes").c_str(), ausgabe.c_str());

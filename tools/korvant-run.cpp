@@ -2,7 +2,7 @@
 //
 //   korvant-run [--work DIR] [--init] [--display sdl|headless] [--clock real|virtual]
 //               [--date YYYY-MM-DDTHH:MM] [--keys FILE] [--shots DIR] [--printer TARGET]
-//               qub1|qub2|qubstart|qub_imp
+//               [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp
 //   korvant-run --work DIR --init
 //
 // The options become the KORVANT_* variables the programs read (paths made
@@ -25,6 +25,7 @@
 #include <system_error>
 
 #include "platform/fehlertext.h"
+#include "platform/printer/layout.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ constexpr std::array<std::string_view, 4> kPrograms = {"qub1", "qub2", "qubstart
 constexpr const char* kAufruf =
     "Aufruf: korvant-run [--work VERZ] [--init] [--display sdl|headless] [--clock real|virtual]\n"
     "                    [--date JJJJ-MM-TTTHH:MM] [--keys DATEI] [--shots VERZ] [--printer ZIEL]\n"
-    "                    qub1|qub2|qubstart|qub_imp\n"
+    "                    [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp\n"
     "       korvant-run --work VERZ --init\n";
 
 // --help: what korvant-run does and its options, on the standard output.
@@ -55,6 +56,8 @@ constexpr const char* kAufruf =
       "  --shots VERZ      Verzeichnis der Bildschirmfotos (NAME.png und NAME.txt)\n"
       "  --printer ZIEL    pdf:VERZ (Vorgabe pdf:Druckausgabe), cups:WARTESCHLANGE, file:PFAD,\n"
       "                    dev:PFAD, lp:WARTESCHLANGE, sim:PFAD\n"
+      "  --papier ART      Papier der Druckvorschau: A4 (Vorgabe), Letter oder endlos\n"
+      "  --versatz X,Y     verschiebt alles, was die Druckvorschau zeichnet, um X,Y mm\n"
       "  -h, --help        diese Hilfe\n",
       kAufruf);
   std::exit(0);
@@ -195,6 +198,16 @@ int main(int argc, char** argv) {
       ::setenv("KORVANT_SHOTS", absolute(value()).c_str(), 1);
     } else if (a == "--printer") {
       ::setenv("KORVANT_PRINTER", printer_target(value()).c_str(), 1);
+    } else if (a == "--papier") {
+      const std::string v = value();
+      PrnPaperKind kind;
+      if (!prn_paper_kind(v.c_str(), &kind)) usage("--papier erwartet A4, Letter oder endlos");
+      ::setenv("KORVANT_PAPIER", prn_paper_name(kind), 1);
+    } else if (a == "--versatz") {
+      const std::string v = value();
+      int64_t x = 0, y = 0;
+      if (!prn_paper_offset(v.c_str(), &x, &y)) usage("--versatz erwartet X,Y in mm, z. B. 1.5,-2 (höchstens 50 mm)");
+      ::setenv("KORVANT_VERSATZ", v.c_str(), 1);
     } else if (a == "--help" || a == "-h") {
       hilfe();
     } else if (!a.empty() && a[0] == '-') {
