@@ -608,6 +608,7 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     g_tmp.clear();
     std::fprintf(stderr, "%ld Etiketten, %d Seiten: %s\n", etiketten, seiten, ausgabe.c_str());
   } else {
+    plat_printer_job_end();  // the job is complete: written now, reported below
     plat_printer_finish();
     std::fprintf(stderr, "%ld Etiketten, %zu Bytes an %s\n", etiketten, g_bytes, ausgabe.c_str());
   }
