@@ -20,6 +20,7 @@
 #include "platform/printer_port.h"
 
 #include "platform/clock.h"
+#include "platform/fehlertext.h"
 #include "platform/internal.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -193,7 +194,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   char tmpl[] = "/tmp/korvant-lp-XXXXXX";
   int fd = ::mkstemp(tmpl);
   if (fd < 0) {
-    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", std::strerror(errno));
+    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", plat_fehlertext(errno).c_str());
     return;
   }
   ::unlink(tmpl);
@@ -216,7 +217,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   posix_spawn_file_actions_destroy(&fa);
   ::close(fd);
   if (rc != 0) {
-    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", std::strerror(rc));
+    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", plat_fehlertext(rc).c_str());
     return;
   }
   int status;
@@ -253,7 +254,7 @@ bool start_preview(Job& job) {
   if (g_target == Target::pdf) {
     if (!make_dirs(g_path)) {
       report("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
-             std::strerror(errno) + ")");
+             plat_fehlertext(errno) + ")");
       return false;
     }
     PlatDateTime dt;
@@ -280,7 +281,7 @@ bool start_preview(Job& job) {
     if (pv->part.empty() || !pv->pdf.open(pv->part.c_str())) {
       if (!err) err = errno;
       if (!pv->part.empty()) ::unlink(pv->part.c_str());
-      report("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" + std::strerror(err) + ")");
+      report("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" + plat_fehlertext(err) + ")");
       return false;
     }
   } else {
@@ -288,7 +289,7 @@ bool start_preview(Job& job) {
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-druck-XXXXXX.pdf";
     int fd = ::mkstemps(tmpl.data(), 4);
     if (fd < 0) {
-      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + std::strerror(errno) +
+      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + plat_fehlertext(errno) +
              ")");
       return false;
     }
@@ -296,7 +297,7 @@ bool start_preview(Job& job) {
     pv->file = tmpl;
     if (!pv->pdf.open(pv->file.c_str())) {
       ::unlink(pv->file.c_str());
-      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + std::strerror(errno) +
+      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + plat_fehlertext(errno) +
              ")");
       return false;
     }
@@ -363,7 +364,7 @@ void pdf_to_lp(const std::string& file, const std::string& media) {
   posix_spawn_file_actions_destroy(&fa);
   if (null_fd >= 0) ::close(null_fd);
   if (rc != 0) {
-    report(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + std::strerror(rc) + ")");
+    report(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
   } else {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
