@@ -34,7 +34,6 @@ namespace {
 
 constexpr int qub2_icons = 11;  // icons in "icon2"
 constexpr int icon_ende = 5;    // the "Ende" icon, shown by the end dialog
-constexpr int k_enter = 13;
 
 constexpr const char* txt_kein_formular = "Kein Etikett im Speicher";
 
