@@ -611,6 +611,7 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     g_tmp.clear();
     std::fprintf(stderr, "%ld Etiketten, %d Seiten: %s\n", etiketten, seiten, ausgabe.c_str());
   } else {
+    plat_printer_job_end();  // the job is complete: written now, reported below
     plat_printer_finish();
     // A job the target did not complete (a full disk under pdf:, lp failing or
     // missing) was reported above and is no success.

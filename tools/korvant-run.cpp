@@ -2,7 +2,7 @@
 //
 //   korvant-run [--work DIR] [--init] [--display sdl|headless] [--clock real|virtual]
 //               [--date YYYY-MM-DDTHH:MM] [--keys FILE] [--shots DIR] [--printer TARGET]
-//               qub1|qub2|qubstart|qub_imp
+//               [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp
 //
 // The options become the KORVANT_* variables the programs read (paths made
 // absolute first); --init copies the data files into the work directory where
@@ -21,6 +21,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/printer/layout.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,7 +34,9 @@ constexpr std::array<std::string_view, 4> kPrograms = {"qub1", "qub2", "qubstart
   std::fprintf(stderr,
                "usage: korvant-run [--work DIR] [--init] [--display sdl|headless] [--clock real|virtual]\n"
                "                   [--date YYYY-MM-DDTHH:MM] [--keys FILE] [--shots DIR] [--printer TARGET]\n"
-               "                   qub1|qub2|qubstart|qub_imp\n");
+               "                   [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp\n"
+               "  --papier   paper of the preview printer (default A4)\n"
+               "  --versatz  offset of everything the preview printer draws, X,Y in mm\n");
   std::exit(2);
 }
 
@@ -158,6 +162,16 @@ int main(int argc, char** argv) {
       ::setenv("KORVANT_SHOTS", absolute(value()).c_str(), 1);
     } else if (a == "--printer") {
       ::setenv("KORVANT_PRINTER", printer_target(value()).c_str(), 1);
+    } else if (a == "--papier") {
+      const std::string v = value();
+      PrnPaperKind kind;
+      if (!prn_paper_kind(v.c_str(), &kind)) usage("--papier takes A4, Letter or endlos");
+      ::setenv("KORVANT_PAPIER", prn_paper_name(kind), 1);
+    } else if (a == "--versatz") {
+      const std::string v = value();
+      int64_t x = 0, y = 0;
+      if (!prn_paper_offset(v.c_str(), &x, &y)) usage("--versatz takes X,Y in mm, e.g. 1.5,-2 (at most 50 mm)");
+      ::setenv("KORVANT_VERSATZ", v.c_str(), 1);
     } else if (a == "--help" || a == "-h") {
       usage(nullptr);
     } else if (!a.empty() && a[0] == '-') {
