@@ -20,6 +20,7 @@
 #include "platform/printer_port.h"
 
 #include "platform/clock.h"
+#include "platform/fehlertext.h"
 #include "platform/internal.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -217,7 +218,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
-                   std::strerror(errno) + ")");
+                   plat_fehlertext(errno) + ")");
     return;
   }
   ::unlink(tmpl.c_str());
@@ -232,7 +233,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
     int err = errno;
     ::close(fd);
     report_failure(std::string("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden (") +
-                   std::strerror(err ? err : ENOSPC) + ")");
+                   plat_fehlertext(err ? err : ENOSPC) + ")");
     return;
   }
   ::lseek(fd, 0, SEEK_SET);
@@ -252,7 +253,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   ::close(fd);
   if (rc != 0) {
     if (err_fd >= 0) ::close(err_fd);
-    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + std::strerror(rc) + ")");
+    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
     return;
   }
   int status = 0;
@@ -296,7 +297,7 @@ bool start_preview(Job& job) {
   if (g_target == Target::pdf) {
     if (!make_dirs(g_path)) {
       report_failure("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
-                     std::strerror(errno) + ")");
+                     plat_fehlertext(errno) + ")");
       return false;
     }
     PlatDateTime dt;
@@ -324,7 +325,7 @@ bool start_preview(Job& job) {
       if (!err) err = errno;
       if (!pv->part.empty()) ::unlink(pv->part.c_str());
       report_failure("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" +
-                     std::strerror(err) + ")");
+                     plat_fehlertext(err) + ")");
       return false;
     }
   } else {
@@ -333,7 +334,7 @@ bool start_preview(Job& job) {
     int fd = ::mkstemps(tmpl.data(), 4);
     if (fd < 0) {
       report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
-                     std::strerror(errno) + ")");
+                     plat_fehlertext(errno) + ")");
       return false;
     }
     ::close(fd);
@@ -341,7 +342,7 @@ bool start_preview(Job& job) {
     if (!pv->pdf.open(pv->file.c_str())) {
       ::unlink(pv->file.c_str());
       report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
-                     std::strerror(errno) + ")");
+                     plat_fehlertext(errno) + ")");
       return false;
     }
   }
@@ -395,7 +396,7 @@ void pdf_to_lp(const std::string& file, const std::string& media) {
   posix_spawn_file_actions_destroy(&fa);
   if (null_fd >= 0) ::close(null_fd);
   if (rc != 0) {
-    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + std::strerror(rc) + ")");
+    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
   } else {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
