@@ -18,6 +18,7 @@
 int adr_view_window = 25, adr_view_wtxt = 28;
 int adr_delhilfe_window = 24, adr_delhilfe_wtxt = 27;
 void (*adr_liste_drucken)(int k) = nullptr;
+int16_t adr_liste_anz = 0;
 
 namespace {
 
@@ -291,6 +292,7 @@ void dat_mark_drck() {
   marke_zeigen(color15);
   if (mark_tasten(mark_art{color15, false, true, txt_frage_drucken}) == 1) {
     const int k = markierte_listen();
+    adr_liste_anz = static_cast<int16_t>(k);
     // The label printing with addresses prints the entries of s_eintrnr_v[1..k].
     if (k == 0)
       pr_message(txt_nichts_markiert);
@@ -333,6 +335,7 @@ int dat_such_drck(int flag) {
     wr_char(mldg_zl, 1, block, color15, mldg_lgth);
     if (!frage(txt_frage_weiter)) break;
   }
+  adr_liste_anz = static_cast<int16_t>(k);
   if (k == 0) return 0;
   // Unless flag is 2, the label printing with addresses prints the k entries.
   if (flag != 2 && adr_liste_drucken != nullptr) adr_liste_drucken(k);

@@ -39,6 +39,9 @@ void view_daten();
 void dat_del();
 // Mark and print: the marked entries, ascending, in s_eintrnr_v[1..k] for printing.
 void dat_mark_drck();
+// The number k of entries the last mark or search screen collected into s_eintrnr_v
+// (0 when it was left without any).
+extern int16_t adr_liste_anz;
 // The label printing of the entries s_eintrnr_v[1..k] (set by the program; nullptr:
 // the collected entries are not printed).
 extern void (*adr_liste_drucken)(int k);

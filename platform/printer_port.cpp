@@ -1,15 +1,17 @@
 // The first parallel port: what stands behind it is chosen by KORVANT_PRINTER.
 //   pdf:DIR     the preview printer: each job rendered to DIR/JJJJ-MM-TT_hhmmss_N.pdf
 //               (the default: pdf:Druckausgabe)
-//   cups:QUEUE  the preview printer's PDF of each job handed to "lp -d QUEUE FILE"
+//   cups:QUEUE  the preview printer's PDF of each job handed to "lp -d QUEUE FILE" with
+//               its paper size and without scaling
 //   file:PATH   bytes appended raw to PATH
 //   dev:PATH    bytes written to a printer device; a parallel port gives its status lines
 //   lp:QUEUE    each job handed to the print spooler as "lp -d QUEUE -o raw"
 //   sim:PATH    like file:, with the status the key script sets
 // A relative PATH or DIR is taken from the directory the program started in.
 //
-// The bytes come in jobs: a job starts with its first byte and ends when no byte
-// has come for 5 s of the program clock, or at the end of the program. The tick
+// The bytes come in jobs: a job starts with its first byte and ends when the program
+// says it is complete (plat_printer_job_end), when no byte has come for 5 s of the
+// program clock, or at the end of the program. The tick
 // thread of the real clock sends while the program's thread polls, so the port's
 // state sits behind one mutex. The preview printer lays out each byte as it comes and
 // writes every page out as it ends, so a job's memory does not grow with its pages.
@@ -18,6 +20,7 @@
 #include "platform/printer_port.h"
 
 #include "platform/clock.h"
+#include "platform/fehlertext.h"
 #include "platform/internal.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -58,6 +61,7 @@ enum class Target { file, dev, lp, sim, pdf, cups };
 
 // The preview printer's side of a job: the interpreter and the PDF it writes.
 struct Preview {
+  int64_t first_w = 0, first_h = 0;  // size of the first page, 1/10800 inch
   PrnPdfWriter pdf;
   std::unique_ptr<PrnInterpreter> printer;
   std::string file;        // cups: the scratch file for lp
@@ -86,6 +90,8 @@ std::atomic<int> g_type{2};
 std::atomic<int> g_sim{kReady};
 std::atomic<int64_t> g_last_byte_us{0};
 bool g_preview_fault = false;  // the last preview job could not be started
+PrnPaper g_paper;              // the preview printer's paper and offset
+int64_t g_rows_first = 0, g_rows_pitch = 0;  // label rows for the next preview job
 
 // Reports of finished preview jobs (UTF-8), waiting for the program's thread.
 std::mutex g_report_mx;
@@ -188,7 +194,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   char tmpl[] = "/tmp/korvant-lp-XXXXXX";
   int fd = ::mkstemp(tmpl);
   if (fd < 0) {
-    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", std::strerror(errno));
+    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", plat_fehlertext(errno).c_str());
     return;
   }
   ::unlink(tmpl);
@@ -211,7 +217,7 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   posix_spawn_file_actions_destroy(&fa);
   ::close(fd);
   if (rc != 0) {
-    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", std::strerror(rc));
+    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", plat_fehlertext(rc).c_str());
     return;
   }
   int status;
@@ -248,7 +254,7 @@ bool start_preview(Job& job) {
   if (g_target == Target::pdf) {
     if (!make_dirs(g_path)) {
       report("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
-             std::strerror(errno) + ")");
+             plat_fehlertext(errno) + ")");
       return false;
     }
     PlatDateTime dt;
@@ -275,7 +281,7 @@ bool start_preview(Job& job) {
     if (pv->part.empty() || !pv->pdf.open(pv->part.c_str())) {
       if (!err) err = errno;
       if (!pv->part.empty()) ::unlink(pv->part.c_str());
-      report("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" + std::strerror(err) + ")");
+      report("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" + plat_fehlertext(err) + ")");
       return false;
     }
   } else {
@@ -283,7 +289,7 @@ bool start_preview(Job& job) {
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-druck-XXXXXX.pdf";
     int fd = ::mkstemps(tmpl.data(), 4);
     if (fd < 0) {
-      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + std::strerror(errno) +
+      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + plat_fehlertext(errno) +
              ")");
       return false;
     }
@@ -291,15 +297,24 @@ bool start_preview(Job& job) {
     pv->file = tmpl;
     if (!pv->pdf.open(pv->file.c_str())) {
       ::unlink(pv->file.c_str());
-      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + std::strerror(errno) +
+      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + plat_fehlertext(errno) +
              ")");
       return false;
     }
   }
   Preview* p = pv.get();
-  pv->printer = std::make_unique<PrnInterpreter>(job.type, [p](PrnPage& page) {
-    if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
-  });
+  pv->printer = std::make_unique<PrnInterpreter>(
+      job.type,
+      [p](PrnPage& page) {
+        if (page.number == 1) {
+          p->first_w = page.width;
+          p->first_h = page.height;
+        }
+        if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
+      },
+      g_paper);
+  if (g_rows_pitch > 0) pv->printer->label_rows(g_rows_first, g_rows_pitch);
+  g_rows_first = g_rows_pitch = 0;
   job.preview = std::move(pv);
   return true;
 }
@@ -316,9 +331,20 @@ std::string first_line(int fd) {
   return s;
 }
 
-// Hands the job's PDF to the print spooler ("lp -d QUEUE FILE", no shell) and waits
-// for it; lp has the file in its queue when it ends.
-void pdf_to_lp(const std::string& file) {
+// The paper of a job for the print spooler: the sheet, or on continuous paper the size
+// of the job's first page in whole millimetres.
+std::string media_option(const Preview& pv) {
+  if (g_paper.kind == PrnPaperKind::a4) return "media=A4";
+  if (g_paper.kind == PrnPaperKind::letter) return "media=Letter";
+  auto mm = [](int64_t u) { return std::to_string((u * 254 + PRN_ZEILEN_EINHEIT * 5) / (PRN_ZEILEN_EINHEIT * 10)); };
+  return "media=Custom." + mm(pv.first_w) + "x" + mm(pv.first_h) + "mm";
+}
+
+// Hands the job's PDF to the print spooler ("lp -d QUEUE -o media=... -o
+// print-scaling=none FILE", no shell) and waits for it; lp has the file in its queue
+// when it ends. The PDF's pages are the paper: the spooler is asked not to scale them,
+// so the labels land at their millimetres.
+void pdf_to_lp(const std::string& file, const std::string& media) {
   char tmpl[] = "/tmp/korvant-lp-err-XXXXXX";
   int err_fd = ::mkstemp(tmpl);
   if (err_fd >= 0) ::unlink(tmpl);
@@ -330,15 +356,15 @@ void pdf_to_lp(const std::string& file) {
     posix_spawn_file_actions_adddup2(&fa, null_fd, 1);
   }
   if (err_fd >= 0) posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
-  std::string queue = g_path, path = file;
-  char a0[] = "lp", a1[] = "-d";
-  char* argv[] = {a0, a1, queue.data(), path.data(), nullptr};
+  std::string queue = g_path, path = file, paper = media;
+  char a0[] = "lp", a1[] = "-d", a3[] = "-o", a5[] = "-o", a6[] = "print-scaling=none";
+  char* argv[] = {a0, a1, queue.data(), a3, paper.data(), a5, a6, path.data(), nullptr};
   pid_t pid;
   int rc = ::posix_spawnp(&pid, "lp", &fa, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&fa);
   if (null_fd >= 0) ::close(null_fd);
   if (rc != 0) {
-    report(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + std::strerror(rc) + ")");
+    report(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
   } else {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -386,7 +412,7 @@ void end_preview(Preview& pv) {
     }
   } else {
     if (ok) {
-      pdf_to_lp(pv.file);
+      pdf_to_lp(pv.file, media_option(pv));
     } else {
       report("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden");
     }
@@ -452,6 +478,14 @@ void plat_printer_init() noexcept {
   g_sim.store(kReady);
   g_last_byte_us.store(0);
   g_preview_fault = false;
+  g_rows_first = g_rows_pitch = 0;
+  g_paper = PrnPaper{};
+  if (const char* papier = std::getenv("KORVANT_PAPIER"); papier && *papier &&
+      !prn_paper_kind(papier, &g_paper.kind))
+    std::fprintf(stderr, "KORVANT_PAPIER=%s: unbekanntes Papier (A4, Letter oder endlos), Ausgabe auf A4\n", papier);
+  if (const char* versatz = std::getenv("KORVANT_VERSATZ"); versatz && *versatz &&
+      !prn_paper_offset(versatz, &g_paper.offset_x, &g_paper.offset_y))
+    std::fprintf(stderr, "KORVANT_VERSATZ=%s: erwartet X,Y in mm (z. B. 1.5,-2), ohne Versatz\n", versatz);
   const char* env = std::getenv("KORVANT_PRINTER");
   std::string_view t = env && *env ? env : "pdf:Druckausgabe";
   auto rest = [&](std::string_view prefix) { return t.substr(prefix.size()); };
@@ -507,6 +541,12 @@ int plat_printer_send(uint8_t byte) noexcept {
   return status_locked();
 }
 
+void plat_printer_label_rows(int64_t first, int64_t pitch) noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  g_rows_first = first;
+  g_rows_pitch = pitch;
+}
+
 void plat_printer_set_type(int type) noexcept {
   if (type >= 1 && type <= 5) g_type.store(type);
 }
@@ -528,6 +568,16 @@ int plat_printer_sim_state(const char* state) noexcept {
     }
   }
   return 0;
+}
+
+bool plat_printer_has_cable() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  return g_target == Target::dev || g_target == Target::sim;
+}
+
+void plat_printer_job_end() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  end_job();
 }
 
 void plat_printer_poll() noexcept {

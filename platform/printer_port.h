@@ -19,9 +19,24 @@ int plat_printer_send(uint8_t byte) noexcept;
 // Printer type 1-5 of the driver in use (default 2); a job is read with the type in
 // force at its first byte.
 void plat_printer_set_type(int type) noexcept;
+// The preview printer's paper and offset (pdf:, cups:), read by plat_printer_init from
+// KORVANT_PAPIER (A4, Letter or endlos; default A4) and KORVANT_VERSATZ ("X,Y" in mm,
+// default 0,0). A value that cannot be read is reported on the standard error output
+// and the default holds.
+// Label rows on continuous paper for the next preview job: the first row's top below
+// the top of the form and the pitch of the rows, 1/10800 inch. The job's PDF pages then
+// hold whole rows. Sheets ignore it.
+inline constexpr int64_t PRN_ZEILEN_EINHEIT = 10800;  // units of the label row hint a inch
+void plat_printer_label_rows(int64_t first, int64_t pitch) noexcept;
 // The simulated printer's state from the key script: ready|busy|paperout|offline|error.
 // Returns 0 for an unknown state.
 int plat_printer_sim_state(const char* state) noexcept;
+// False when no cable stands behind the port (pdf:, cups:, file:, lp:): the bytes may
+// leave the spooler as fast as they come; dev: and sim: have one.
+bool plat_printer_has_cable() noexcept;
+// The program has sent the last byte of a job: the job ends now (a preview job's PDF is
+// written and reported) instead of after 5 s without a byte.
+void plat_printer_job_end() noexcept;
 // Called on every wait with the program's clock: ends a job after 5 s without a byte.
 void plat_printer_poll() noexcept;
 // Ends the open job (program end).

@@ -295,7 +295,21 @@ int platz_pruefen() {
   return 1;
 }
 
+void etikett_reihen(int64_t* erste, int64_t* abstand) {
+  // A feed of n printer units is n * 10800 / 180 (or / 216) of the hint's units; a text
+  // line is the printer's own line feed after its reset, 1/6 inch.
+  const int64_t einheit = PRN_ZEILEN_EINHEIT / static_cast<int64_t>(feed_einheit());
+  const int start_mm = qub_bahn_nr == 1 ? abst_qub1 : abst_qub2 + (qub_abstzl + qub_anz_ver_mm) * (qub_bahn_nr - 2);
+  *erste = std::max(0, feed_zahl(start_mm)) * einheit;
+  *abstand = static_cast<int64_t>(qub_str_zeile_max + 1) * (PRN_ZEILEN_EINHEIT / 6) +
+             std::max(0, feed_zahl(qub_abstzl)) * einheit;
+}
+
 void job_anfang() {
+  // The preview printer lays continuous paper out in pages of whole label rows.
+  int64_t erste = 0, abstand = 0;
+  etikett_reihen(&erste, &abstand);
+  plat_printer_label_rows(erste, abstand);
   spool_ptr1 = spool_ptr;
   druck_reset();
   normal_schrift();
@@ -311,6 +325,9 @@ void setze_druck_senke(druck_senke senke, void* ctx) {
   senke_ctx = ctx;
 }
 
+bool druck_senke_aktiv() { return senke_fn != nullptr; }
+bool druck_an_senke() { return senke_fn != nullptr && an_senke(); }
+
 void job_ende() {
   if (senke_fn != nullptr) {
     (void)an_senke();
@@ -320,7 +337,7 @@ void job_ende() {
     spool_ptr1 = spool_ptr;
     return;
   }
-  spool_uebergabe();
+  spool_uebergabe_ende();
 }
 
 void naechste_bahn() {

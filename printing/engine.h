@@ -44,7 +44,12 @@ int l_bschr_strzl();
 void drck_qub_zl(int strzl);
 void drck_qubadr_zl(int strzl);
 
-// The common start of every job (spool_ptr1 reset to the buffer start).
+// Where the label rows of a job lie on continuous paper, in 1/10800 inch: the first
+// row's top below the top of the form (the feed to the starting row) and the pitch of
+// the rows (the label's lines and the gap between rows), as the stream moves the paper.
+void etikett_reihen(int64_t* erste, int64_t* abstand);
+// The common start of every job (spool_ptr1 reset to the buffer start); it tells the
+// preview printer the label rows of the job.
 void job_anfang();
 // The space check before a block: hands a nearly full buffer over and waits; 0 when
 // the printer is not usable afterwards (the job ends).
@@ -62,6 +67,11 @@ void job_ende();
 // nullptr restores the spooler.
 using druck_senke = bool (*)(void* ctx, const uint8_t* daten, size_t n);
 void setze_druck_senke(druck_senke senke, void* ctx);
+// For other print engines on the same buffer (the letters): whether a sink is set, and
+// the bytes written so far handed to it with the buffer starting over (false when the
+// sink's target failed).
+bool druck_senke_aktiv();
+bool druck_an_senke();
 // Printer usable: ready, or out of paper.
 bool drucker_brauchbar(int status);
 

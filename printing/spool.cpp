@@ -12,6 +12,7 @@ std::atomic<uint16_t> SPOOL_OFF{0};
 std::atomic<uint16_t> SP_BYTES{0};
 std::atomic<int16_t> SPOOL_ST{0};
 std::atomic<int16_t> mldg_flag{0};
+std::atomic<int16_t> spool_letzter_block{0};
 
 namespace {
 
@@ -78,7 +79,12 @@ void newfunc_1c() {
     return;
   }
 
-  for (int n = 0; n < bytes_per_tick; ++n) {
+  // Deliberate: behind a target without a cable (a PDF, a file, the system's spooler)
+  // the whole owned block goes out in one tick; the 20 bytes a tick model the
+  // parallel cable and stay for devices and the simulated printer. The same loop,
+  // status checks and messages either way.
+  const int grenze = plat_printer_has_cable() ? bytes_per_tick : int(SP_BYTES);
+  for (int n = 0; n < grenze; ++n) {
     mldg_flag = 0;
     if (n == 0) {
       int polls = 0;
@@ -101,20 +107,38 @@ void newfunc_1c() {
     }
     SPOOL_OFF = uint16_t(off + 1);
     if (--SP_BYTES == 0) {
+      // The job's last block is out: the port writes the job now.
+      if (spool_letzter_block == 1) {
+        spool_letzter_block = 0;
+        plat_printer_job_end();
+      }
       SPOOL_ST = 0;
       return;
     }
   }
 }
 
-void spool_uebergabe() {
+namespace {
+// The hand-over: the words the tick task sends from, SPOOL_ST last. ende: the block
+// is the last of its job.
+void uebergabe(bool ende) {
+  spool_letzter_block = ende ? 1 : 0;
   SPOOL_OFF = 0;
   SP_BYTES = uint16_t(spool_ptr1 - spool_ptr);
   // Deliberate: an empty buffer is not handed over; the tick task would otherwise send
   // a byte and count the remaining bytes down from 65535.
-  if (SP_BYTES == 0) return;
+  if (SP_BYTES == 0) {
+    spool_letzter_block = 0;
+    if (ende) plat_printer_job_end();  // nothing left to send: the job is complete
+    return;
+  }
   SPOOL_ST = 1;
 }
+}  // namespace
+
+void spool_uebergabe() { uebergabe(false); }
+
+void spool_uebergabe_ende() { uebergabe(true); }
 
 void spool_warten() {
   while (SPOOL_ST != 0) plat_idle();

@@ -13,12 +13,16 @@ extern std::atomic<uint16_t> SPOOL_OFF;  // offset of the next byte the tick tas
 extern std::atomic<uint16_t> SP_BYTES;   // bytes still to send
 extern std::atomic<int16_t> SPOOL_ST;    // 1 = the tick task owns the buffer
 extern std::atomic<int16_t> mldg_flag;   // 1 = paper-out message shown
+extern std::atomic<int16_t> spool_letzter_block;  // 1 = the block handed over ends its job
 
 void newint_1c();   // installs the tick task
 void altint_1c();   // restores the previous tick handler
 void newfunc_1c();  // the tick task
 // Hands the bytes written so far (spool_ptr .. spool_ptr1) to the tick task.
 void spool_uebergabe();
+// The same for the last block of a job: when the tick task has sent it, it tells the
+// printer port that the job is complete (a preview job's PDF is written at once).
+void spool_uebergabe_ende();
 // Waits (busy poll through the platform) until the tick task has sent everything.
 void spool_warten();
 int break_handler();

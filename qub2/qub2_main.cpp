@@ -9,10 +9,12 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "letters/brief_druck.h"
 #include "letters/brief_edit.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
@@ -148,6 +150,26 @@ void adressen_fenster() {
   // The address selection of the letter and form printing.
   drck_ausw_window = window16;
   drck_ausw_wtxt = wtxt16;
+  // QUB2's mark and search screens only collect: nothing prints labels.
+  adr_liste_drucken = nullptr;
+}
+
+// The letter screen's windows.
+void brief_fenster() {
+  brf_window = window13;
+  brf_wtxt = wtxt13;
+  brf_tasten_window = window14;
+  brf_tasten_wtxt = wtxt14;
+  brf_druck_window = window29;
+  brf_druck_wtxt = wtxt29;
+  brf_feld_window = window36;
+  brf_feld_wtxt = wtxt36;
+  brf_attr_window = window46;
+  brf_attr_wtxt = wtxt46;
+  brf_adr_window = hwndw;
+  brf_adr_wtxt = wtxt1;
+  brf_papier_window = window4;
+  brf_papier_wtxt = wtxt4;
 }
 
 // "OK" on the message row for a second, for a file that was loaded.
@@ -241,6 +263,7 @@ void qub2_main() {
   emu_contexts = qub2_maus_kontexte();
   qub2_ende_einrichten();
   adressen_fenster();
+  brief_fenster();
   formular_einrichten();
 
   // The help file: two one-page texts (form designer, form fill-in).

@@ -5,8 +5,9 @@
 //
 // --typ is the printer type of the driver the stream was made for (default 2, a 24-pin
 // printer); --png writes AUSGABE-1.png, AUSGABE-2.png, ... at DPI dots per inch instead
-// of the PDF AUSGABE. Exit status 0 on success, 1 when a file cannot be read or
-// written, 2 on bad usage.
+// of the PDF AUSGABE. --help prints the usage on the standard output. Exit status 0
+// on success and for --help, 1 when a file cannot be read or written, 2 on bad usage.
+#include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
 #include "tools/optionen.h"
@@ -50,12 +51,20 @@ constexpr optionen::Option<Einstellungen> kOptionen[] = {
 };
 static_assert(sizeof kOptionen / sizeof kOptionen[0] == 2);
 
-// The usage text on stderr, after the reason if there is one; status 2.
+constexpr const char* kAufruf =
+    "Aufruf: korvant-druck [--typ 1..5] [--png DPI] EINGABE AUSGABE\n"
+    "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n";
+
+// --help: the usage text on the standard output, status 0.
+[[noreturn]] void hilfe() {
+  std::printf("%s%s%s", kAufruf, optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str(),
+              "  -h, --help diese Hilfe\n");
+  std::exit(0);
+}
+
+// A mistake on the command line: the reason and the usage text on stderr, status 2.
 [[noreturn]] void usage(const std::string& why) {
-  if (!why.empty()) std::fprintf(stderr, "korvant-druck: %s\n", why.c_str());
-  std::fprintf(stderr, "%s%s",
-               "Aufruf: korvant-druck [--typ 1..5] [--png DPI] EINGABE AUSGABE\n"
-               "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n",
+  std::fprintf(stderr, "korvant-druck: %s\n%s%s", why.c_str(), kAufruf,
                optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str());
   std::exit(2);
 }
@@ -66,7 +75,7 @@ Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
   const optionen::Befund b =
       optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2, .kurze_optionen = true});
   // Every refusal comes with the usage text; an unknown option is named as given.
-  if (b.art == optionen::Befund::hilfe) usage("");
+  if (b.art == optionen::Befund::hilfe) hilfe();
   if (b.art == optionen::Befund::unbekannt) usage("unbekannte Option " + b.argument);
   if (b.art == optionen::Befund::ohne_wert) usage("Option ohne Wert");
   if (b.art != optionen::Befund::gut) usage(optionen::fehlertext(b));
@@ -82,7 +91,8 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   const long dpi = e.dpi;
   FILE* in = std::fopen(files[0], "rb");
   if (!in) {
-    std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0], std::strerror(errno));
+    std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0],
+                 plat_fehlertext(errno).c_str());
     return 1;
   }
 
@@ -94,7 +104,8 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   if (dpi > 0) {
     if (png_base.size() > 4 && png_base.compare(png_base.size() - 4, 4, ".png") == 0) png_base.resize(png_base.size() - 4);
   } else if (!pdf.open(files[1])) {
-    std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1], std::strerror(errno));
+    std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1],
+                 plat_fehlertext(errno).c_str());
     std::fclose(in);
     return 1;
   }

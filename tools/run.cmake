@@ -1,5 +1,6 @@
 # The run and test driver korvant-run.
 add_executable(korvant-run ${CMAKE_CURRENT_SOURCE_DIR}/korvant-run.cpp)
+target_link_libraries(korvant-run PRIVATE korvant_platform)
 install(TARGETS korvant-run DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The launcher: a work directory with the demo files, then the start menu.

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -26,6 +28,8 @@ constexpr int64_t U = prn_units_per_inch;
 // Paper and carriage.
 constexpr int64_t kPaperWidth = 89291;       // 210 mm
 constexpr int64_t kA4Height = 126283;        // 297 mm
+constexpr int64_t kLetterWidth = 91800;      // 8.5 inches
+constexpr int64_t kLetterHeight = 118800;    // 11 inches
 constexpr int64_t kContinuousLength = 129600;  // 12 inches: German continuous paper
 constexpr int64_t kCarriage = 146880;        // 13.6 inches: the widest line a head reaches
 constexpr int64_t kMaxPageWidth = 151200;    // 14 inches
@@ -125,10 +129,18 @@ struct PrnInterpreter::Impl {
   bool nine_pin;
   bool laser;
   PrnPageSink sink;
+  PrnPaper paper;
+  bool sheet;            // single sheets: the form length of the stream changes nothing
+  int64_t sheet_w = 0, sheet_h = 0;
   int pages_out = 0;
 
   // ---- paper ----
   int64_t page_len;     // length of the pages to come
+  int64_t page_wid;     // width of the pages to come
+  int64_t row_first = 0, row_pitch = 0;  // label rows on continuous paper, 0 = none
+  bool page_form_top = true;  // the page began at the top of a form (not mid-way)
+  std::vector<PrnRun> carry_runs;      // marks that cross the bottom edge of a page:
+  std::vector<PrnImage> carry_images;  // their rest goes onto the next page
   PrnPage page;
   int64_t x = 0, y = 0;  // print position
   size_t line_runs = 0, line_images = 0;  // marks of the line not yet printed (CAN erases them)
@@ -183,32 +195,95 @@ struct PrnInterpreter::Impl {
   std::vector<std::vector<uint8_t>> raster_rows;
   int64_t pcl_unit = U / 300;    // ESC & u # D
 
-  Impl(int t, PrnPageSink s) : type(t >= 1 && t <= 5 ? t : prn_type_default), sink(std::move(s)) {
+  Impl(int t, PrnPageSink s, PrnPaper p)
+      : type(t >= 1 && t <= 5 ? t : prn_type_default), sink(std::move(s)), paper(p) {
     nine_pin = type == 1;
     laser = type >= 4;
-    page_len = laser ? kA4Height : kContinuousLength;
-    new_page();
+    // A laser printer takes sheets: on continuous paper it prints A4.
+    sheet = laser || paper.kind != PrnPaperKind::endlos;
+    const bool letter = paper.kind == PrnPaperKind::letter;
+    sheet_w = letter ? kLetterWidth : kPaperWidth;
+    sheet_h = letter ? kLetterHeight : kA4Height;
+    page_len = sheet ? sheet_h : kContinuousLength;
+    page_wid = sheet ? sheet_w : kPaperWidth;
+    new_page(true);
     reset();
   }
 
   // =============================== pages ===============================
 
-  void new_page() {
-    page = PrnPage{};
-    page.width = kPaperWidth;
-    page.height = page_len;
-    line_runs = line_images = 0;
+  // The length of a page that begins at the top of a form (or mid-way): with label
+  // rows on continuous paper the whole rows that fit into the form length, else the
+  // form length.
+  int64_t page_height(bool form_top) const {
+    if (sheet || row_pitch <= 0) return page_len;
+    const int64_t first = form_top ? row_first : 0;
+    const int64_t rows = std::max<int64_t>(1, (page_len - first) / row_pitch);
+    return std::min(first + rows * row_pitch, kMaxPageLength + row_pitch);
   }
 
-  void end_page() {
+  void new_page(bool form_top) {
+    page = PrnPage{};
+    page.width = page_wid;
+    page_form_top = form_top;
+    page.height = page_height(form_top);
+    page.runs = std::move(carry_runs);
+    page.images = std::move(carry_images);
+    carry_runs.clear();
+    carry_images.clear();
+    line_runs = page.runs.size();
+    line_images = page.images.size();
+  }
+
+  // How far below its top a run's ink may reach.
+  static int64_t run_extent(const PrnRun& r) {
+    return std::max(r.cell_h, r.height * ((r.attrs & prn_subscript) ? 9 : 6) / 5);
+  }
+
+  // The page goes out with the printer's offset applied. Whatever reaches below its
+  // bottom edge is printed again on the next page, moved up by the page's length, as
+  // the paper carries it on: nothing printed is lost at an edge.
+  void end_page(bool next_form_top) {
     flush_raster();
+    const int64_t h = page.height, ox = paper.offset_x, oy = paper.offset_y;
+    for (PrnRun& r : page.runs) {
+      r.x += ox;
+      r.y += oy;
+      if (r.y + run_extent(r) > h) {
+        PrnRun c = r;
+        c.x -= ox;
+        c.y -= oy + h;
+        carry_runs.push_back(std::move(c));
+      }
+    }
+    for (PrnImage& im : page.images) {
+      im.x += ox;
+      im.y += oy;
+      if (im.y + im.dot_h * im.rows > h) {
+        PrnImage c = im;
+        c.x -= ox;
+        c.y -= oy + h;
+        carry_images.push_back(std::move(c));
+      }
+    }
+    std::erase_if(page.runs, [h](const PrnRun& r) { return r.y >= h; });
+    std::erase_if(page.images, [h](const PrnImage& im) { return im.y >= h; });
     int64_t right = page.width;
     for (const PrnRun& r : page.runs) right = std::max(right, r.x + r.advance * int64_t(r.text.size()));
     for (const PrnImage& im : page.images) right = std::max(right, im.x + im.dot_w * im.cols);
     page.width = std::min(right, kMaxPageWidth);
     page.number = ++pages_out;
     if (sink) sink(page);
-    new_page();
+    new_page(next_form_top);
+  }
+
+  // Label rows on continuous paper: the first row's top this far below the top of the
+  // form, the next rows pitch apart. Pages then end between rows.
+  void label_rows(int64_t first, int64_t row) {
+    if (row <= 0 || row > kMaxPageLength || first < 0 || first > kMaxPageLength) return;
+    row_first = first;
+    row_pitch = row;
+    if (page.blank()) page.height = page_height(page_form_top);
   }
 
   // Moves the print position down, out over the page end onto the next pages: the paper
@@ -221,7 +296,7 @@ struct PrnInterpreter::Impl {
     y += d;
     while (y >= page.height) {
       y -= page.height;
-      end_page();
+      end_page(false);
     }
   }
 
@@ -229,7 +304,7 @@ struct PrnInterpreter::Impl {
   void to_page() {
     while (y >= page.height) {
       y -= page.height;
-      end_page();
+      end_page(false);
     }
   }
 
@@ -242,10 +317,10 @@ struct PrnInterpreter::Impl {
   // A new page length holds for the page being printed while it is still blank, else
   // from the next page on: what stands on the paper stays on its page.
   void set_page_length(int64_t len) {
-    if (laser) return;  // single sheets: the paper is A4, whatever the form length says
+    if (sheet) return;  // single sheets: the sheet stays, whatever the form length says
     if (len < kMinPageLength || len > kMaxPageLength) return;
     page_len = len;
-    if (page.blank()) page.height = len;
+    if (page.blank()) page.height = page_height(page_form_top);
     to_page();
   }
 
@@ -287,8 +362,10 @@ struct PrnInterpreter::Impl {
     raster_width = 0;
     seed.clear();
     pcl_unit = U / 300;
-    if (!page.blank()) end_page();
-    page_len = kA4Height;
+    if (!page.blank()) end_page(true);
+    page_len = sheet_h;
+    page_wid = sheet_w;
+    page.width = page_wid;
     page.height = page_len;
     y = 0;  // the top of the (next) page
     reset();
@@ -387,7 +464,7 @@ struct PrnInterpreter::Impl {
     dwidth_line = false;
     int64_t ny = y + line_spacing;
     if (skip_perf > 0 && ny < page.height && ny >= page.height - skip_perf) {
-      end_page();
+      end_page(true);
       y = 0;
       return;
     }
@@ -398,7 +475,7 @@ struct PrnInterpreter::Impl {
     line_printed();
     x = lmargin;
     dwidth_line = false;
-    end_page();
+    end_page(true);
     y = 0;
   }
 
@@ -1093,7 +1170,7 @@ struct PrnInterpreter::Impl {
       if (k == 'A') pcl_page_size(iv);
       if (k == 'D' && v > 0 && v <= 48) line_spacing = int64_t(double(U) / v);
       if (k == 'H' && v == 0 && !page.blank()) {
-        end_page();
+        end_page(true);
         y = 0;
       }
     } else if (p == '&' && g == 'd') {
@@ -1135,10 +1212,11 @@ struct PrnInterpreter::Impl {
       default: return;
     }
     if (!page.blank()) {
-      end_page();
+      end_page(true);
       y = 0;
     }
     page_len = h;
+    page_wid = w;
     page.width = w;
     page.height = h;
   }
@@ -1275,11 +1353,14 @@ struct PrnInterpreter::Impl {
     cmd.clear();
     pcl_data.clear();
     end_raster(false);
-    if (!page.blank() || pages_out == 0) end_page();
+    if (!page.blank() || pages_out == 0) end_page(true);
+    // What crossed the last page's edge gets a page of its own.
+    while (!page.blank()) end_page(true);
   }
 };
 
-PrnInterpreter::PrnInterpreter(int type, PrnPageSink sink) : impl_(std::make_unique<Impl>(type, std::move(sink))) {}
+PrnInterpreter::PrnInterpreter(int type, PrnPageSink sink, PrnPaper paper)
+    : impl_(std::make_unique<Impl>(type, std::move(sink), paper)) {}
 PrnInterpreter::~PrnInterpreter() = default;
 
 void PrnInterpreter::feed(const uint8_t* data, size_t n) noexcept {
@@ -1290,13 +1371,87 @@ void PrnInterpreter::feed(std::string_view bytes) noexcept {
 }
 void PrnInterpreter::feed(uint8_t byte) noexcept { impl_->feed(byte); }
 void PrnInterpreter::finish() noexcept { impl_->finish(); }
+void PrnInterpreter::label_rows(int64_t first, int64_t pitch) noexcept { impl_->label_rows(first, pitch); }
 int PrnInterpreter::type() const noexcept { return impl_->type; }
 int PrnInterpreter::pages_out() const noexcept { return impl_->pages_out; }
 
-std::vector<PrnPage> prn_layout(int type, std::string_view bytes) {
+std::vector<PrnPage> prn_layout(int type, std::string_view bytes, PrnPaper paper) {
   std::vector<PrnPage> pages;
-  PrnInterpreter in(type, [&pages](PrnPage& p) { pages.push_back(std::move(p)); });
+  PrnInterpreter in(type, [&pages](PrnPage& p) { pages.push_back(std::move(p)); }, paper);
   in.feed(bytes);
   in.finish();
   return pages;
+}
+
+// ---------------------------------------------------------------- paper
+
+bool prn_paper_kind(const char* text, PrnPaperKind* kind) noexcept {
+  if (text == nullptr) return false;
+  struct Row {
+    const char* name;
+    PrnPaperKind kind;
+  };
+  static constexpr Row kKinds[] = {{"A4", PrnPaperKind::a4}, {"Letter", PrnPaperKind::letter},
+                                   {"endlos", PrnPaperKind::endlos}};
+  static_assert(std::size(kKinds) == 3);
+  for (const Row& r : kKinds) {
+    size_t i = 0;
+    while (r.name[i] && text[i] && std::tolower((unsigned char)r.name[i]) == std::tolower((unsigned char)text[i])) ++i;
+    if (r.name[i] == 0 && text[i] == 0) {
+      *kind = r.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* prn_paper_name(PrnPaperKind kind) noexcept {
+  switch (kind) {
+    case PrnPaperKind::a4: return "A4";
+    case PrnPaperKind::letter: return "Letter";
+    case PrnPaperKind::endlos: return "endlos";
+  }
+  return "A4";
+}
+
+void prn_paper_size(PrnPaperKind kind, int64_t* width, int64_t* height) noexcept {
+  *width = kind == PrnPaperKind::letter ? kLetterWidth : kPaperWidth;
+  *height = kind == PrnPaperKind::letter ? kLetterHeight : kind == PrnPaperKind::a4 ? kA4Height : kContinuousLength;
+}
+
+namespace {
+// A number of millimetres: optional sign, digits, optionally a point and decimals.
+bool read_mm(const char*& p, double* mm) {
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  double v = 0, scale = 1;
+  bool digits = false, point = false;
+  for (; (*p >= '0' && *p <= '9') || (*p == '.' && !point); ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    digits = true;
+    if (point) {
+      scale /= 10;
+      v += (*p - '0') * scale;
+    } else {
+      v = v * 10 + (*p - '0');
+    }
+    if (v > 1000) return false;
+  }
+  *mm = neg ? -v : v;
+  return digits;
+}
+}  // namespace
+
+bool prn_paper_offset(const char* text, int64_t* x, int64_t* y) noexcept {
+  if (text == nullptr) return false;
+  const char* p = text;
+  double mx = 0, my = 0;
+  if (!read_mm(p, &mx) || *p++ != ',' || !read_mm(p, &my) || *p != 0) return false;
+  if (mx < -50 || mx > 50 || my < -50 || my > 50) return false;
+  *x = mx < 0 ? -prn_from_mm(-mx) : prn_from_mm(mx);
+  *y = my < 0 ? -prn_from_mm(-my) : prn_from_mm(my);
+  return true;
 }

@@ -67,6 +67,30 @@ struct PrnImage {
   }
 };
 
+// The paper in the printer and where the printer puts its zero point on it.
+enum class PrnPaperKind : uint8_t {
+  a4,      // sheets of 210 x 297 mm
+  letter,  // sheets of 8.5 x 11 inches
+  endlos,  // continuous paper: a page is the form length the stream sets
+};
+
+struct PrnPaper {
+  PrnPaperKind kind = PrnPaperKind::a4;
+  int64_t offset_x = 0;  // what the printer draws lands this far right, 1/10800 inch
+  int64_t offset_y = 0;  // and this far down (negative: left, up)
+};
+
+// Reads "A4", "Letter" or "endlos" (any case); false for anything else.
+bool prn_paper_kind(const char* text, PrnPaperKind* kind) noexcept;
+// Reads an offset "X,Y" in millimetres (decimal point or comma-free decimals, at most
+// 50 mm either way); false for anything else.
+bool prn_paper_offset(const char* text, int64_t* x, int64_t* y) noexcept;
+// The name of a paper kind as the options spell it.
+const char* prn_paper_name(PrnPaperKind kind) noexcept;
+// Width and height of a sheet (A4, Letter); continuous paper: its width and the
+// length of 12 inches it has until the stream sets a form length.
+void prn_paper_size(PrnPaperKind kind, int64_t* width, int64_t* height) noexcept;
+
 // One sheet of paper.
 struct PrnPage {
   int number = 0;       // 1-based within the job

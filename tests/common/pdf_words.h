@@ -2,6 +2,8 @@
 // page sizes in points, word boxes in points from the page's top left corner.
 #pragma once
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,15 @@ inline double attribut(const std::string& s, size_t at, const std::string& name)
   return p == std::string::npos ? 0.0 : std::atof(s.c_str() + p + name.size() + 2);
 }
 
+// The text of a word as the HTML of pdftotext escapes it.
+inline std::string entschluesselt(std::string t) {
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [von, nach] : kEntities)
+    for (size_t p = t.find(von); p != std::string::npos; p = t.find(von, p + 1)) t.replace(p, std::strlen(von), nach);
+  return t;
+}
+
 // Reads pdf with pdftotext -bbox; the scratch file goes beside the PDF.
 inline Woerter woerter(const std::filesystem::path& pdf) {
   Woerter w;
@@ -51,7 +62,7 @@ inline Woerter woerter(const std::filesystem::path& pdf) {
     if (seite_ende == std::string::npos) seite_ende = s.size();
     for (size_t p = s.find("<word ", at); p != std::string::npos && p < seite_ende; p = s.find("<word ", p + 1)) {
       const size_t t0 = s.find('>', p) + 1;
-      w.woerter.push_back({int(w.seiten.size()), s.substr(t0, s.find('<', t0) - t0), attribut(s, p, "xMin"),
+      w.woerter.push_back({int(w.seiten.size()), entschluesselt(s.substr(t0, s.find('<', t0) - t0)), attribut(s, p, "xMin"),
                            attribut(s, p, "yMin"), attribut(s, p, "xMax"), attribut(s, p, "yMax")});
     }
   }

@@ -325,7 +325,7 @@ TEST(EtikettenBefehl, FilterInBothModesAndSorted) {
   EXPECT_NE(eine.lauf.fehler.find("4 Etiketten"), std::string::npos) << eine.lauf.fehler;
   const Ergebnis alle = drucken(dir, "--filter WOHNORT=Kiel --filter NAME=Zan --filter-modus alle");
   ASSERT_EQ(alle.lauf.status, 0) << alle.lauf.fehler;
-  EXPECT_NE(alle.lauf.fehler.find("1 Etiketten"), std::string::npos) << alle.lauf.fehler;
+  EXPECT_NE(alle.lauf.fehler.find("1 Etikett,"), std::string::npos) << alle.lauf.fehler;
   EXPECT_NE(alle.bytes.find("Zander"), std::string::npos);
   const Ergebnis umlaut = drucken(dir, "--filter 'WOHNORT=M\xc3\xbc" "nchen'");
   ASSERT_EQ(umlaut.lauf.status, 0) << umlaut.lauf.fehler;
@@ -374,6 +374,10 @@ TEST(EtikettenBefehl, PdfOfThirtyAddressesHoldsThemInSortOrder) {
   // Not a terminal: no progress line, only the last line with labels and pages.
   EXPECT_EQ(l.fehler.rfind("30 Etiketten, 2 Seiten", 0), 0u) << l.fehler;
   EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
+  // One label on one page is counted in the singular.
+  const Lauf eins = etiketten(dir, treiber + " --nummern 1 --ausgabe eins.pdf KUNDEN.ADR BOGEN.QUB");
+  ASSERT_EQ(eins.status, 0) << eins.fehler;
+  EXPECT_EQ(eins.fehler.rfind("1 Etikett, 1 Seite: ", 0), 0u) << eins.fehler;
   ASSERT_EQ(std::system(("pdftotext '" + (dir / "aus.pdf").string() + "' '" + (dir / "aus.txt").string() + "'").c_str()), 0);
   const std::string text = e2e::read_file(dir / "aus.txt");
   std::sort(namen.begin(), namen.end());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -193,6 +195,112 @@ TEST(Drucken, CopiesOfTheDemoLabelStartOneLabelApart) {
   const double abstand = 9 * 25.4 / 6 + 7 * 25.4 / 180;
   EXPECT_NEAR(oben[1] - oben[0], abstand, 0.2);
   EXPECT_NEAR(oben[2] - oben[1], abstand, 0.2);
+}
+
+// ---- The preview printer's paper -------------------------------------------------
+
+const std::vector<fs::path> demo_adressen = {
+    fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ADR", fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID1",
+    fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID2", fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID3",
+    fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID4"};
+
+// The one PDF the run printed.
+fs::path das_pdf(const e2e::Run& r) {
+  std::vector<fs::path> pdfs;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(r.work() / "Druckausgabe", ec)) pdfs.push_back(e.path());
+  return pdfs.size() == 1 ? pdfs[0] : fs::path();
+}
+
+// The 30 demo addresses on the 3 x 8 laser sheet of 70 x 36 mm, each label with its
+// running number in the first line, printed from QUB1 on A4: A4 pages, the sheet's
+// 24 labels a page, each number where the stream puts the print head, 1:1 in mm; the
+// message row names the PDF a second after the print started.
+TEST(Drucken, SheetOfThreeByEightOnA4) {
+  const auto r = e2e::run("print_a4_bogen",
+                          "a\nl\nTab\nEnter\nz\n"            // DEMO.ADR
+                          "f\nl\n2\nt\nF8\nr\nEsc\n"          // 70 x 36 mm, 3 x 8, <LFD-NR. >
+                          "d\nd\na\nEsc\nF3\nwait 1\nshot gedruckt\n",  // all, in file order
+                          "", "qub1", demo_adressen);
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  const fs::path pdf = das_pdf(r);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(e2e::shot_row(r, "gedruckt", 29),
+            " Druckauftrag gespeichert: Druckausgabe/" + pdf.filename().string());
+  const pdf_test::Woerter w = pdf_test::woerter(pdf);
+  ASSERT_TRUE(w.gelesen);
+  ASSERT_EQ(w.seiten.size(), 2u);
+  for (const auto& seite : w.seiten) {
+    EXPECT_NEAR(seite.breite, 595.28, 0.01);
+    EXPECT_NEAR(seite.hoehe, 841.89, 0.01);
+  }
+  std::vector<int> auf_seite(31, 0);
+  std::vector<std::pair<double, double>> ort(31);  // mm from the sheet's top left corner
+  for (const auto& wort : w.woerter) {
+    const int n = std::atoi(wort.text.c_str());
+    ASSERT_TRUE(n >= 1 && n <= 30) << wort.text;
+    auf_seite[size_t(n)] = wort.seite;
+    ort[size_t(n)] = {wort.x0 / pdf_test::pt_je_mm, wort.y0 / pdf_test::pt_je_mm};
+  }
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(auf_seite[size_t(n)], n <= 24 ? 1 : 2) << n;
+  // Left margin of one column at 12 characters a inch; a label column 70 mm on (in
+  // 1/60 inch, truncated); a row 7 lines of 1/6 inch and the 7 mm gap (49/180 inch).
+  const double rand = 25.4 / 12, spalte = 165 * 25.4 / 60, reihe = 7 * 25.4 / 6 + 49 * 25.4 / 180;
+  EXPECT_NEAR(ort[1].first, rand, 0.2);
+  EXPECT_NEAR(ort[1].second, 0, 0.2);
+  EXPECT_NEAR(ort[2].first, rand + spalte, 0.2);
+  EXPECT_NEAR(ort[3].first, rand + 330 * 25.4 / 60, 0.2);
+  EXPECT_NEAR(ort[4].second, reihe, 0.2);
+  EXPECT_NEAR(ort[22].second, 7 * reihe, 0.2);
+  EXPECT_NEAR(ort[25].second, 0, 0.2);  // the second sheet starts at its first row
+}
+
+// The demo addresses on the demo label, printed on continuous paper: every page holds
+// whole labels (pages of 7 label rows), and every line of every address is found in
+// the PDF, the street of "Getränke Schwarz" among them.
+TEST(Drucken, DemoLabelsOnContinuousPaperStayWhole) {
+  const auto r = e2e::run("print_endlos_demo",
+                          "a\nl\nTab\nEnter\nz\nl\nTab\nEnter\nwait 1.5\n"
+                          "d\nd\na\nEsc\nF3\nwait 2\n",
+                          "--papier endlos", "qub1",
+                          {demo_adressen[0], demo_adressen[1], demo_adressen[2], demo_adressen[3], demo_adressen[4],
+                           fs::path(KORVANT_SAMPLE_DIR) / "ADRESSE.QUB"});
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  const fs::path pdf = das_pdf(r);
+  ASSERT_FALSE(pdf.empty());
+  const pdf_test::Woerter w = pdf_test::woerter(pdf);
+  ASSERT_TRUE(w.gelesen);
+  const double reihe = (9 * 25.4 / 6 + 7 * 25.4 / 180) * pdf_test::pt_je_mm;  // 39.1 mm
+  ASSERT_EQ(w.seiten.size(), 5u);  // 30 labels, 7 a page
+  for (const auto& seite : w.seiten) EXPECT_NEAR(seite.hoehe, 7 * reihe, 0.05);
+  // Each label's words lie within one row of its page.
+  for (const auto& wort : w.woerter) {
+    const double in_reihe = std::fmod(wort.y0, reihe);
+    EXPECT_LT(in_reihe + (wort.y1 - wort.y0), reihe) << wort.text;
+    EXPECT_LE(wort.y1, w.seiten[size_t(wort.seite - 1)].hoehe) << wort.text;
+  }
+  std::string text;
+  for (const auto& wort : w.woerter) text += wort.text + " ";
+  std::ifstream quelle(fs::path(KORVANT_SOURCE_DIR) / "resources" / "sample" / "adressen.txt");
+  int adressen = 0;
+  for (std::string zeile; std::getline(quelle, zeile);) {
+    if (zeile.empty() || zeile[0] == '#' || zeile.find('|') == std::string::npos) continue;
+    std::vector<std::string> feld;
+    for (size_t a = 0;;) {
+      const size_t b = zeile.find('|', a);
+      feld.push_back(zeile.substr(a, b - a));
+      if (b == std::string::npos) break;
+      a = b + 1;
+    }
+    if (feld.size() < 7) continue;
+    ++adressen;
+    for (int f : {0, 2, 3, 4, 5, 6})  // FIRMA, NAME, VORNAME, STRASSE, PLZ, WOHNORT
+      if (!feld[size_t(f)].empty()) {
+        EXPECT_NE(text.find(feld[size_t(f)] + " "), std::string::npos) << feld[size_t(f)];
+      }
+  }
+  EXPECT_EQ(adressen, 30);
+  EXPECT_NE(text.find("Brauhausgasse 4 "), std::string::npos);
 }
 
 }  // namespace

@@ -209,37 +209,114 @@ TEST(PrinterLayout, BitImagesGiveTheirDotsAtTheirDensity) {
 
 TEST(PrinterLayout, PaperAndPageLengths) {
   const int64_t inch = prn_units_per_inch;
+  constexpr PrnPaperKind a4 = PrnPaperKind::a4, letter = PrnPaperKind::letter, endlos = PrnPaperKind::endlos;
   struct Case {
     const char* what;
     int type;
+    PrnPaperKind paper;
     std::string stream;
     std::vector<int64_t> heights;  // of every page, 1/10800 inch
     const char* runs;
   } cases[] = {
-      {"continuous paper is 12 inches long until the stream says otherwise", 2, "a", {12 * inch}, "1:0,0/1080 a"},
-      {"a laser printer prints on A4", 4, "a", {prn_from_mm(297)}, "1:0,0/1080 a"},
-      {"a form length leaves the laser printer's sheets A4", 4, esc("C") + b(72) + "a", {prn_from_mm(297)},
+      {"continuous paper is 12 inches long until the stream says otherwise", 2, endlos, "a", {12 * inch},
        "1:0,0/1080 a"},
-      {"ESC C in lines: 12 lines of 1/6 inch", 2, esc("C") + b(12) + std::string(13, '\n') + "x",
+      {"an A4 sheet is 297 mm", 2, a4, "a", {prn_from_mm(297)}, "1:0,0/1080 a"},
+      {"a form length leaves an A4 sheet A4", 2, a4, esc("C") + b(72) + "a", {prn_from_mm(297)}, "1:0,0/1080 a"},
+      {"a Letter sheet is 11 inches, whatever the form length", 1, letter, esc("C") + bytes({0, 3}) + "a",
+       {11 * inch}, "1:0,0/1080 a"},
+      // 297 mm = 2104.7 (1/180 inch): nine feeds of 255 end 190.3 below the sheet's end.
+      {"a feed past the end of a sheet goes on on the next sheet", 2, a4,
+       std::string() + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") +
+           b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + "x",
+       {prn_from_mm(297), prn_from_mm(297)}, "2:0,190+17U/1080 x"},
+      {"a laser printer prints on A4", 4, a4, "a", {prn_from_mm(297)}, "1:0,0/1080 a"},
+      {"a laser printer prints Letter sheets on Letter", 4, letter, "a", {11 * inch}, "1:0,0/1080 a"},
+      {"a laser printer takes no continuous paper: A4", 5, endlos, esc("C") + b(72) + "a", {prn_from_mm(297)},
+       "1:0,0/1080 a"},
+      {"ESC C in lines: 12 lines of 1/6 inch", 2, endlos, esc("C") + b(12) + std::string(13, '\n') + "x",
        {2 * inch, 2 * inch}, "2:0,30/1080 x"},
-      {"ESC C in lines of the spacing in force", 2, esc("3") + b(60) + esc("C") + b(6) + "a",
-       {2 * inch}, "1:0,0/1080 a"},
-      {"ESC C in inches", 1, esc("C") + bytes({0, 3}) + "a\x0c" "b", {3 * inch, 3 * inch}, "1:0,0/1080 a|2:0,0/1080 b"},
-      {"feeds run on over the page end onto continuous paper", 2,
+      {"ESC C in lines of the spacing in force", 2, endlos, esc("3") + b(60) + esc("C") + b(6) + "a", {2 * inch},
+       "1:0,0/1080 a"},
+      {"ESC C in inches", 1, endlos, esc("C") + bytes({0, 3}) + "a\x0c" "b", {3 * inch, 3 * inch},
+       "1:0,0/1080 a|2:0,0/1080 b"},
+      {"feeds run on over the page end onto continuous paper", 2, endlos,
        esc("C") + bytes({0, 1}) + esc("J") + b(200) + esc("J") + b(200) + "x", {inch, inch, inch}, "3:0,40/1080 x"},
-      {"form feeds give blank pages", 2, "a\x0c\x0c" "b", {12 * inch, 12 * inch, 12 * inch},
+      {"form feeds give blank pages", 2, endlos, "a\x0c\x0c" "b", {12 * inch, 12 * inch, 12 * inch},
        "1:0,0/1080 a|3:0,0/1080 b"},
-      {"an empty job gives one blank page", 2, "", {12 * inch}, ""},
-      {"skip over perforation", 2, esc("C") + b(6) + esc("N") + b(2) + "a\n\n\n\n" "b", {inch, inch},
+      {"an empty job gives one blank page", 2, endlos, "", {12 * inch}, ""},
+      {"skip over perforation", 2, endlos, esc("C") + b(6) + esc("N") + b(2) + "a\n\n\n\n" "b", {inch, inch},
        "1:0,0/1080 a|2:0,0/1080 b"},
   };
   for (const Case& c : cases) {
-    std::vector<PrnPage> pages = prn_layout(c.type, c.stream);
+    std::vector<PrnPage> pages = prn_layout(c.type, c.stream, PrnPaper{c.paper});
     std::vector<int64_t> heights;
     for (const PrnPage& p : pages) heights.push_back(p.height);
     EXPECT_EQ(heights, c.heights) << c.what;
     EXPECT_EQ(dump(pages), c.runs) << c.what;
   }
+}
+
+TEST(PrinterLayout, LetterSheetsAreEightAndAHalfInchesWide) {
+  std::vector<PrnPage> pages = prn_layout(2, "a", PrnPaper{PrnPaperKind::letter});
+  EXPECT_EQ(pages[0].width, 17 * prn_units_per_inch / 2);
+}
+
+// A line whose characters reach over a page's bottom edge is printed on that page and
+// again on the next, moved up by the page length: the part beyond the edge is on the
+// next page, as the paper carries it on. Lines clear of the edge print once.
+TEST(PrinterLayout, WhatCrossesAPageEdgeContinuesOnTheNextPage) {
+  struct Case {
+    const char* what;
+    PrnPaper paper;
+    std::string stream;
+    const char* runs;
+  } cases[] = {
+      // One inch pages (180/180): the line at 170/180 reaches 10/180 beyond the edge.
+      {"continuous paper", {PrnPaperKind::endlos}, esc("C") + bytes({0, 1}) + esc("J") + b(170) + "Strasse\nz",
+       "1:0,170/1080 Strasse|2:0,-10/1080 Strasse|2:0,20/1080 z"},
+      {"a line clear of the edge", {PrnPaperKind::endlos}, esc("C") + bytes({0, 1}) + esc("J") + b(140) + "Ort",
+       "1:0,140/1080 Ort"},
+      // An A4 sheet is 2104.7/180 inch long: a line at 2100 crosses it.
+      {"A4 sheets", {PrnPaperKind::a4},
+       std::string() + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") +
+           b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(255) + esc("J") + b(60) + "Ende",
+       "1:0,2100/1080 Ende|2:0,-4+-43U/1080 Ende"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dump(prn_layout(2, c.stream, c.paper)), c.runs) << c.what;
+}
+
+// The printer's offset moves everything on the page, and what the offset moves over
+// the edge continues on the next page too.
+TEST(PrinterLayout, OffsetMovesEveryMarkOfThePage) {
+  PrnPaper paper{PrnPaperKind::endlos, 2 * 180, 3 * 60};  // 2/60 inch right, 3/180 inch down
+  EXPECT_EQ(dump(prn_layout(2, esc("C") + bytes({0, 1}) + "a" + esc("J") + b(160) + "b", paper)),
+            "1:2,3/1080 a|1:8,163/1080 b|2:8,-17/1080 b");
+  std::vector<PrnPage> bild = prn_layout(2, esc("*") + bytes({0, 1, 0, 0x80}), paper);
+  ASSERT_EQ(bild[0].images.size(), 1u);
+  EXPECT_EQ(bild[0].images[0].x, 2 * 180);
+  EXPECT_EQ(bild[0].images[0].y, 3 * 60);
+}
+
+// Label rows on continuous paper: a page ends at the last row top the form length
+// allows, so every page holds whole rows; the first page keeps the feed to the first
+// row above them, and so does every page after a form feed.
+TEST(PrinterLayout, LabelRowsMakePagesOfWholeRows) {
+  const int64_t inch = prn_units_per_inch;
+  // 12-inch form, first row 1/2 inch down, rows of 5/2 inches: 4 rows on the first
+  // page (10.5 inches), 4 on the next ones (10 inches).
+  std::vector<PrnPage> pages;
+  PrnInterpreter in(2, [&](PrnPage& p) { pages.push_back(p); }, PrnPaper{PrnPaperKind::endlos});
+  in.label_rows(inch / 2, 5 * inch / 2);
+  std::string stream = esc("C") + b(72) + esc("J") + b(90);
+  for (int row = 0; row < 9; ++row) stream += "R" + std::to_string(row) + std::string(15, '\n');  // 15/6 inch
+  in.feed(stream + "\x0c" "F");
+  in.finish();
+  std::vector<int64_t> heights;
+  for (const PrnPage& p : pages) heights.push_back(p.height);
+  EXPECT_EQ(heights, (std::vector<int64_t>{21 * inch / 2, 10 * inch, 10 * inch, 21 * inch / 2}));
+  EXPECT_EQ(dump(pages), "1:0,90/1080 R0|1:0,540/1080 R1|1:0,990/1080 R2|1:0,1440/1080 R3|"
+                         "2:0,0/1080 R4|2:0,450/1080 R5|2:0,900/1080 R6|2:0,1350/1080 R7|"
+                         "3:0,0/1080 R8|4:0,0/1080 F");
 }
 
 TEST(PrinterLayout, PagesAreA4WideUnlessSomethingStandsFurtherRight) {

@@ -104,7 +104,7 @@ TEST_F(PrinterPdf, TextStandsAtItsPrintPositionWithItsPitch) {
   double pw = 0, ph = 0;
   std::vector<Word> ws = words(render_pdf(2, stream), &pw, &ph);
   EXPECT_NEAR(pw, 210 / 25.4 * 72, 0.01);
-  EXPECT_NEAR(ph, 12 * 72, 0.01);
+  EXPECT_NEAR(ph, 297 / 25.4 * 72, 0.01);  // the preview printer's paper: A4 unless told
   ASSERT_EQ(ws.size(), std::size(expect));
   for (size_t i = 0; i < ws.size(); ++i) {
     const Expect& e = expect[i];

@@ -71,6 +71,8 @@ class PrinterPort : public ::testing::Test {
     unsetenv("KORVANT_PRINTER");
     unsetenv("KORVANT_DATE");
     unsetenv("TMPDIR");
+    unsetenv("KORVANT_PAPIER");
+    unsetenv("KORVANT_VERSATZ");
     if (!saved_path_.empty()) setenv("PATH", saved_path_.c_str(), 1);
     plat_printer_init();
   }
@@ -335,11 +337,71 @@ TEST_F(PrinterPort, CupsHandsTheJobsPdfToTheSpooler) {
   clock_advance_to(5000000);
   plat_printer_poll();
   std::string args = read("args");
-  EXPECT_TRUE(args.starts_with("-d Etiketten " + d + "/tmp/korvant-druck-")) << args;
+  // The paper goes with the job, and the spooler is asked not to scale it.
+  EXPECT_TRUE(args.starts_with("-d Etiketten -o media=A4 -o print-scaling=none " + d + "/tmp/korvant-druck-")) << args;
   EXPECT_EQ(read("job.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(pdf_words(dir_ / "job.pdf"), "Etikett@0.0,0.0 1@57.6,0.0");
   EXPECT_TRUE(pdfs(dir_ / "tmp").empty());  // the scratch file is gone
   EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an Drucker Etiketten \x81""bergeben"}));
+}
+
+// The paper and the offset of the preview printer come from the environment; the label
+// rows a program announces make the pages of the next job on continuous paper.
+TEST_F(PrinterPort, PaperOffsetAndLabelRowsShapeThePreviewPages) {
+  struct Case {
+    const char* papier;
+    const char* versatz;
+    int64_t reihe;      // label row pitch announced, 1/10800 inch (0: none)
+    const char* seiten;  // page sizes in points
+    const char* woerter;
+  } cases[] = {
+      {"", "", 0, "595.3x841.9", "a@0.0,0.0 b@7.2,72.0"},
+      {"letter", "", 0, "612.0x792.0", "a@0.0,0.0 b@7.2,72.0"},
+      // 1.5 mm right and 2 mm up: 4.3 pt and -5.7 pt.
+      {"A4", "1.5,-2", 0, "595.3x841.9", "a@4.3,-5.7 b@11.5,66.3"},
+      {"endlos", "", 0, "595.3x864.0", "a@0.0,0.0 b@7.2,72.0"},
+      // Rows of one inch: the form of 12 inches holds 12.
+      {"endlos", "", 10800, "595.3x864.0", "a@0.0,0.0 b@7.2,72.0"},
+      // Rows of 5 inches: two a page.
+      {"endlos", "", 54000, "595.3x720.0", "a@0.0,0.0 b@7.2,72.0"},
+      {"Papyrus", "1;2", 0, "595.3x841.9", "a@0.0,0.0 b@7.2,72.0"},  // unreadable: the defaults
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.papier) + " " + c.versatz);
+    setenv("KORVANT_PAPIER", c.papier, 1);
+    setenv("KORVANT_VERSATZ", c.versatz, 1);
+    fs::remove_all(dir_ / "out");
+    use("pdf:" + (dir_ / "out").string());
+    if (c.reihe) plat_printer_label_rows(0, c.reihe);
+    send("a\x1bJ\xb4" "b");  // one inch down
+    plat_printer_finish();
+    std::vector<std::string> namen = pdfs(dir_ / "out");
+    ASSERT_EQ(namen.size(), 1u);
+    const fs::path pdf = dir_ / "out" / namen[0];
+    std::string info_cmd = "pdfinfo '" + pdf.string() + "' | sed -n 's/^Page size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/\\1x\\2/p' > '" +
+                           (dir_ / "size").string() + "'";
+    ASSERT_EQ(std::system(info_cmd.c_str()), 0);
+    std::string size = read("size");
+    while (!size.empty() && size.back() == '\n') size.pop_back();
+    double w = 0, h = 0;
+    std::sscanf(size.c_str(), "%lfx%lf", &w, &h);
+    char got[40];
+    std::snprintf(got, sizeof got, "%.1fx%.1f", w, h);
+    EXPECT_EQ(std::string(got), c.seiten);
+    EXPECT_EQ(pdf_words(pdf), c.woerter);
+  }
+}
+
+TEST_F(PrinterPort, CupsAsksForTheContinuousPaperOfTheJob) {
+  std::string d = dir_.string();
+  fake_lp("echo \"$@\" > '" + d + "/args'\n");
+  fs::create_directories(dir_ / "tmp");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  setenv("KORVANT_PAPIER", "endlos", 1);
+  use("cups:Etiketten");
+  send("\x1b" "C" + std::string(1, '\0') + "\x06" "x");  // a form of 6 inches
+  plat_printer_finish();
+  EXPECT_TRUE(read("args").starts_with("-d Etiketten -o media=Custom.210x152mm -o print-scaling=none ")) << read("args");
 }
 
 TEST_F(PrinterPort, ErrorsOfTheSpoolerAreReported) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -22,7 +23,9 @@ void check_page(const PrnPage& p, const std::string& what) {
   ASSERT_GT(p.height, 0) << what;
   for (const PrnRun& r : p.runs) {
     ASSERT_FALSE(r.text.empty()) << what;
-    ASSERT_GE(r.y, 0) << what;
+    // A run above the page's top is the rest of one that crossed the edge of the page
+    // before: it still reaches onto this page.
+    ASSERT_GT(r.y + 2 * std::max(r.cell_h, r.height), 0) << what;
     ASSERT_LT(r.y, p.height) << what;
     ASSERT_GT(r.advance, 0) << what;
     ASSERT_GT(r.height, 0) << what;

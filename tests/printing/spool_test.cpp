@@ -258,6 +258,49 @@ TEST_F(SpoolTest, LargeJobHandedOverInPartsArrivesWholeAndInOrder) {
   EXPECT_EQ(gedruckt(), geschrieben_);
 }
 
+// Behind a target without a cable the whole block leaves in one tick; the last block
+// of a job tells the port the job is complete, so the preview printer's PDF is there
+// as soon as the block is out, not 5 s later.
+TEST_F(SpoolTest, WithoutACableTheBlockLeavesInOneTickAndTheLastEndsTheJob) {
+  ::setenv("KORVANT_PRINTER", ("pdf:" + (dir_ / "pdf").string()).c_str(), 1);
+  plat_printer_init();
+  auto pdfs = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_ / "pdf", ec))
+      if (e.path().extension() == ".pdf") ++n;
+    return n;
+  };
+  for (int i = 0; i < 3000; ++i) *spool_ptr1++ = uint8_t(i % 50 == 49 ? '\n' : 'a' + i % 26);
+  spool_uebergabe();
+  plat_idle();
+  EXPECT_EQ(SPOOL_ST, 0);
+  EXPECT_EQ(SP_BYTES, 0);
+  EXPECT_EQ(SPOOL_OFF, 3000);
+  EXPECT_EQ(pdfs(), 0u) << "a block that is not the job's last leaves the job open";
+
+  spool_ptr1 = spool_ptr;
+  for (int i = 0; i < 500; ++i) *spool_ptr1++ = 'z';
+  spool_uebergabe_ende();
+  EXPECT_EQ(SPOOL_ST, 1);
+  plat_idle();
+  EXPECT_EQ(SPOOL_ST, 0);
+  EXPECT_EQ(pdfs(), 1u);
+  EXPECT_TRUE(mldg_zeile_unberuehrt());
+}
+
+TEST_F(SpoolTest, AnEmptyLastBlockEndsTheJobAtOnce) {
+  ::setenv("KORVANT_PRINTER", ("pdf:" + (dir_ / "pdf").string()).c_str(), 1);
+  plat_printer_init();
+  for (int i = 0; i < 10; ++i) *spool_ptr1++ = 'a';
+  spool_uebergabe();
+  spool_warten();
+  spool_ptr1 = spool_ptr;
+  spool_uebergabe_ende();
+  EXPECT_EQ(SPOOL_ST, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "pdf") && !fs::is_empty(dir_ / "pdf"));
+}
+
 TEST_F(SpoolTest, AltintRestoresTheHandlerNewintReplaced) {
   static int fremde_ticks = 0;
   altint_1c();  // undo the fixture's installation
