@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -531,16 +532,8 @@ uint32_t utf8_zeichen(const uint8_t* s, size_t n, size_t* i) {
 }
 
 void utf8_schreiben(uint32_t u, std::string* aus) {
-  if (u < 0x80) {
-    *aus += static_cast<char>(u);
-  } else if (u < 0x800) {
-    *aus += static_cast<char>(0xC0 | u >> 6);
-    *aus += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    *aus += static_cast<char>(0xE0 | u >> 12);
-    *aus += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    *aus += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  char b[4];
+  aus->append(b, static_cast<size_t>(utf8_encode(u, b)));
 }
 
 // Appends the code page 437 text of u; true when it was exact.

@@ -112,7 +112,7 @@ void child_state_load() noexcept {
   g_own_state = path;
   State s;
   if (!read_state(g_own_state, &s)) {
-    std::fprintf(stderr, "korvant: cannot read the state of the parent program from %s\n", path);
+    std::fprintf(stderr, "korvant: Zustand des aufrufenden Programms in %s nicht lesbar\n", path);
     return;
   }
   clock_restore(s.now_us, s.offset_us);
@@ -122,7 +122,7 @@ void child_state_load() noexcept {
 void child_state_save() noexcept {
   if (g_own_state.empty()) return;
   if (!write_state(g_own_state, current_state())) {
-    std::fprintf(stderr, "korvant: cannot hand the state back in %s\n", g_own_state.c_str());
+    std::fprintf(stderr, "korvant: Zustand kann nicht in %s zurückgegeben werden\n", g_own_state.c_str());
   }
 }
 

@@ -181,12 +181,14 @@ void resize_window() noexcept {
   g_settle_until_ms = SDL_GetTicks64() + kSettleMs;
 }
 
-// Opens the window; false (with SDL's reason on stderr) when there is no display.
+// Opens the window; false (with a message on stderr) when there is no display.
 bool open_window(const char* title) noexcept {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays ignored, as on the PC
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "korvant: no window: %s\n", SDL_GetError());
+    const char* x11 = std::getenv("DISPLAY");
+    std::fprintf(stderr, "korvant: kein Fenster, der Bildschirm %s ist nicht erreichbar\n",
+                 x11 != nullptr && *x11 != 0 ? x11 : "(DISPLAY)");
     return false;
   }
   SDL_Rect usable{0, 0, SCREEN_W, SCREEN_H};
@@ -203,7 +205,7 @@ bool open_window(const char* title) noexcept {
     g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
   }
   if (g_texture == nullptr) {
-    std::fprintf(stderr, "korvant: no window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "korvant: kein Fenster, es kann nicht angelegt werden\n");
     if (g_renderer != nullptr) SDL_DestroyRenderer(g_renderer);
     if (g_window != nullptr) SDL_DestroyWindow(g_window);
     g_renderer = nullptr;
@@ -352,7 +354,7 @@ void plat_start(const char* program_name) noexcept {
     if (std::strcmp(choice, "sdl") == 0) {
       want_window = true;
     } else if (std::strcmp(choice, "headless") != 0) {
-      std::fprintf(stderr, "korvant: KORVANT_DISPLAY must be sdl or headless, not \"%s\"\n", choice);
+      std::fprintf(stderr, "korvant: KORVANT_DISPLAY ist sdl oder headless, nicht \"%s\"\n", choice);
       std::_Exit(2);
     }
   } else {

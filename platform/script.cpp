@@ -21,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/fehlertext.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/keyboard.h"
@@ -149,7 +150,7 @@ bool add_text(std::string_view text, std::vector<Item>* items, std::string* why)
     const uint32_t u = kbd_utf8_next(text.data(), text.size(), &i);
     const uint8_t c = kbd_cp437_from_unicode(u);
     if (c == 0) {
-      *why = u == 0xFFFD ? "not UTF-8" : "a character that code page 437 does not have";
+      *why = u == 0xFFFD ? "kein UTF-8:" : "ein Zeichen, das Codepage 437 nicht hat:";
       return false;
     }
     Item it;
@@ -162,18 +163,18 @@ bool add_text(std::string_view text, std::vector<Item>* items, std::string* why)
 // The text between the quotes of a "text" item, with \" and \\ undone.
 bool unquote(std::string_view s, std::string* out, std::string* why) {
   if (s.size() < 2 || s.back() != '"') {
-    *why = "text without its closing quote";
+    *why = "Text ohne schließendes Anführungszeichen:";
     return false;
   }
   s = s.substr(1, s.size() - 2);
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '"') {
-      *why = "a quote inside a text must be written \\\"";
+      *why = "ein Anführungszeichen im Text wird \\\" geschrieben:";
       return false;
     }
     if (s[i] == '\\') {
       if (i + 1 >= s.size() || (s[i + 1] != '"' && s[i + 1] != '\\')) {
-        *why = "a backslash inside a text must be written \\\\";
+        *why = "ein Backslash im Text wird \\\\ geschrieben:";
         return false;
       }
       ++i;
@@ -226,7 +227,7 @@ bool modified_key(std::string_view w, uint16_t* key, std::string* why) {
     *key = key_char(30, 7);
     return true;
   }
-  *why = "Ctrl with this digit gives no key";
+  *why = "Strg mit dieser Ziffer ergibt keine Taste:";
   return true;
 }
 
@@ -266,19 +267,19 @@ bool parse_line(std::string_view line, std::vector<Item>* items, std::string* wh
       items->push_back(it);
       return true;
     }
-    *why = "unknown item";
+    *why = "unbekannter Eintrag";
     return false;
   }
   const auto args = [&](size_t n) {
     if (w.size() == n + 1) return true;
-    *why = std::string(cmd) + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+    *why = std::string(cmd) + " erwartet " + std::to_string(n) + (n == 1 ? " Angabe:" : " Angaben:");
     return false;
   };
   if (cmd == "key" || cmd == "ext") {
     if (!args(1)) return false;
     int n = 0;
     if (!parse_int(w[1], &n) || n < 1 || n > 255) {
-      *why = "a code from 1 to 255 expected";
+      *why = "Code von 1 bis 255 erwartet:";
       return false;
     }
     it.key = cmd == "key" ? key_char(static_cast<uint8_t>(n)) : key_ext(static_cast<uint8_t>(n));
@@ -289,7 +290,7 @@ bool parse_line(std::string_view line, std::vector<Item>* items, std::string* wh
     if (!args(1)) return false;
     it.op = Op::wait;
     if (!parse_seconds(w[1], &it.us)) {
-      *why = "seconds expected";
+      *why = "Sekunden erwartet:";
       return false;
     }
     items->push_back(it);
@@ -298,7 +299,7 @@ bool parse_line(std::string_view line, std::vector<Item>* items, std::string* wh
   if (cmd == "shot") {
     if (!args(1)) return false;
     if (!shot_name_ok(w[1])) {
-      *why = "a shot name of letters, digits, _ - . expected";
+      *why = "Bildname aus Buchstaben, Ziffern, _ - . erwartet:";
       return false;
     }
     it.op = Op::shot;
@@ -316,7 +317,7 @@ bool parse_line(std::string_view line, std::vector<Item>* items, std::string* wh
         return true;
       }
     }
-    *why = "printer state ready, busy, paperout, offline or error expected";
+    *why = "Druckerzustand ready, busy, paperout, offline oder error erwartet:";
     return false;
   }
   struct MouseOp {
@@ -331,19 +332,21 @@ bool parse_line(std::string_view line, std::vector<Item>* items, std::string* wh
     if (cmd != m.name) continue;
     if (!args(2)) return false;
     if (!parse_int(w[1], &it.a) || !parse_int(w[2], &it.b)) {
-      *why = "two numbers expected";
+      *why = "zwei Zahlen erwartet:";
       return false;
     }
     it.op = m.op;
     items->push_back(it);
     return true;
   }
-  *why = "unknown item";
+  *why = "unbekannter Eintrag";
   return false;
 }
 
-[[noreturn]] void script_error(const char* path, int line, const std::string& why) noexcept {
-  std::fprintf(stderr, "korvant: key script %s, line %d: %s\n", path, line, why.c_str());
+// Ends the program on a line the script cannot carry out, quoting the line.
+[[noreturn]] void script_error(const char* path, int line, std::string_view text, const std::string& why) noexcept {
+  std::fprintf(stderr, "korvant: Tastenfolge %s, Zeile %d: %s '%.*s'\n", path, line, why.c_str(),
+               static_cast<int>(text.size()), text.data());
   std::fflush(stderr);
   std::_Exit(2);
 }
@@ -407,7 +410,7 @@ void plat_script_init() noexcept {
   if (path == nullptr || *path == 0) return;
   std::FILE* f = std::fopen(path, "rb");
   if (f == nullptr) {
-    std::fprintf(stderr, "korvant: cannot read the key script %s: %s\n", path, std::strerror(errno));
+    std::fprintf(stderr, "korvant: Tastenfolge %s kann nicht gelesen werden: %s\n", path, plat_fehlertext(errno).c_str());
     std::fflush(stderr);
     std::_Exit(2);
   }
@@ -418,7 +421,7 @@ void plat_script_init() noexcept {
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) {
-    std::fprintf(stderr, "korvant: cannot read the key script %s\n", path);
+    std::fprintf(stderr, "korvant: Tastenfolge %s kann nicht gelesen werden\n", path);
     std::fflush(stderr);
     std::_Exit(2);
   }
@@ -432,7 +435,7 @@ void plat_script_init() noexcept {
     start = end + 1;
     if (line.empty() || line.front() == '#') continue;
     std::string why;
-    if (!parse_line(line, &g_items, &why)) script_error(path, line_no, why);
+    if (!parse_line(line, &g_items, &why)) script_error(path, line_no, line, why);
   }
   g_active = true;
 }
@@ -511,11 +514,11 @@ void plat_shot(const char* name) noexcept {
   machine_unlock();
   if (!text_mode) text = plat_read_back_text(pixels.data(), display_screen_font());
   if (!write_png(base + ".png", pixels.data(), SCREEN_W, h)) {
-    std::fprintf(stderr, "korvant: cannot write the shot %s.png\n", base.c_str());
+    std::fprintf(stderr, "korvant: Bild %s.png kann nicht geschrieben werden\n", base.c_str());
   }
   std::FILE* f = std::fopen((base + ".txt").c_str(), "wb");
   if (f == nullptr) {
-    std::fprintf(stderr, "korvant: cannot write the shot %s.txt\n", base.c_str());
+    std::fprintf(stderr, "korvant: Bild %s.txt kann nicht geschrieben werden\n", base.c_str());
     return;
   }
   std::fwrite(text.data(), 1, text.size(), f);

@@ -9,18 +9,24 @@
 // of the PDF AUSGABE; --papier and --versatz are the preview printer's paper (A4,
 // Letter, endlos; default KORVANT_PAPIER or A4) and offset in mm (default
 // KORVANT_VERSATZ or none); --testseite writes the one-page test page with a
-// millimetre grid and the offset in use. Exit status 0 on success, 1 when a file
-// cannot be read or written, 2 on bad usage.
+// millimetre grid and the offset in use. --help prints the usage on the standard
+// output. Exit status 0 on success and for --help, 1 when a file cannot be read or
+// written, 2 on bad usage.
+#include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
 #include "tools/optionen.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -83,13 +89,21 @@ constexpr optionen::Option<Einstellungen> kOptionen[] = {
 };
 static_assert(sizeof kOptionen / sizeof kOptionen[0] == 5);
 
-// The usage text on stderr, after the reason if there is one; status 2.
+constexpr const char* kAufruf =
+    "Aufruf: korvant-druck [OPTIONEN] EINGABE AUSGABE\n"
+    "        korvant-druck --testseite [OPTIONEN] AUSGABE\n"
+    "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n";
+
+// --help: the usage text on the standard output, status 0.
+[[noreturn]] void hilfe() {
+  std::printf("%s%s%s", kAufruf, optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str(),
+              "  -h, --help diese Hilfe\n");
+  std::exit(0);
+}
+
+// A mistake on the command line: the reason and the usage text on stderr, status 2.
 [[noreturn]] void usage(const std::string& why) {
-  if (!why.empty()) std::fprintf(stderr, "korvant-druck: %s\n", why.c_str());
-  std::fprintf(stderr, "%s%s",
-               "Aufruf: korvant-druck [OPTIONEN] EINGABE AUSGABE\n"
-               "        korvant-druck --testseite [OPTIONEN] AUSGABE\n"
-               "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n",
+  std::fprintf(stderr, "korvant-druck: %s\n%s%s", why.c_str(), kAufruf,
                optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str());
   std::exit(2);
 }
@@ -106,7 +120,7 @@ Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
   const optionen::Befund b =
       optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2, .kurze_optionen = true});
   // Every refusal comes with the usage text; an unknown option is named as given.
-  if (b.art == optionen::Befund::hilfe) usage("");
+  if (b.art == optionen::Befund::hilfe) hilfe();
   if (b.art == optionen::Befund::unbekannt) usage("unbekannte Option " + b.argument);
   if (b.art == optionen::Befund::ohne_wert) usage("Option ohne Wert");
   if (b.art != optionen::Befund::gut) usage(optionen::fehlertext(b));
@@ -128,7 +142,8 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   const long dpi = e.dpi;
   FILE* in = e.testseite ? nullptr : std::fopen(files[0], "rb");
   if (!in && !e.testseite) {
-    std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0], std::strerror(errno));
+    std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0],
+                 plat_fehlertext(errno).c_str());
     return 1;
   }
 
@@ -137,10 +152,16 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   int pages = 0;
   PrnPdfWriter pdf;
   std::string png_base = files[1];
+  // The PDF is written beside its name and takes it only when complete; PNG pages
+  // already written go again when a later one fails. No half output stays behind.
+  const std::string tmp = std::string(files[1]) + ".tmp" + std::to_string(::getpid());
+  std::vector<std::string> written;
   if (dpi > 0) {
     if (png_base.size() > 4 && png_base.compare(png_base.size() - 4, 4, ".png") == 0) png_base.resize(png_base.size() - 4);
-  } else if (!pdf.open(files[1])) {
-    std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1], std::strerror(errno));
+  } else if (!pdf.open(tmp.c_str())) {
+    std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1],
+                 plat_fehlertext(errno).c_str());
+    std::remove(tmp.c_str());
     if (in) std::fclose(in);
     return 1;
   }
@@ -150,6 +171,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     if (!ok || pdf_failed) return;
     if (dpi > 0) {
       std::string name = png_base + "-" + std::to_string(pages) + ".png";
+      written.push_back(name);
       if (!prn_write_png(page, double(dpi), name.c_str())) {
         std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", name.c_str());
         ok = false;
@@ -161,26 +183,27 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   if (e.testseite) {
     PrnPage page = prn_test_page(e.papier);
     seite(page);
-    if (dpi == 0 && (!pdf.close() || pdf_failed)) {
-      std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
+  } else {
+    PrnInterpreter printer(e.type, seite, e.papier);
+    static unsigned char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) printer.feed(buf, n);
+    bool read_error = std::ferror(in);
+    std::fclose(in);
+    printer.finish();
+    if (read_error) {
+      std::fprintf(stderr, "korvant-druck: Fehler beim Lesen von %s\n", files[0]);
       ok = false;
     }
-    return ok ? 0 : 1;
   }
-  PrnInterpreter printer(e.type, seite, e.papier);
-  static unsigned char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) printer.feed(buf, n);
-  bool read_error = std::ferror(in);
-  std::fclose(in);
-  printer.finish();
-  if (read_error) {
-    std::fprintf(stderr, "korvant-druck: Fehler beim Lesen von %s\n", files[0]);
-    ok = false;
-  }
-  if (dpi == 0 && (!pdf.close() || pdf_failed)) {
-    std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
-    ok = false;
+  if (dpi == 0) {
+    if (!pdf.close() || pdf_failed || !ok || std::rename(tmp.c_str(), files[1]) != 0) {
+      if (ok) std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
+      std::remove(tmp.c_str());
+      ok = false;
+    }
+  } else if (!ok) {
+    for (const std::string& name : written) std::remove(name.c_str());
   }
   return ok ? 0 : 1;
 }
@@ -188,6 +211,9 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail instead of killing the program, so the
+  // failure is reported and the half output removed.
+  std::signal(SIGXFSZ, SIG_IGN);
   const char* files[2] = {nullptr, nullptr};
   const Einstellungen e = lies_aufruf(argc, argv, files);
   return rendern(e, files);

@@ -43,6 +43,11 @@ namespace fs = std::filesystem;
 
 std::string g_tmp;  // temporary PDF to remove after an error
 
+// A count with its noun in the singular or the plural: "1 Etikett", "2 Etiketten".
+std::string anzahl(long n, const char* eins, const char* mehrere) {
+  return std::to_string(n) + " " + (n == 1 ? eins : mehrere);
+}
+
 [[noreturn]] void fehler(const std::string& text) {
   if (!g_tmp.empty()) std::remove(g_tmp.c_str());
   std::fprintf(stderr, "korvant-etiketten: %s\n", text.c_str());
@@ -630,7 +635,10 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     write_spool1();
   job_ende();
   if (g_terminal) std::fprintf(stderr, "\n");
-  if (g_senke_fehler && ziel.art == Ziel::port) fehler("Fehler beim Drucken: " + ausgabe);
+  if (g_senke_fehler && ziel.art == Ziel::port) {
+    plat_printer_finish();  // the failed job's reason on stderr; a job that failed leaves no file
+    fehler("Fehler beim Drucken: " + ausgabe);
+  }
   if (g_senke_fehler && ziel.art == Ziel::datei) fehler(datei_pfad + " kann nicht geschrieben werden");
   setze_druck_senke(nullptr, nullptr);
   const long etiketten = lfd_nr - lfd_anfang;
@@ -640,17 +648,23 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     if (std::fclose(datei) != 0 || !ok) fehler(datei_pfad + " kann nicht geschrieben werden");
     if (!geraet && std::rename(g_tmp.c_str(), datei_pfad.c_str()) != 0) fehler(datei_pfad + " kann nicht geschrieben werden");
     g_tmp.clear();
-    std::fprintf(stderr, "%ld Etiketten, %zu Bytes: %s\n", etiketten, g_bytes, datei_pfad.c_str());
+    std::fprintf(stderr, "%s, %s: %s\n", anzahl(etiketten, "Etikett", "Etiketten").c_str(),
+                 anzahl(long(g_bytes), "Byte", "Bytes").c_str(), datei_pfad.c_str());
   } else if (ziel.art == Ziel::pdf_datei) {
     drucker.finish();
     if (!pdf.pdf.close() || pdf.fehlerhaft) fehler(ausgabe + " kann nicht geschrieben werden");
     if (std::rename(g_tmp.c_str(), ausgabe.c_str()) != 0) fehler(ausgabe + " kann nicht geschrieben werden");
     g_tmp.clear();
-    std::fprintf(stderr, "%ld Etiketten, %d Seiten: %s\n", etiketten, seiten, ausgabe.c_str());
+    std::fprintf(stderr, "%s, %s: %s\n", anzahl(etiketten, "Etikett", "Etiketten").c_str(),
+                 anzahl(seiten, "Seite", "Seiten").c_str(), ausgabe.c_str());
   } else {
     plat_printer_job_end();  // the job is complete: written now, reported below
     plat_printer_finish();
-    std::fprintf(stderr, "%ld Etiketten, %zu Bytes an %s\n", etiketten, g_bytes, ausgabe.c_str());
+    // A job the target did not complete (a full disk under pdf:, lp failing or
+    // missing) was reported above and is no success.
+    if (plat_printer_failed_jobs() > 0) fehler("Fehler beim Drucken: " + ausgabe);
+    std::fprintf(stderr, "%s, %s an %s\n", anzahl(etiketten, "Etikett", "Etiketten").c_str(),
+                 anzahl(long(g_bytes), "Byte", "Bytes").c_str(), ausgabe.c_str());
   }
   return 0;
 }

@@ -3,11 +3,14 @@
 //   korvant-run [--work DIR] [--init] [--display sdl|headless] [--clock real|virtual]
 //               [--date YYYY-MM-DDTHH:MM] [--keys FILE] [--shots DIR] [--printer TARGET]
 //               [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp
+//   korvant-run --work DIR --init
 //
 // The options become the KORVANT_* variables the programs read (paths made
 // absolute first); --init copies the data files into the work directory where
 // they are missing; then the program found beside korvant-run replaces this one,
-// with the work directory as its current directory.
+// with the work directory as its current directory. --init without a program
+// only sets up the work directory. --help prints the usage on the standard
+// output; a mistake goes to stderr with status 2. Messages are German.
 #include <unistd.h>
 
 #include <array>
@@ -21,6 +24,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/fehlertext.h"
 #include "platform/printer/layout.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +33,39 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kPrograms = {"qub1", "qub2", "qubstart", "qub_imp"};
 
-[[noreturn]] void usage(const char* why) {
-  if (why != nullptr) std::fprintf(stderr, "korvant-run: %s\n", why);
-  std::fprintf(stderr,
-               "usage: korvant-run [--work DIR] [--init] [--display sdl|headless] [--clock real|virtual]\n"
-               "                   [--date YYYY-MM-DDTHH:MM] [--keys FILE] [--shots DIR] [--printer TARGET]\n"
-               "                   [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp\n"
-               "  --papier   paper of the preview printer (default A4)\n"
-               "  --versatz  offset of everything the preview printer draws, X,Y in mm\n");
+constexpr const char* kAufruf =
+    "Aufruf: korvant-run [--work VERZ] [--init] [--display sdl|headless] [--clock real|virtual]\n"
+    "                    [--date JJJJ-MM-TTTHH:MM] [--keys DATEI] [--shots VERZ] [--printer ZIEL]\n"
+    "                    [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp\n"
+    "       korvant-run --work VERZ --init\n";
+
+// --help: what korvant-run does and its options, on the standard output.
+[[noreturn]] void hilfe() {
+  std::printf(
+      "%s"
+      "  Startet ein Programm der Suite im Arbeitsverzeichnis; mit --init allein wird das\n"
+      "  Arbeitsverzeichnis nur eingerichtet.\n"
+      "\n"
+      "  --work VERZ       Arbeitsverzeichnis (Vorgabe: das aktuelle Verzeichnis)\n"
+      "  --init            kopiert fehlende Datendateien (Schrift, Fenstertexte, ...) hinein\n"
+      "  --display ART     sdl: im Fenster; headless: ohne Fenster, Eingaben aus --keys\n"
+      "  --clock ART       real: Uhrzeit; virtual: Zeit vergeht nur beim Warten (ohne Fenster Vorgabe)\n"
+      "  --date DATUM      Datum und Uhrzeit beim Start, z. B. 2026-12-22T09:00\n"
+      "  --keys DATEI      Tastenfolge: ein Eintrag je Zeile (\"Text\", Enter, F1, A-x, wait 2,\n"
+      "                    shot NAME, click X Y, ...); ist sie verbraucht, endet das Programm mit 99\n"
+      "  --shots VERZ      Verzeichnis der Bildschirmfotos (NAME.png und NAME.txt)\n"
+      "  --printer ZIEL    pdf:VERZ (Vorgabe pdf:Druckausgabe), cups:WARTESCHLANGE, file:PFAD,\n"
+      "                    dev:PFAD, lp:WARTESCHLANGE, sim:PFAD\n"
+      "  --papier ART      Papier der Druckvorschau: A4 (Vorgabe), Letter oder endlos\n"
+      "  --versatz X,Y     verschiebt alles, was die Druckvorschau zeichnet, um X,Y mm\n"
+      "  -h, --help        diese Hilfe\n",
+      kAufruf);
+  std::exit(0);
+}
+
+// A mistake on the command line: the reason and the short usage on stderr, status 2.
+[[noreturn]] void usage(const std::string& why) {
+  std::fprintf(stderr, "korvant-run: %s\n%s", why.c_str(), kAufruf);
   std::exit(2);
 }
 
@@ -69,15 +98,18 @@ bool valid_date(std::string_view s) {
   return num(5) >= 1 && num(5) <= 12 && num(8) >= 1 && num(8) <= 31 && num(11) <= 23 && num(14) <= 59;
 }
 
+constexpr const char* kDruckerZiele =
+    "--printer erwartet pdf:VERZ, file:PFAD, dev:PFAD, lp:WARTESCHLANGE, sim:PFAD oder cups:WARTESCHLANGE";
+
 // A printer target with a path gets the path made absolute.
 std::string printer_target(const std::string& target) {
   const size_t colon = target.find(':');
-  if (colon == std::string::npos) usage("--printer takes pdf:DIR, file:PATH, dev:PATH, lp:QUEUE, sim:PATH or cups:QUEUE");
+  if (colon == std::string::npos) usage(kDruckerZiele);
   const std::string kind = target.substr(0, colon);
   const std::string rest = target.substr(colon + 1);
   if (kind == "lp" || kind == "cups") return target;
   if (kind != "pdf" && kind != "file" && kind != "dev" && kind != "sim") {
-    usage("--printer takes pdf:DIR, file:PATH, dev:PATH, lp:QUEUE, sim:PATH or cups:QUEUE");
+    usage(kDruckerZiele);
   }
   if (rest.empty()) return target;
   return kind + ":" + absolute(rest);
@@ -98,12 +130,14 @@ bool init_work(const fs::path& data, const fs::path& work) {
   std::error_code ec;
   fs::create_directories(work, ec);
   if (ec) {
-    std::fprintf(stderr, "korvant-run: cannot create %s: %s\n", work.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "korvant-run: %s kann nicht angelegt werden: %s\n", work.c_str(),
+                 plat_fehlertext(ec.value()).c_str());
     return false;
   }
   fs::recursive_directory_iterator it(data, ec), end;
   if (ec) {
-    std::fprintf(stderr, "korvant-run: cannot read %s: %s\n", data.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "korvant-run: %s kann nicht gelesen werden: %s\n", data.c_str(),
+                 plat_fehlertext(ec.value()).c_str());
     return false;
   }
   for (; it != end; it.increment(ec)) {
@@ -117,12 +151,14 @@ bool init_work(const fs::path& data, const fs::path& work) {
       fs::copy_file(it->path(), target, ec);
     }
     if (ec) {
-      std::fprintf(stderr, "korvant-run: cannot copy %s: %s\n", target.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "korvant-run: %s kann nicht kopiert werden: %s\n", target.c_str(),
+                   plat_fehlertext(ec.value()).c_str());
       return false;
     }
   }
   if (ec) {
-    std::fprintf(stderr, "korvant-run: cannot copy the data files: %s\n", ec.message().c_str());
+    std::fprintf(stderr, "korvant-run: die Datendateien können nicht kopiert werden: %s\n",
+                 plat_fehlertext(ec.value()).c_str());
     return false;
   }
   return true;
@@ -137,7 +173,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const auto value = [&]() -> std::string {
-      if (i + 1 >= argc) usage((std::string(a) + " needs a value").c_str());
+      if (i + 1 >= argc) usage(std::string(a) + " erwartet einen Wert");
       return argv[++i];
     };
     if (a == "--work") {
@@ -146,15 +182,15 @@ int main(int argc, char** argv) {
       init = true;
     } else if (a == "--display") {
       const std::string v = value();
-      if (v != "sdl" && v != "headless") usage("--display takes sdl or headless");
+      if (v != "sdl" && v != "headless") usage("--display erwartet sdl oder headless");
       ::setenv("KORVANT_DISPLAY", v.c_str(), 1);
     } else if (a == "--clock") {
       const std::string v = value();
-      if (v != "real" && v != "virtual") usage("--clock takes real or virtual");
+      if (v != "real" && v != "virtual") usage("--clock erwartet real oder virtual");
       ::setenv("KORVANT_CLOCK", v.c_str(), 1);
     } else if (a == "--date") {
       const std::string v = value();
-      if (!valid_date(v)) usage("--date takes YYYY-MM-DDTHH:MM");
+      if (!valid_date(v)) usage("--date erwartet JJJJ-MM-TTTHH:MM, z. B. 2026-12-22T09:00");
       ::setenv("KORVANT_DATE", v.c_str(), 1);
     } else if (a == "--keys") {
       ::setenv("KORVANT_KEYS", absolute(value()).c_str(), 1);
@@ -165,30 +201,29 @@ int main(int argc, char** argv) {
     } else if (a == "--papier") {
       const std::string v = value();
       PrnPaperKind kind;
-      if (!prn_paper_kind(v.c_str(), &kind)) usage("--papier takes A4, Letter or endlos");
+      if (!prn_paper_kind(v.c_str(), &kind)) usage("--papier erwartet A4, Letter oder endlos");
       ::setenv("KORVANT_PAPIER", prn_paper_name(kind), 1);
     } else if (a == "--versatz") {
       const std::string v = value();
       int64_t x = 0, y = 0;
-      if (!prn_paper_offset(v.c_str(), &x, &y)) usage("--versatz takes X,Y in mm, e.g. 1.5,-2 (at most 50 mm)");
+      if (!prn_paper_offset(v.c_str(), &x, &y)) usage("--versatz erwartet X,Y in mm, z. B. 1.5,-2 (höchstens 50 mm)");
       ::setenv("KORVANT_VERSATZ", v.c_str(), 1);
     } else if (a == "--help" || a == "-h") {
-      usage(nullptr);
+      hilfe();
     } else if (!a.empty() && a[0] == '-') {
-      usage((std::string("unknown option ") + std::string(a)).c_str());
+      usage("unbekannte Option " + std::string(a));
     } else if (program.empty()) {
       program = a;
     } else {
-      usage("only one program can be started");
+      usage("nur ein Programm kann gestartet werden, nicht auch " + std::string(a));
     }
   }
-  if (program.empty()) usage("which program?");
-  bool known = false;
+  // --init alone only sets up the work directory.
+  if (program.empty() && !init) usage("welches Programm? qub1, qub2, qubstart oder qub_imp");
+  bool known = program.empty();
   for (std::string_view p : kPrograms) known = known || program == p;
   if (!known) {
-    std::fprintf(stderr, "korvant-run: %s is no program of the suite (qub1, qub2, qubstart, qub_imp)\n",
-                 program.c_str());
-    return 2;
+    usage(program + " ist kein Programm der Suite (qub1, qub2, qubstart, qub_imp)");
   }
   // A run started here is never a child of another program.
   ::unsetenv("KORVANT_SCRIPT_STATE");
@@ -199,18 +234,19 @@ int main(int argc, char** argv) {
   if (init) {
     const fs::path data = data_directory(bin);
     if (data.empty()) {
-      std::fprintf(stderr, "korvant-run: no data directory beside %s\n", bin.c_str());
+      std::fprintf(stderr, "korvant-run: kein Datenverzeichnis neben %s\n", bin.c_str());
       return 2;
     }
     if (!init_work(data, work_dir)) return 2;
+    if (program.empty()) return 0;
   }
   if (::chdir(work_dir.c_str()) != 0) {
-    std::fprintf(stderr, "korvant-run: cannot change to %s: %s\n", work_dir.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "korvant-run: kein Wechsel nach %s: %s\n", work_dir.c_str(), plat_fehlertext(errno).c_str());
     return 2;
   }
   std::string arg0 = program;
   char* args[] = {arg0.data(), nullptr};
   ::execv(exe.c_str(), args);
-  std::fprintf(stderr, "korvant-run: cannot start %s: %s\n", exe.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "korvant-run: %s kann nicht gestartet werden: %s\n", exe.c_str(), plat_fehlertext(errno).c_str());
   return 2;
 }

@@ -1,20 +1,75 @@
 #!/bin/sh
-# korvant [VERZEICHNIS] - starts the KORVANT start menu in a work directory
-# (default ~/KORVANT). A new work directory gets the data files and the demo files.
-set -e
+# korvant - starts the KORVANT start menu in a work directory (default ~/KORVANT).
+# A new or empty work directory gets the data files and the demo files first.
 BIN="$(cd "$(dirname "$0")" && pwd)"
-WORK="${1:-$HOME/KORVANT}"
+
+aufruf() {
+  echo "Aufruf: korvant [--einrichten] [VERZEICHNIS]"
+}
+
+hilfe() {
+  aufruf
+  cat <<'TEXT'
+  Startet das Startmenü QUBSTART im Fenster, im Arbeitsverzeichnis VERZEICHNIS
+  (Vorgabe: ~/KORVANT). Ein neues oder leeres Arbeitsverzeichnis bekommt zuerst die
+  Datendateien und die Demodateien (DEMO.ADR, ADRESSE.QUB, ABSENDER.QUB, KUNDEN.DBF).
+
+  --einrichten   richtet das Arbeitsverzeichnis nur ein und startet nichts
+  -h, --help     diese Hilfe
+
+  Ohne Bildschirm (DISPLAY) laufen die Programme mit einer Tastenfolge, siehe
+  korvant-run --help.
+TEXT
+}
+
+fehler() {
+  echo "korvant: $1" >&2
+  aufruf >&2
+  exit 2
+}
+
+EINRICHTEN=0
+WORK=""
+verzeichnis() {
+  [ -z "$WORK" ] || fehler "nur ein Verzeichnis, nicht auch $1"
+  WORK="$1"
+}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h|--help) hilfe; exit 0 ;;
+    --einrichten) EINRICHTEN=1 ;;
+    --) shift; for a in "$@"; do verzeichnis "$a"; done; break ;;
+    -*) fehler "unbekannte Option $1" ;;
+    *) verzeichnis "$1" ;;
+  esac
+  shift
+done
+[ -n "$WORK" ] || WORK="$HOME/KORVANT"
+
 SAMPLE=""
 for d in "$BIN/../sample" "$BIN/../share/korvant/sample"; do
   [ -d "$d" ] && { SAMPLE="$d"; break; }
 done
-if [ ! -d "$WORK" ]; then
-  mkdir -p "$WORK"
-  [ -n "$SAMPLE" ] && cp -p "$SAMPLE"/* "$WORK"/ 2>/dev/null || true
-fi
-if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; then
-  echo "Kein Bildschirm (DISPLAY) gefunden. Ohne Fenster laufen die Programme mit einer Tastenfolge:"
-  echo "  $BIN/korvant-run --work \"$WORK\" --init --display headless --keys TASTEN.txt --shots BILDER qubstart"
+if [ -e "$WORK" ] && [ ! -d "$WORK" ]; then
+  echo "korvant: $WORK ist kein Verzeichnis" >&2
   exit 1
 fi
-exec "$BIN/korvant-run" --work "$WORK" --init qubstart
+# The demo files go into a directory that is new or still empty, never over a user's files.
+if [ ! -d "$WORK" ] || [ -z "$(ls -A "$WORK" 2>/dev/null)" ]; then
+  mkdir -p "$WORK" 2>/dev/null || { echo "korvant: $WORK kann nicht angelegt werden" >&2; exit 1; }
+  if [ -n "$SAMPLE" ]; then
+    cp -p "$SAMPLE"/* "$WORK"/ 2>/dev/null || { echo "korvant: die Demodateien können nicht nach $WORK kopiert werden" >&2; exit 1; }
+  fi
+fi
+"$BIN/korvant-run" --work "$WORK" --init || exit 1
+[ "$EINRICHTEN" -eq 1 ] && { echo "Arbeitsverzeichnis eingerichtet: $WORK"; exit 0; }
+
+if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; then
+  {
+    echo "korvant: kein Bildschirm (DISPLAY) gefunden, das Startmenü kann nicht im Fenster starten."
+    echo "Ohne Fenster laufen die Programme mit einer Tastenfolge (ein Eintrag je Zeile, siehe korvant-run --help):"
+    echo "  $BIN/korvant-run --work \"$WORK\" --display headless --keys TASTEN.txt --shots BILDER qubstart"
+  } >&2
+  exit 1
+fi
+exec "$BIN/korvant-run" --work "$WORK" qubstart

@@ -210,7 +210,7 @@ TEST_F(Script, BadLinesStopTheProgramNamingTheLine) {
     const fs::path p = dir_ / "bad.txt";
     std::ofstream(p, std::ios::binary) << "# header\n\nx\n" << line << "\ny\n";
     ::setenv("KORVANT_KEYS", p.c_str(), 1);
-    EXPECT_EXIT(plat_script_init(), ::testing::ExitedWithCode(2), "line 4") << line;
+    EXPECT_EXIT(plat_script_init(), ::testing::ExitedWithCode(2), "Zeile 4: .*'") << line;
   }
   ::setenv("KORVANT_KEYS", (dir_ / "missing.txt").c_str(), 1);
   EXPECT_EXIT(plat_script_init(), ::testing::ExitedWithCode(2), "missing.txt");

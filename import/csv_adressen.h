@@ -1,0 +1,80 @@
+// Addresses as CSV text (RFC 4180): reading the rows of a CSV file, detecting its
+// separator and code page, mapping its header names to the 19 address fields,
+// building address records with every cut field reported; and writing address
+// records out as CSV again. Pure text work: the files are read and written by the
+// caller.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addresses/adr_file.h"
+#include "import/imp_zeichen.h"
+
+// One row of a CSV file.
+struct csv_zeile {
+  long nr;                          // line of the file where the row starts, 1-based
+  std::vector<std::string> felder;  // its fields, quotes removed, bytes as in the file
+  std::vector<uint8_t> zitiert;     // per field: 1 when it stood in quotes
+};
+
+// Splits text into rows by RFC 4180: fields separated by trenn, quoted fields with
+// "" for a quote and with separators and line breaks inside, lines ended by CRLF or
+// LF. Blank lines give no row. 1, or 0 with *fehler (a quote left open).
+int csv_lesen(std::string_view text, char trenn, std::vector<csv_zeile>* zeilen, std::string* fehler);
+// The separator of a header line: the most frequent of ";", "," and tab outside
+// quotes (";" before "," before tab when equal), "," when none occurs.
+char csv_trenn_erkennen(std::string_view kopfzeile);
+// The code page of a text: UTF-8 when it starts with the UTF-8 byte-order mark
+// (*bom = 3) or is well-formed UTF-8 throughout, else CP1252, as spreadsheets on
+// German systems write it.
+kodierung csv_kodierung_erkennen(std::string_view text, size_t* bom);
+
+// The address field (0-18) a column header or a field name on the command line
+// stands for: the suite's field names and the usual German and English headers
+// (Firma/Company, Nachname/Last Name, PLZ/Zip, Ort/City ...), compared without case,
+// blanks and punctuation, umlauts as ae/oe/ue; csv_hausnummer for a house-number
+// column (it goes behind the street), -1 for none. kopf is code page 437.
+inline constexpr int csv_hausnummer = -2;
+int csv_feld_nummer(std::string_view kopf);
+
+// What the import is told on the command line.
+struct csv_vorgaben {
+  char trenn = 0;                     // separator; 0: detected
+  bool kod_gesetzt = false;           // kod given, else detected
+  kodierung kod = kodierung::utf8;    // code page of the file
+  std::vector<std::string> spalten;   // "FELD=SPALTE" pairs: column by name or number;
+                                      // "FELD=" leaves the field out
+};
+
+// What an import found and built.
+struct csv_ergebnis {
+  char trenn = ';';                      // separator used
+  kodierung kod = kodierung::utf8;       // code page used
+  int spalte_v[adr_anz_felder];          // column of each field (0-based), -1 none
+  int hausnr_spalte = -1;                // column of the house number, -1 none
+  std::vector<std::string> nicht_uebernommen;  // headers of the columns left out (UTF-8)
+  std::vector<adr_ch> saetze;            // the records, in the order of the rows
+  std::vector<std::string> hinweise;     // one line per cut or changed field (UTF-8)
+  long gekuerzt = 0;                     // fields cut to their width
+  long geaendert = 0;                    // fields with characters code page 437 lacks
+  long leer = 0;                         // rows without any value, left out
+};
+
+// Builds the address records of a CSV file's bytes. 1, or 0 with *fehler: one line
+// in German (UTF-8) saying what is wrong (no header, an unknown field or column in
+// the pairs, binary data, a quote left open).
+int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, std::string* fehler);
+
+// Appends one CSV line of the fields (quoted where they hold the separator, a quote
+// or a line break), ended by CRLF.
+void csv_zeile_schreiben(const std::vector<std::string>& felder, char trenn, std::string* aus);
+// Appends the CSV text of anz records (adr_lgth bytes each, one after the other): a
+// header of the 19 field names, then each record's fields without trailing blanks, in
+// code page kod. Returns how many fields held characters kod lacks.
+long csv_export(const uint8_t* saetze, size_t anz, char trenn, kodierung kod, std::string* aus);
+
+// The text of a code page 437 field for the user: trailing blanks dropped, UTF-8.
+std::string csv_anzeige(const uint8_t* feld, int breite);

@@ -1,0 +1,527 @@
+// korvant-adressen: address files in and out on the command line. CSV files (as
+// spreadsheets and address programs write them) are appended to an address file or
+// make a new one, an address file goes out as CSV, and its entries can be looked at
+// as a table.
+//
+//   korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]
+//   korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]
+//   korvant-adressen zeigen QUELLE.ADR [OPTIONEN]
+//
+// Exit status 0 on success, 2 after any error (one line on stderr; the address file
+// and its four key files stay as they were: they are replaced together, and only
+// once all five are complete).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addresses/adr_file.h"
+#include "import/csv_adressen.h"
+#include "import/imp_zeichen.h"
+#include "platform/bytes.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long max_csv_bytes = 256L * 1024 * 1024;  // larger files are no address list
+
+[[noreturn]] void fehler(const std::string& text) {
+  std::fprintf(stderr, "korvant-adressen: %s\n", text.c_str());
+  std::exit(2);
+}
+
+void hilfe() {
+  std::printf(
+      "Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n"
+      "        korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]\n"
+      "        korvant-adressen zeigen QUELLE.ADR [OPTIONEN]\n"
+      "\n"
+      "import  h\xC3\xA4ngt die Zeilen einer CSV-Datei an die Adressdatei ZIEL.ADR an (oder legt\n"
+      "        sie mit --neu an). Die erste Zeile nennt die Spalten: FIRMA, NAME, VORNAME,\n"
+      "        STRASSE, PLZ, WOHNORT ... oder die \xC3\xBC" "blichen Namen wie Firma/Company,\n"
+      "        Nachname/Last Name, Vorname/First Name, Stra\xC3\x9F" "e/Street, PLZ/Zip, Ort/City,\n"
+      "        Telefon/Phone. Andere Spalten (E-Mail ...) werden genannt und nicht\n"
+      "        \xC3\xBC" "bernommen. Zu lange Angaben werden auf die Feldbreite gek\xC3\xBCrzt und\n"
+      "        gemeldet, Zeichen, die der Zeichensatz nicht kennt, durch die n\xC3\xA4" "chsten\n"
+      "        ersetzt (\xC5\x91 -> \xC3\xB6, \xE2\x82\xAC -> EUR). Die Adressdatei und ihre vier Indexdateien\n"
+      "        werden erst ersetzt, wenn alles fertig ist.\n"
+      "  --spalten FELD=SPALTE,...  ordnet Spalten (Name aus der Kopfzeile oder Nummer\n"
+      "                       ab 1) den Feldern zu; FELD= l\xC3\xA4sst ein Feld leer\n"
+      "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: erkannt)\n"
+      "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz der CSV-Datei (Vorgabe:\n"
+      "                       erkannt: UTF-8, sonst cp1252)\n"
+      "  --neu                ZIEL.ADR neu anlegen (es darf sie noch nicht geben)\n"
+      "\n"
+      "export  schreibt alle Eintr\xC3\xA4ge mit ihren 19 Feldern unter den Feldnamen als\n"
+      "        CSV (DATEI.csv \"-\": auf die Standardausgabe).\n"
+      "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz (Vorgabe: utf-8)\n"
+      "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: ;)\n"
+      "\n"
+      "zeigen  zeigt die Eintr\xC3\xA4ge als Tabelle.\n"
+      "  --nummern LISTE      nur diese Eintragsnummern, z. B. 1-20,35,40-\n"
+      "  --felder FELD,...|alle  Spalten (Vorgabe: FIRMA,NAME,VORNAME,STRASSE,PLZ,WOHNORT)\n"
+      "\n"
+      "  --help               diese Hilfe\n"
+      "Beispiel: korvant-adressen import kunden.csv KUNDEN.ADR --neu\n");
+  std::exit(0);
+}
+
+// The options and the commands that take them.
+struct option_def {
+  const char* name;
+  bool wert;            // takes a value
+  const char* befehle;  // first letters of the commands: i import, e export, z zeigen
+};
+constexpr option_def optionen[] = {
+    // name              value  commands
+    {"--spalten", true, "i"},
+    {"--trennzeichen", true, "ie"},
+    {"--kodierung", true, "ie"},
+    {"--neu", false, "i"},
+    {"--nummern", true, "z"},
+    {"--felder", true, "z"},
+};
+static_assert(sizeof optionen / sizeof optionen[0] == 6);
+
+struct aufruf {
+  std::string befehl;
+  std::vector<std::string> dateien;
+  std::vector<std::pair<std::string, std::string>> werte;  // option, value
+  bool neu = false;
+  bool hat(const char* name) const {
+    for (const auto& [n, w] : werte)
+      if (n == name) return true;
+    return false;
+  }
+  std::string wert(const char* name) const {
+    std::string r;
+    for (const auto& [n, w] : werte)
+      if (n == name) r = w;  // the last one counts
+    return r;
+  }
+};
+
+aufruf lies_aufruf(int argc, char** argv) {
+  aufruf a;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h" ||
+        std::string_view(argv[i]) == "--hilfe")
+      hilfe();
+  if (argc < 2) fehler("Befehl fehlt: import, export oder zeigen (--help zeigt die Hilfe)");
+  a.befehl = argv[1];
+  if (a.befehl != "import" && a.befehl != "export" && a.befehl != "zeigen")
+    fehler("unbekannter Befehl " + a.befehl + " (import, export oder zeigen)");
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with("--") || arg == "--") {
+      a.dateien.emplace_back(arg);
+      continue;
+    }
+    const size_t gl = arg.find('=');
+    const std::string name(arg.substr(0, gl));
+    const option_def* o = nullptr;
+    for (const option_def& d : optionen)
+      if (name == d.name) o = &d;
+    if (o == nullptr) fehler("unbekannte Option " + name);
+    if (std::strchr(o->befehle, a.befehl[0]) == nullptr) fehler("Option " + name + " geht nicht mit " + a.befehl);
+    if (!o->wert) {
+      if (gl != std::string_view::npos) fehler("Option " + name + " hat keinen Wert");
+      a.neu = true;
+      continue;
+    }
+    std::string w;
+    if (gl != std::string_view::npos) {
+      w = arg.substr(gl + 1);
+    } else {
+      if (i + 1 >= argc) fehler("Option " + name + " ohne Wert");
+      w = argv[++i];
+    }
+    a.werte.emplace_back(name, w);
+  }
+  const size_t soll = a.befehl == "zeigen" ? 1 : 2;
+  if (a.dateien.size() < soll)
+    fehler(a.befehl == "import"   ? "DATEI.csv und ZIEL.ADR fehlen"
+           : a.befehl == "export" ? "QUELLE.ADR und DATEI.csv fehlen"
+                                  : "QUELLE.ADR fehlt");
+  if (a.dateien.size() > soll) fehler("zu viele Dateien: " + a.dateien[soll]);
+  return a;
+}
+
+char trennzeichen(const std::string& w) {
+  if (w == ";" || w == "," ) return w[0];
+  if (w == "TAB" || w == "tab" || w == "\t" || w == "\\t") return '\t';
+  fehler("--trennzeichen erwartet ; , oder TAB");
+}
+
+kodierung kodierung_wahl(const std::string& w) {
+  kodierung k = kodierung::utf8;
+  if (!kodierung_name(w, &k) || k == kodierung::roh) fehler("--kodierung erwartet utf-8, cp1252, cp850 oder cp437");
+  return k;
+}
+
+std::string dos_fehler(int e) {
+  switch (e) {
+    case DOSERR_NOT_FOUND: return "Datei nicht gefunden";
+    case DOSERR_PATH: return "Pfad nicht gefunden";
+    case DOSERR_TOO_MANY: return "zu viele offene Dateien";
+    case DOSERR_ACCESS: return "Zugriff verweigert";
+    case DOSERR_MEMORY: return "nicht genug Speicherplatz";
+    default: return "DOS-Fehler " + std::to_string(e);
+  }
+}
+
+// The files of one run are reached through the program's DOS layer: each directory
+// named becomes a drive, so that the safe saves of the layer replace the files.
+struct laufwerke {
+  std::string env;
+  char naechstes = 'D';
+  // The DOS path of a host file.
+  std::string pfad(const std::string& host) {
+    const fs::path abs = fs::absolute(host);
+    if (naechstes > 'Z') fehler("zu viele Verzeichnisse");
+    if (!env.empty()) env += ';';
+    env += std::string(1, naechstes) + "=" + abs.parent_path().string();
+    return std::string(1, naechstes++) + ":\\" + abs.filename().string();
+  }
+  void start() {
+    ::setenv("KORVANT_DRIVES", env.c_str(), 1);
+    plat_clock_init();
+    plat_dos_init();
+  }
+};
+
+// The name of an address file: ".ADR" added when it has no extension; another
+// extension is refused, as QUB1 only lists ".ADR" files.
+std::string adr_name(const std::string& n) {
+  const fs::path p(n);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (p.filename().empty()) fehler(n + ": kein Dateiname");
+  if (ext.empty()) return n + ".ADR";
+  if (ext != ".ADR") fehler(n + ": eine Adressdatei endet auf .ADR");
+  return n;
+}
+
+// A whole file through the DOS layer; false when it cannot be opened.
+bool lies_ganz(const std::string& dos, std::string* inhalt, long max, int* err) {
+  const int h = plat_file_open(dos.c_str(), DOS_READ);
+  if (h < 0) {
+    *err = plat_dos_error();
+    return false;
+  }
+  const long l = plat_file_length(h);
+  if (l < 0 || l > max) {
+    (void)plat_file_close(h);
+    *err = l < 0 ? plat_dos_error() : -1;
+    return false;
+  }
+  inhalt->resize(static_cast<size_t>(l));
+  const long r = l == 0 ? 0 : plat_file_read(h, inhalt->data(), static_cast<unsigned long>(l));
+  (void)plat_file_close(h);
+  if (r != l) {
+    *err = r < 0 ? plat_dos_error() : DOSERR_OTHER;
+    return false;
+  }
+  return true;
+}
+
+// An address file in memory: its header and its count records.
+struct adr_bild {
+  std::string kopf;     // adr_kopf_lgth bytes
+  std::string saetze;   // count * adr_lgth bytes
+  int anzahl = 0;
+};
+
+adr_bild lies_adr(const std::string& name, const std::string& dos) {
+  std::string b;
+  int err = 0;
+  if (!lies_ganz(dos, &b, adr_kopf_lgth + static_cast<long>(gr_eintrnr + 1) * adr_lgth * 2, &err))
+    fehler(name + (err == DOSERR_NOT_FOUND ? " gibt es nicht" : ": " + (err < 0 ? std::string("keine Adressdatei") : dos_fehler(err))));
+  if (b.size() < static_cast<size_t>(adr_kopf_lgth)) fehler(name + ": keine Adressdatei");
+  const auto* k = reinterpret_cast<const uint8_t*>(b.data());
+  const int version = get16(k);
+  const int anzahl = get16(k + 799);
+  if (version < 120) fehler(name + ": falsche Versionsnummer " + std::to_string(version));
+  if (anzahl < 0 || anzahl > gr_eintrnr) fehler(name + ": keine Adressdatei (Anzahl " + std::to_string(anzahl) + ")");
+  const size_t soll = static_cast<size_t>(adr_kopf_lgth) + static_cast<size_t>(anzahl) * adr_lgth;
+  if (b.size() < soll) fehler(name + ": weniger Adressen in der Datei als angegeben");
+  adr_bild a;
+  a.kopf = b.substr(0, adr_kopf_lgth);
+  a.saetze = b.substr(adr_kopf_lgth, soll - adr_kopf_lgth);
+  a.anzahl = anzahl;
+  return a;
+}
+
+// The header of a new address file, as QUB1 creates one: version 200, today's date,
+// zero bytes, count 0, maximum 10000.
+std::string neuer_kopf() {
+  std::string k(adr_kopf_lgth, '\0');
+  PlatDateTime dt{};
+  plat_get_datetime(&dt);
+  auto* p = reinterpret_cast<uint8_t*>(k.data());
+  put16(p, act_v_nummer);
+  put16(p + 2, dt.year);
+  put16(p + 4, dt.month);
+  put16(p + 6, dt.day);
+  put16(p + 801, gr_eintrnr);
+  return k;
+}
+
+// Writes the address file and its four key files beside their targets and replaces
+// all five together; nothing is replaced when any of them fails.
+void speichern(const std::string& name, const std::string& dos, const adr_bild& a) {
+  std::string inhalt[1 + anz_index];
+  inhalt[0] = a.kopf + a.saetze;
+  for (int i = 0; i < anz_index; ++i) {
+    std::string& s = inhalt[1 + i];
+    s.resize(static_cast<size_t>(a.anzahl) * static_cast<size_t>(index_v[i].groesse));
+    for (int n = 0; n < a.anzahl; ++n)
+      index_schluessel(reinterpret_cast<const uint8_t*>(a.saetze.data()) + static_cast<size_t>(n) * adr_lgth, i,
+                       reinterpret_cast<uint8_t*>(s.data()) + static_cast<size_t>(n) * index_v[i].groesse);
+  }
+  PlatSave s[1 + anz_index];
+  int offen = 0;
+  const auto abbruch = [&](const std::string& text) {
+    for (int j = 0; j < offen; ++j) plat_save_abort(&s[j]);
+    fehler(text);
+  };
+  for (int i = 0; i < 1 + anz_index; ++i) {
+    char pfad[adr_namelgth * 4];
+    std::snprintf(pfad, sizeof pfad, "%s", dos.c_str());
+    if (i > 0) set_dat_ext(pfad, sizeof pfad, index_v[i - 1].ext);
+    if (plat_save_open(pfad, &s[i]) < 0)
+      abbruch(name + " kann nicht geschrieben werden: " + dos_fehler(plat_dos_error()));
+    ++offen;
+    const long n = static_cast<long>(inhalt[i].size());
+    if (n > 0 && plat_file_write(s[i].handle, inhalt[i].data(), static_cast<unsigned long>(n)) != n)
+      abbruch(name + " kann nicht geschrieben werden: " + dos_fehler(DOSERR_DISK_FULL));
+  }
+  if (plat_save_commit_set(s, 1 + anz_index) != 0)
+    fehler(name + " kann nicht geschrieben werden: " + dos_fehler(plat_dos_error()));
+}
+
+std::string mehrzahl(long n, const char* eins, const char* viele) {
+  return std::to_string(n) + " " + (n == 1 ? eins : viele);
+}
+
+int befehl_import(const aufruf& a) {
+  const std::string csv = a.dateien[0];
+  const std::string ziel = adr_name(a.dateien[1]);
+  csv_vorgaben v;
+  if (a.hat("--trennzeichen")) v.trenn = trennzeichen(a.wert("--trennzeichen"));
+  if (a.hat("--kodierung")) {
+    v.kod = kodierung_wahl(a.wert("--kodierung"));
+    v.kod_gesetzt = true;
+  }
+  for (const auto& [n, w] : a.werte) {
+    if (n != "--spalten") continue;
+    size_t von = 0;
+    for (;;) {
+      const size_t komma = w.find(',', von);
+      v.spalten.push_back(w.substr(von, komma == std::string::npos ? std::string::npos : komma - von));
+      if (komma == std::string::npos) break;
+      von = komma + 1;
+    }
+  }
+  if (a.neu && !plat_name_fits_83(fs::path(ziel).filename().string().c_str()))
+    fehler(fs::path(ziel).filename().string() + ": QUB1 zeigt nur Namen wie KUNDEN.ADR (8 Zeichen, Punkt, ADR)");
+
+  laufwerke lw;
+  const std::string csv_dos = lw.pfad(csv);
+  const std::string ziel_dos = lw.pfad(ziel);
+  lw.start();
+
+  std::string daten;
+  int err = 0;
+  if (!lies_ganz(csv_dos, &daten, max_csv_bytes, &err))
+    fehler(csv + (err == DOSERR_NOT_FOUND ? " gibt es nicht" : err < 0 ? ": zu gro\xC3\x9F f\xC3\xBCr eine Adressliste" : " kann nicht gelesen werden: " + dos_fehler(err)));
+  csv_ergebnis e;
+  std::string text;
+  if (!csv_import(daten, v, &e, &text)) fehler(csv + ": " + text);
+  if (e.saetze.empty()) fehler(csv + ": keine Adressen unter der Kopfzeile");
+
+  adr_bild adr;
+  if (a.neu) {
+    if (plat_file_exists(ziel_dos.c_str())) fehler(ziel + " gibt es schon (ohne --neu werden die Adressen angeh\xC3\xA4ngt)");
+    adr.kopf = neuer_kopf();
+  } else {
+    if (!plat_file_exists(ziel_dos.c_str())) fehler(ziel + " gibt es nicht (--neu legt sie an)");
+    adr = lies_adr(ziel, ziel_dos);
+  }
+  const long neu = static_cast<long>(e.saetze.size());
+  if (adr.anzahl + neu > gr_eintrnr)
+    fehler(ziel + ": " + mehrzahl(adr.anzahl, "Adresse", "Adressen") + " und " + std::to_string(neu) +
+           " neue sind mehr als " + std::to_string(gr_eintrnr) + "; nichts \xC3\xBC" "bernommen");
+  for (const adr_ch& s : e.saetze) adr.saetze.append(reinterpret_cast<const char*>(s.data()), s.size());
+  const int erste = adr.anzahl + 1;
+  adr.anzahl += static_cast<int>(neu);
+  put16(reinterpret_cast<uint8_t*>(adr.kopf.data()) + 799, adr.anzahl);
+  speichern(ziel, ziel_dos, adr);
+
+  for (const std::string& h : e.hinweise) std::fprintf(stderr, "%s\n", h.c_str());
+  if (!e.nicht_uebernommen.empty()) {
+    std::string l;
+    for (const std::string& n : e.nicht_uebernommen) l += (l.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "nicht \xC3\xBC" "bernommen: %s\n", l.c_str());
+  }
+  std::string zusammen = mehrzahl(neu, "Adresse", "Adressen") + " \xC3\xBC" "bernommen in " + ziel + " (Eintr" +
+                         (neu == 1 ? "ag " + std::to_string(erste) : "\xC3\xA4ge " + std::to_string(erste) + "-" + std::to_string(adr.anzahl)) +
+                         ")";
+  if (e.gekuerzt > 0) zusammen += ", " + mehrzahl(e.gekuerzt, "Feld", "Felder") + " gek\xC3\xBCrzt";
+  if (e.geaendert > 0) zusammen += ", " + mehrzahl(e.geaendert, "Feld", "Felder") + " mit ersetzten Zeichen";
+  if (e.leer > 0) zusammen += ", " + mehrzahl(e.leer, "leere Zeile", "leere Zeilen") + " ausgelassen";
+  zusammen += std::string("; ") + kodierung_text(e.kod) + ", Trennzeichen " + (e.trenn == '\t' ? "TAB" : std::string(1, e.trenn));
+  std::fprintf(stderr, "%s\n", zusammen.c_str());
+  return 0;
+}
+
+int befehl_export(const aufruf& a) {
+  const std::string quelle = a.dateien[0];
+  const std::string csv = a.dateien[1];
+  const kodierung kod = a.hat("--kodierung") ? kodierung_wahl(a.wert("--kodierung")) : kodierung::utf8;
+  const char trenn = a.hat("--trennzeichen") ? trennzeichen(a.wert("--trennzeichen")) : ';';
+  laufwerke lw;
+  const std::string quelle_dos = lw.pfad(quelle);
+  const bool stdout_ziel = csv == "-";
+  const std::string csv_dos = stdout_ziel ? std::string() : lw.pfad(csv);
+  lw.start();
+  const adr_bild adr = lies_adr(quelle, quelle_dos);
+  std::string text;
+  text.reserve(static_cast<size_t>(adr.anzahl) * 200 + 256);
+  const long geaendert = csv_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()),
+                                    static_cast<size_t>(adr.anzahl), trenn, kod, &text);
+  if (stdout_ziel) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      fehler("die Standardausgabe kann nicht geschrieben werden");
+  } else {
+    PlatSave s;
+    if (plat_save_open(csv_dos.c_str(), &s) < 0)
+      fehler(csv + " kann nicht angelegt werden: " + dos_fehler(plat_dos_error()));
+    if (plat_file_write(s.handle, text.data(), static_cast<unsigned long>(text.size())) != static_cast<long>(text.size())) {
+      plat_save_abort(&s);
+      fehler(csv + " kann nicht geschrieben werden: " + dos_fehler(DOSERR_DISK_FULL));
+    }
+    if (plat_save_commit(&s) != 0) fehler(csv + " kann nicht geschrieben werden: " + dos_fehler(plat_dos_error()));
+  }
+  if (geaendert > 0)
+    std::fprintf(stderr, "%s mit Zeichen, die %s nicht kennt (ersetzt)\n", mehrzahl(geaendert, "Feld", "Felder").c_str(),
+                 kodierung_text(kod));
+  std::fprintf(stderr, "%s nach %s (%s, Trennzeichen %s)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
+               stdout_ziel ? "der Standardausgabe" : csv.c_str(), kodierung_text(kod), trenn == '\t' ? "TAB" : std::string(1, trenn).c_str());
+  return 0;
+}
+
+long zahl(std::string_view s) {
+  if (s.empty() || s.size() > 6) return -1;
+  long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// Code points of a UTF-8 text: its width in cells (every code page 437 character is
+// one).
+size_t breite(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+int befehl_zeigen(const aufruf& a) {
+  const std::string quelle = a.dateien[0];
+  std::vector<int> felder;
+  if (a.hat("--felder")) {
+    const std::string w = a.wert("--felder");
+    if (w == "alle") {
+      for (int f = 0; f < adr_anz_felder; ++f) felder.push_back(f);
+    } else {
+      size_t von = 0;
+      for (;;) {
+        const size_t komma = w.find(',', von);
+        const std::string n = w.substr(von, komma == std::string::npos ? std::string::npos : komma - von);
+        std::string n437;
+        (void)nach_437(kodierung::utf8, reinterpret_cast<const uint8_t*>(n.data()), n.size(), &n437);
+        const int f = csv_feld_nummer(n437);
+        if (f < 0) fehler("--felder: unbekanntes Feld \"" + n + "\"");
+        felder.push_back(f);
+        if (komma == std::string::npos) break;
+        von = komma + 1;
+      }
+    }
+  } else {
+    felder = {feld_firma, feld_name, feld_vorname, feld_strasse1, feld_plz1, feld_wohnort1};
+  }
+  laufwerke lw;
+  const std::string dos = lw.pfad(quelle);
+  lw.start();
+  const adr_bild adr = lies_adr(quelle, dos);
+  std::vector<int> nummern;
+  if (a.hat("--nummern")) {
+    std::string_view rest = a.wert("--nummern");
+    if (rest.empty()) fehler("--nummern erwartet eine Liste wie 1-20,35,40-");
+    while (!rest.empty()) {
+      const size_t komma = rest.find(',');
+      const std::string_view teil = rest.substr(0, komma);
+      rest = komma == std::string_view::npos ? std::string_view() : rest.substr(komma + 1);
+      const size_t strich = teil.find('-');
+      const long von = zahl(teil.substr(0, strich));
+      const long bis = strich == std::string_view::npos ? von
+                       : strich + 1 == teil.size()       ? adr.anzahl
+                                                          : zahl(teil.substr(strich + 1));
+      if (von < 1 || bis < von) fehler("--nummern: ung\xC3\xBCltiger Bereich " + std::string(teil));
+      if (bis > adr.anzahl) fehler("--nummern: " + quelle + " hat nur " + mehrzahl(adr.anzahl, "Adresse", "Adressen"));
+      for (long n = von; n <= bis && nummern.size() <= static_cast<size_t>(gr_eintrnr); ++n) nummern.push_back(static_cast<int>(n));
+    }
+  } else {
+    for (int n = 1; n <= adr.anzahl; ++n) nummern.push_back(n);
+  }
+  // The cells: the head row, then one row an entry; each column as wide as its
+  // widest cell.
+  std::vector<std::vector<std::string>> zeilen;
+  std::vector<std::string> kopf = {"NR."};
+  for (int f : felder) kopf.emplace_back(adr_felder[f].label);
+  zeilen.push_back(kopf);
+  for (int n : nummern) {
+    const auto* satz = reinterpret_cast<const uint8_t*>(adr.saetze.data()) + static_cast<size_t>(n - 1) * adr_lgth;
+    std::vector<std::string> z = {std::to_string(n)};
+    for (int f : felder) z.push_back(csv_anzeige(satz + adr_felder[f].offset, adr_felder[f].anzsp));
+    zeilen.push_back(std::move(z));
+  }
+  std::vector<size_t> w(kopf.size(), 0);
+  for (const auto& z : zeilen)
+    for (size_t i = 0; i < z.size(); ++i) w[i] = std::max(w[i], breite(z[i]));
+  std::string aus;
+  for (const auto& z : zeilen) {
+    std::string l;
+    for (size_t i = 0; i < z.size(); ++i) {
+      if (i == 0) {
+        l += std::string(w[0] - breite(z[0]), ' ') + z[0];  // numbers right-aligned
+      } else {
+        l += "  " + z[i] + std::string(w[i] - breite(z[i]), ' ');
+      }
+    }
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    aus += l + "\n";
+  }
+  if (std::fwrite(aus.data(), 1, aus.size(), stdout) != aus.size() || std::fflush(stdout) != 0)
+    fehler("die Standardausgabe kann nicht geschrieben werden");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const aufruf a = lies_aufruf(argc, argv);
+  if (a.befehl == "import") return befehl_import(a);
+  if (a.befehl == "export") return befehl_export(a);
+  return befehl_zeigen(a);
+}
