@@ -32,6 +32,13 @@ int16_t l_rnd_off = 1, zln_off = 0, leer_zln = 1, qub_pro_blatt = 1;
 
 namespace {
 
+// A key with the control keys Backspace, Tab, Enter and Esc as characters (InChar
+// gives them with result 0), so result 0 means an extended key's scan code.
+int taste(int* c) {
+  const int r = InChar(c);
+  return r == 0 && (*c == 8 || *c == 9 || *c == 13 || *c == 27) ? 1 : r;
+}
+
 constexpr unsigned char block = 219;
 constexpr int maus_kontext = 8;
 constexpr int S = eigen_txtstr_lgth;
@@ -241,7 +248,7 @@ int feld_wahl() {
   int k = -1;
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (r == 1 && ((c >= 'A' && c <= 'P') || (c >= 'a' && c <= 'p'))) {
       k = (c | 0x20) - 'a';
       break;
@@ -276,7 +283,7 @@ int drck_ausw_dialog() {
   int ergebnis = 0;
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (r == 1 && c == k_esc) break;
     if (r == 0 && c == k_f3) {
       ergebnis = 1;
@@ -334,7 +341,7 @@ void druck_fenster() {
   int wahl = 0;
   while (wahl == 0) {
     int c = 0;
-    if (InChar(&c) != 1) continue;
+    if (taste(&c) != 1) continue;
     if (c == 'A' || c == 'a') wahl = 'A';
     if (c == 'B' || c == 'b') wahl = 'B';
     if (c == 'C' || c == 'c') wahl = 'C';
@@ -556,7 +563,7 @@ void ausf_eigenform() {
     const int bz = eigen_bszeile_min + zl, bs = eigen_bsspalte_min + sp;
     set_cursor(bz, bs);
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     del_cursor(bz, bs);
     if (r == 1) {
       if (c == k_esc) break;

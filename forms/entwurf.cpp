@@ -35,6 +35,13 @@ using namespace entwurf;
 
 namespace {
 
+// A key with the control keys Backspace, Tab, Enter and Esc as characters (InChar
+// gives them with result 0), so result 0 means an extended key's scan code.
+int taste(int* c) {
+  const int r = InChar(c);
+  return r == 0 && (*c == 8 || *c == 9 || *c == 13 || *c == 27) ? 1 : r;
+}
+
 constexpr unsigned char block = 219;
 constexpr int k_alt_a = 30, k_alt_s = 31, k_alt_b = 48;
 constexpr int maus_kontext = 6;
@@ -75,7 +82,7 @@ int frage_jn(const char* text, bool piep) {
   wr_str(mldg_zl, 1, 79, color0, text);
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (r == 1 && (c == 'J' || c == 'j')) return 1;
     if (r == 1 && (c == 'N' || c == 'n')) return 0;
     if (piep) trill();
@@ -95,7 +102,7 @@ int eigen_inp() {
     write_sppos();
     set_cursor(bs_zl(), bs_sp());
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     del_cursor(bs_zl(), bs_sp());
     if (r == 1 && c != k_bs && c != k_tab && c != k_enter && c != k_esc) {
       const bool zeichen = c >= 32 || c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 25;
@@ -179,7 +186,7 @@ void vtext_eingabe() {
   muster(s_art, 1, 136, 48, "Text");
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (r == 0 && c == k_enter) break;
     if (r == 1 && c == k_enter) break;
     if (r == 0 && ((c == k_up && s_art > 1) || (c == k_down && s_art < 10))) {
@@ -202,7 +209,7 @@ void vtext_eingabe() {
   muster(s_art, s_groesse, 40, 176, "A");
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (c == k_enter) break;
     if (r == 0 && ((c == k_up && s_groesse > 1) || (c == k_down && s_groesse < 9))) {
       wr_char(zg0 + s_groesse, 22, block, color15, 1);
@@ -275,7 +282,7 @@ int objekt_waehlen(int art) {
   int wahl = -1;
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (r == 1 && c == k_esc) break;
     if (r == 1) {
       const int k = (c >= 'a' && c <= 'z') ? c - 'a' : c - 'A';
@@ -322,7 +329,7 @@ void entfernen_dialog() {
   VWOPEN(frm_fenster[35], 35);
   for (;;) {
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     if (r == 1 && c == k_esc) {
       VWCLOSE(frm_fenster[35]);
       return;
@@ -467,7 +474,7 @@ void eigen_randzchn() {
   for (;;) {
     set_cursor(bs_zl(), bs_sp());
     int c = 0;
-    const int r = InChar(&c);
+    const int r = taste(&c);
     del_cursor(bs_zl(), bs_sp());
     if (r == 1 && c == k_esc) break;
     if (r == 1 && c == k_enter) {
@@ -494,7 +501,7 @@ void eigen_randzchn() {
         wr_str(mldg_zl, 1, 79, color0, "Zeichen eingeben:   ");
         wr_char(mldg_zl, 19, block, color15, 1);
         int z = 0;
-        while (InChar(&z) != 1 || z < 32) {
+        while (taste(&z) != 1 || z < 32) {
         }
         rahmencode[4].fill(static_cast<uint8_t>(z));
         wr_char(mldg_zl, 19, static_cast<unsigned char>(z), color0, 1);
