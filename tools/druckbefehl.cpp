@@ -382,7 +382,7 @@ struct Offen {
   std::FILE* datei = nullptr;  // file: and dev:
   size_t bytes = 0;
   bool senke_fehler = false;
-  void (*fortschritt)() = nullptr;
+  void (*fortschritt)(const uint8_t* daten, size_t n) = nullptr;
 };
 Offen* g_offen = nullptr;
 
@@ -400,14 +400,14 @@ bool senke(void*, const uint8_t* d, size_t n) {
   } else {
     for (size_t i = 0; i < n && ok; ++i) ok = (plat_printer_send(d[i]) & PST_IOERROR) == 0;
   }
-  if (o.fortschritt != nullptr) o.fortschritt();
+  if (o.fortschritt != nullptr) o.fortschritt(d, n);
   if (!ok) o.senke_fehler = true;
   return ok;
 }
 
 }  // namespace
 
-void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, void (*fortschritt)()) {
+void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, void (*fortschritt)(const uint8_t* daten, size_t n)) {
   static Offen offen;
   g_offen = &offen;
   offen.fortschritt = ::isatty(2) == 1 ? fortschritt : nullptr;
@@ -454,8 +454,10 @@ int ziel_schliessen(const Ziel& ziel) {
   setze_druck_senke(nullptr, nullptr);
   if (ziel.art == Ziel::port) {
     if (!o.senke_fehler) plat_printer_job_end();  // the job is complete: written now
-    plat_printer_finish();  // a failed job's reason on stderr
-    if (o.senke_fehler) fehler("Fehler beim Drucken: " + ziel.text);
+    plat_printer_finish();  // a failed job's reason on stderr; a job that failed leaves no file
+    // A job the target did not complete (a full disk under pdf:, lp failing or
+    // missing) was reported there and is no success.
+    if (o.senke_fehler || plat_printer_failed_jobs() > 0) fehler("Fehler beim Drucken: " + ziel.text);
     return 0;
   }
   if (ziel.art == Ziel::datei || ziel.art == Ziel::geraet) {

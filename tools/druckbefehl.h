@@ -136,8 +136,8 @@ Ziel ziel_bestimmen(const std::string& ausgabe);
 
 // The job's target opened (a file under a temporary name; the port with the paper in
 // the environment for pdf: and cups:), the print engine's byte sink set to it. On a
-// terminal, fortschritt is called after every block.
-void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, void (*fortschritt)() = nullptr);
+// terminal, fortschritt is called with every block.
+void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, void (*fortschritt)(const uint8_t* daten, size_t n) = nullptr);
 // The preview printer of a PDF target (nullptr for the others), to tell it about the job.
 PrnInterpreter* ziel_drucker();
 // Bytes given to the target so far.

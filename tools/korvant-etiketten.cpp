@@ -18,6 +18,7 @@
 #include "addresses/search.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
+#include "platform/printer/interp.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
 #include "printing/engine.h"
@@ -33,7 +34,7 @@ using befehl::fehler;
 long g_gesamt = 0;
 int32_t g_lfd_anfang = 0;
 
-void fortschritt() { std::fprintf(stderr, "\rEtiketten: %ld von %ld", static_cast<long>(lfd_nr - g_lfd_anfang), g_gesamt); }
+void fortschritt(const uint8_t*, size_t) { std::fprintf(stderr, "\rEtiketten: %ld von %ld", static_cast<long>(lfd_nr - g_lfd_anfang), g_gesamt); }
 
 // The command line as given, each value checked as far as it stands alone.
 struct Einstellungen {
@@ -44,6 +45,7 @@ struct Einstellungen {
   long startreihe = 1;                       // --startreihe, first label row of the sheet
   long lfdnr = 1;                            // --lfd-nr, first <laufende Nummer>
   long kopien = 1;                           // --kopien of each address
+  PrnPaper papier;                           // --papier, --versatz: the preview printer's paper
 };
 
 using Option = optionen::Option<Einstellungen>;
@@ -78,8 +80,16 @@ constexpr Option kOptionen[] = {
        e.kopien = optionen::zahl(w, 1, gr_eintrnr);
        return e.kopien < 0 ? "--kopien erwartet eine Zahl von 1 bis 10000" : "";
      }},
+    {"--papier", true,
+     "  --papier A4|Letter|endlos  Papier der Druckvorschau (Vorgabe: KORVANT_PAPIER,\n"
+     "                       sonst A4); endlos: jede Seite hält ganze Etikettenreihen\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       return befehl::papier_art(w, e.papier) ? "" : "--papier erwartet A4, Letter oder endlos";
+     }},
+    {"--versatz", true, befehl::hilfe_versatz,
+     [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
 
 [[noreturn]] void hilfe() {
   std::printf("%s%s%s",
@@ -96,6 +106,8 @@ static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
 // The settings and the two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
   Einstellungen e;
+  // The paper of the environment first; the options given override it.
+  befehl::papier_aus_umgebung(e.papier);
   const optionen::Befund b = optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2});
   if (b.art == optionen::Befund::hilfe) hilfe();
   if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
@@ -198,7 +210,14 @@ bool job_eintraege(const Einstellungen& e, int krit) {
 
 // Prints the job to the target; a file or PDF appears only complete. The exit status.
 int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
-  befehl::ziel_oeffnen(ziel, drucker_typ, PrnPaper{}, fortschritt);
+  befehl::ziel_oeffnen(ziel, drucker_typ, e.papier, fortschritt);
+  if (PrnInterpreter* drucker = befehl::ziel_drucker()) {
+    // On continuous paper the pages hold whole label rows (the port is told the same
+    // by the job's start).
+    int64_t erste = 0, abstand = 0;
+    etikett_reihen(&erste, &abstand);
+    drucker->label_rows(erste, abstand);
+  }
   const int32_t lfd_anfang = lfd_nr;
   g_lfd_anfang = lfd_anfang;
   const bool listen_job = job_eintraege(e, krit);
