@@ -67,7 +67,6 @@ constexpr int max_namen = 499;      // names the label chooser lists at most
 constexpr int seite = gr_name_nr + 1;
 constexpr int zeilen = dat_endzl - dat_anfzl + 1;
 constexpr int spalten_abstand = 16;
-constexpr int pfad_lgth = datlgth - 1;
 constexpr int beschr_zl = 11, beschr_sp = 6, beschr_lgth = 40;  // description of the highlight
 constexpr int name_feld_sp = 11, name_feld_lgth = 25;   // file name on row 1
 constexpr int groesse_sp = 61, groesse_lgth = 10;       // label size on row 1
@@ -78,18 +77,12 @@ constexpr const char* txt_neuer_name = "Neuer Dateiname ? (J/N) ";
 constexpr const char* txt_existiert = "Datei existiert schon. \x9A" "berschreiben? (J/N)";
 constexpr const char* txt_laufwerk = "Laufwerk-Fehler";
 constexpr const char* txt_platz = "Nicht mehr gen\x81gend Speicherplatz frei";
-constexpr const char* txt_such_fehler = "Fehler beim Suchen der Dateien";
-constexpr const char* txt_zuviele = "Zuviele Dateien";
 constexpr const char* txt_laden_fehler = "Fehler beim Daten laden";
 constexpr const char* txt_loeschen_wahl = "Zu l\x94schender Dateiname ausw\x84hlen";
 constexpr const char* txt_loeschen_frage = "Datei wirklich l\x94schen ? (J/N)";
 constexpr const char* txt_umbenennen_wahl = "Dateiname ausw\x84hlen";
 constexpr const char* txt_umbenennen_name = "Neuer Dateiname:";
 constexpr const char* txt_fehler = "Fehler!";
-constexpr const char* n_sppl1 = "N_SPPL1";
-constexpr const char* n_sppl2 = "N_SPPL2";
-constexpr const char* n_sppl3 = "N_SPPL3";
-constexpr char tkey_chooser[] = {27, 13, 9, 15, 0};  // Esc, Enter, Tab, Shift-Tab
 constexpr char tkey_name[] = "\033\r";
 
 void kopiere(char* ziel, int groesse, const char* quelle) {
@@ -235,60 +228,13 @@ PfadTeile zerlege(const char* pfad) {
 
 // ---- The chooser ----------------------------------------------------------------
 
-int slot_zl(int i) { return dat_anfzl + i % zeilen; }
-int slot_sp(int i) { return dat_anfsp + spalten_abstand * (i / zeilen); }
-
-void slots_loeschen() {
-  for (int i = 0; i < seite; ++i) wr_char(slot_zl(i), slot_sp(i), block, color3, name_lgth);
-}
-
-void leere_liste() {
-  gr_vindex = -1;
-  o_vindex = 0;
-  u_vindex = -1;
-  slots_loeschen();
-}
-
 // The label directory with a backslash behind it.
-std::string verzeichnis() {
-  std::string p(pfad_name[0], strnlen(pfad_name[0], sizeof pfad_name[0]));
-  if (p.empty() || p.back() != '\\') p += '\\';
-  return p;
-}
+std::string verzeichnis() { return mit_backslash(pfad_name[0], sizeof pfad_name[0]); }
 
-// Record s_eintrnr_v[i] of a scratch file of records of n bytes.
-void lies_satz(int h, int i, char* buf, int n) {
-  std::memset(buf, 0, static_cast<size_t>(n));
-  const long off = static_cast<long>(s_eintrnr_v[i]) * n;
-  if (plat_file_seek(h, off, 0) != off || plat_file_read(h, buf, static_cast<unsigned long>(n)) != n)
-    std::memset(buf, 0, static_cast<size_t>(n));
-  buf[n - 1] = 0;
-}
-
-void zeige_name(int h, int i, int color) {
-  char name[name_lgth];
-  lies_satz(h, i, name, name_lgth);
-  wr_str(slot_zl(i - o_vindex), slot_sp(i - o_vindex), 79, color, name);
-}
-
-void zeige_beschr(int h3, int i) {
-  char beschr[qub_info_lgth];
-  lies_satz(h3, i, beschr, qub_info_lgth);
-  wr_char(beschr_zl, beschr_sp, block, color15, beschr_lgth);
-  wr_str(beschr_zl, beschr_sp, beschr_lgth - 1, color0, beschr);
-}
-
-void zeige_seite(int h, int von) {
-  slots_loeschen();
-  o_vindex = von;
-  u_vindex = von + gr_name_nr < gr_vindex ? von + gr_name_nr : gr_vindex;
-  for (int i = von; i <= u_vindex; ++i) zeige_name(h, i, color0);
-}
-
-// The highlight on list index i: the name in white and its description.
-void hervorheben(int h, int h3, int i) {
-  zeige_name(h, i, color15);
-  zeige_beschr(h3, i);
+// The label or group files of the label directory with their descriptions: at most
+// 499, "Zuviele Dateien" from the 499th on.
+ListSource quelle() {
+  return {verzeichnis(), ext_flag == 1 ? "*.GRP" : "*.QUB", max_namen, max_namen, false, true, true, lies_qub_beschr};
 }
 
 }  // namespace
@@ -592,170 +538,19 @@ int lies_qub_beschr(const char* name, char* beschr) {
   return 1;
 }
 
-int qub_disk::lies_dat() {
-  const int h1 = plat_file_create(n_sppl1);
-  const int h2 = h1 < 0 ? -1 : plat_file_create(n_sppl2);
-  const int h3 = h2 < 0 ? -1 : plat_file_create(n_sppl3);
-  if (h3 < 0) {
-    if (h1 >= 0) plat_file_close(h1);
-    if (h2 >= 0) plat_file_close(h2);
-    pr_message(txt_such_fehler);
-    leere_liste();
-    return 0;
-  }
-  const std::string dir = verzeichnis();
-  const std::string muster = dir + (ext_flag == 1 ? "*.GRP" : "*.QUB");
+const ListChooser qub_disk::liste = {dat_anfzl, dat_anfsp, zeilen,       spalten_abstand, seite,      color3,
+                                     qub_info_lgth, beschr_zl, beschr_sp, beschr_lgth,    beschr_lgth - 1, color15,
+                                     &o_vindex, &u_vindex, &gr_vindex};
 
-  save_zl1();
-  int anz = 0;
-  bool fehler = false;
-  PlatFind f{};
-  int r = plat_find_first(muster.c_str(), 0, &f);
-  while (r == 0 && anz < max_namen) {
-    char beschr[qub_info_lgth];
-    lies_qub_beschr((dir + f.name).c_str(), beschr);
-    if (plat_file_write(h1, f.name, name_lgth) != name_lgth ||
-        plat_file_write(h2, f.name, vergl_vindex1) != vergl_vindex1 ||
-        plat_file_write(h3, beschr, qub_info_lgth) != qub_info_lgth) {
-      fehler = true;
-      break;
-    }
-    ++anz;
-    r = plat_find_next(&f);
-  }
-  plat_find_close(&f);
-  load_zl1();
-  plat_file_close(h1);
-  plat_file_close(h2);
-  plat_file_close(h3);
-  if (fehler) {
-    pr_message(txt_such_fehler);
-    leere_liste();
-    return 0;
-  }
-  if (anz >= max_namen) pr_message(txt_zuviele);
-  gr_vindex = anz - 1;
-  sortiere_dateien(anz);
-
-  const int h = plat_file_open(n_sppl1, DOS_READ);
-  if (h < 0) {
-    pr_message(txt_such_fehler);
-    leere_liste();
-    return 0;
-  }
-  zeige_seite(h, 0);
-  plat_file_close(h);
-  return 1;
-}
+int qub_disk::lies_dat() { return liste_lesen(liste, quelle()); }
 
 int qub_disk::name_ausw(char* dname) {
-  const int h = plat_file_open(n_sppl1, DOS_READ);
-  const int h3 = h < 0 ? -1 : plat_file_open(n_sppl3, DOS_READ);
-  if (h3 < 0) {
-    if (h >= 0) plat_file_close(h);
-    pr_message(txt_such_fehler);
-    return k_shift_tab;
-  }
-  const auto schliessen = [&](int r) {
-    plat_file_close(h);
-    plat_file_close(h3);
-    return r;
-  };
-  int akt = o_vindex;
-  hervorheben(h, h3, akt);
-  for (;;) {
-    int code = 0;
-    if (InChar(&code) != 0) continue;
-    switch (code) {
-      case k_enter: {
-        std::memset(dname, 0, qub_namelgth);
-        char name[name_lgth];
-        lies_satz(h, akt, name, name_lgth);
-        kopiere(dname, qub_namelgth, (verzeichnis() + name).c_str());
-        return schliessen(k_enter);
-      }
-      case k_shift_tab:
-        zeige_name(h, akt, color0);
-        return schliessen(k_shift_tab);
-      case k_esc:
-        return schliessen(k_esc);
-      case k_up:
-        if (akt > o_vindex) {
-          zeige_name(h, akt, color0);
-          hervorheben(h, h3, --akt);
-        }
-        break;
-      case k_down:
-        if (akt < u_vindex) {
-          zeige_name(h, akt, color0);
-          hervorheben(h, h3, ++akt);
-        }
-        break;
-      case k_pgdn:
-        if (u_vindex < gr_vindex) {
-          zeige_seite(h, u_vindex + 1);
-          akt = o_vindex;
-          hervorheben(h, h3, akt);
-        }
-        break;
-      case k_pgup:
-        if (o_vindex > 0) {
-          zeige_seite(h, o_vindex - seite);
-          akt = o_vindex;
-          hervorheben(h, h3, akt);
-        }
-        break;
-      default:
-        break;
-    }
-  }
+  return datei_name_ausw(liste, verzeichnis(), dname, qub_namelgth, qub_namelgth);
 }
 
 int qub_d_ausw(char* name) {
-  MAUS_FLAG = 4;
-  VWOPEN(chooser_window, chooser_wtxt);
-  write_button8(40, 224, " Tab ", 1);
-  write_button8(140, 224, " Tab_back ", 1);
-  write_button8(40, 256, " Pg_down ", 1);
-  write_button8(140, 256, " Pg_up ", 1);
-  write_button8(40, 288, " Down ", 1);
-  write_button8(140, 288, " Up ", 1);
-  write_button8(40, 320, " CR ", 1);
-  write_button8(140, 320, " Esc ", 1);
-  wr_str(3, 12, 79, color0, pfad_name[0]);
-  qub_disk::lies_dat();
-  if (maus_status) {
-    mhlimit(40, 236);
-    mvlimit(210, 320);
-    mput(40, 210);
-    mshow();
-  }
-  // The path is edited as a string: nothing behind its NUL may come back as text.
-  char* pfad = pfad_name[0];
-  const size_t lgth = strnlen(pfad, sizeof pfad_name[0]);
-  if (lgth < sizeof pfad_name[0]) std::memset(pfad + lgth, 0, sizeof pfad_name[0] - lgth);
-
-  int ergebnis = 0;
-  while (ergebnis == 0) {
-    const int k = string_inp(3, 12, pfad, pfad_lgth, 1, tkey_chooser, color3);
-    if (k == k_esc) {
-      ergebnis = k_esc;
-    } else if (k == k_tab || k == k_enter) {
-      qub_disk::lies_dat();
-      if (gr_vindex >= 0) {
-        const int r = qub_disk::name_ausw(name);
-        if (r == k_enter) ergebnis = 1;
-        if (r == k_esc) ergebnis = k_esc;
-      }
-    }
-  }
-  if (maus_status) mhide();
-  VWCLOSE(chooser_window);
-  plat_file_delete(n_sppl1);
-  plat_file_delete(n_sppl2);
-  plat_file_delete(n_sppl3);
-  MAUS_FLAG = 0;
-  return ergebnis;
+  return pfad_auswahl(pfad_name[0], sizeof pfad_name[0], qub_disk::liste, quelle(), name, qub_namelgth,
+                      qub_namelgth);
 }
 
 int del_ausw_datei() {

@@ -3,6 +3,7 @@
 // the label file ".QUB", loading and saving it, and the label-file chooser with
 // descriptions and its delete and rename commands.
 #pragma once
+#include "screen/list_chooser.h"
 #include <cstdint>
 
 #include "addresses/adr_file.h"
@@ -154,6 +155,9 @@ int lies_qub_beschr(const char* name, char* beschr);
 // The chooser's steps, shared with the group chooser: list the label directory
 // ("*.QUB" or "*.GRP" by ext_flag) with descriptions, and run the list.
 namespace qub_disk {
+// The label list: the file chooser's slots, the description at row 11, column 6 on 40
+// cells erased in colour 15 (39 columns of text).
+extern const ListChooser liste;
 int lies_dat();
 // 13 chosen (path in dname, qub_namelgth bytes), 15 back to the path field, 27 Esc.
 int name_ausw(char* dname);

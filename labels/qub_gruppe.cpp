@@ -15,6 +15,7 @@
 #include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
+#include "screen/list_chooser.h"
 #include "screen/windows.h"
 
 namespace {
@@ -38,10 +39,6 @@ void (*qub_gruppe_warten)() = nullptr;
 namespace {
 
 constexpr unsigned char block = 219;  // the full block that erases
-constexpr int seite = gr_name_nr + 1;
-constexpr int zeilen = dat_endzl - dat_anfzl + 1;
-constexpr int spalten_abstand = 16;
-constexpr int beschr_zl = 11, beschr_sp = 6;  // description of the highlighted file
 constexpr int anz_zl = 21, anz_sp = 35;       // count of the chosen files
 constexpr int kopien_zl = 7, name_sp = 22, kopien_sp = 38;  // the copies of file i on row 7 + i
 constexpr int name_feld_sp = 11, name_feld_lgth = 25;  // file name on row 1
@@ -61,11 +58,9 @@ constexpr const char* txt_nicht_erstellt = "Datei konnte nicht erstellt werden";
 constexpr const char* txt_schreib_fehler = "Fehler beim Daten abspeichern";
 constexpr const char* txt_nicht_gefunden = "Datei nicht gefunden";
 constexpr const char* txt_laden_fehler = "Fehler beim Daten laden";
-constexpr const char* txt_such_fehler = "Fehler beim Suchen der Dateien";
 constexpr const char* txt_keine_gruppe = "Keine Gruppendatei gefunden";
 constexpr const char* txt_kein_etikett = "Keine Etikett -Datei gefunden";
 constexpr const char* txt_zu_lang = "Pfad zu lang";
-constexpr const char* n_sppl[3] = {"N_SPPL1", "N_SPPL2", "N_SPPL3"};
 constexpr char tkey_kopien[] = {k_up, k_down, k_f8, 0};  // Up, Down, F8
 constexpr char tkey_name[] = "\033\r";
 
@@ -99,39 +94,13 @@ void zeige_zahl(int zl, int sp, int wert) {
 
 // ---- The list of the multiple choice ------------------------------------------------
 
-int slot_zl(int i) { return dat_anfzl + i % zeilen; }
-int slot_sp(int i) { return dat_anfsp + spalten_abstand * (i / zeilen); }
-
-// Record s_eintrnr_v[i] of a scratch file of records of n bytes, NUL-terminated.
-void lies_satz(int h, int i, char* buf, int n) {
-  std::memset(buf, 0, static_cast<size_t>(n));
-  const long off = static_cast<long>(s_eintrnr_v[i]) * n;
-  if (plat_file_seek(h, off, 0) != off || plat_file_read(h, buf, static_cast<unsigned long>(n)) != n)
-    std::memset(buf, 0, static_cast<size_t>(n));
-  buf[n - 1] = 0;
-}
-
-void zeige_name(int h, int i, int color) {
-  char name[name_lgth];
-  lies_satz(h, i, name, name_lgth);
-  wr_str(slot_zl(i - o_vindex), slot_sp(i - o_vindex), 79, color, name);
-}
-
-void zeige_seite(int h, int von) {
-  for (int i = 0; i < seite; ++i) wr_char(slot_zl(i), slot_sp(i), block, color3, name_lgth);
-  o_vindex = von;
-  u_vindex = von + gr_name_nr < gr_vindex ? von + gr_name_nr : gr_vindex;
-  for (int i = von; i <= u_vindex; ++i) zeige_name(h, i, color0);
-}
-
-// The highlight on list index i: the name in white and its description.
-void hervorheben(int h, int h3, int i) {
-  zeige_name(h, i, color15);
-  char beschr[qub_info_lgth];
-  lies_satz(h3, i, beschr, qub_info_lgth);
-  wr_char(beschr_zl, beschr_sp, block, color15, qub_info_lgth);
-  wr_str(beschr_zl, beschr_sp, qub_info_lgth - 1, color0, beschr);
-}
+// The label list with the description on 41 cells (40 columns of text).
+const ListChooser gruppen_liste = [] {
+  ListChooser l = qub_disk::liste;
+  l.beschr_zellen = qub_info_lgth;
+  l.beschr_ende = qub_info_lgth - 1;
+  return l;
+}();
 
 // ---- The copies editor --------------------------------------------------------------
 
@@ -236,10 +205,7 @@ int grp_d_ausw(char* dname) {
   VWOPEN(qub_grpausw_window, qub_grpausw_wtxt);
   wr_str(anz_zl, 6, 79, color0, txt_anzahl);
   write_button8(40, 224, " CR ", 1);
-  write_button8(40, 256, " Pg_down ", 1);
-  write_button8(140, 256, " Pg_up ", 1);
-  write_button8(40, 288, " Down ", 1);
-  write_button8(140, 288, " Up ", 1);
+  listen_knoepfe();
   write_button8(40, 320, " F8 ", 1);
   write_button8(140, 320, " Esc ", 1);
   anz_grp_namen = 0;
@@ -247,23 +213,12 @@ int grp_d_ausw(char* dname) {
   wr_str(3, 12, 79, color0, pfad_name[0]);
 
   ext_flag = 0;
-  const int gelistet = qub_disk::lies_dat();
-  int h[3] = {-1, -1, -1};
-  for (int i = 0; i < 3 && gelistet == 1; ++i) {
-    h[i] = plat_file_open(n_sppl[i], DOS_READ);
-    if (h[i] < 0) break;
-  }
   const auto schliessen = [&](int r) {
-    for (int hi : h)
-      if (hi >= 0) plat_file_close(hi);
     VWCLOSE(qub_grpausw_window);
     return r;
   };
-  if (gelistet != 1 || h[2] < 0) {
-    // A listing that failed has shown its message already.
-    if (gelistet == 1) pr_message(txt_such_fehler);
-    return schliessen(0);
-  }
+  // A listing that failed has shown its message already.
+  if (qub_disk::lies_dat() != 1) return schliessen(0);
   // Deliberate: a label directory without label files ends the choice as Esc does,
   // so that Enter never takes a name that is not there.
   if (gr_vindex < 0) {
@@ -271,64 +226,33 @@ int grp_d_ausw(char* dname) {
     return schliessen(k_esc);
   }
 
-  int akt = 0;
-  hervorheben(h[0], h[2], akt);
-  for (;;) {
-    int code = 0;
-    if (InChar(&code) != 0) continue;
+  // Enter adds the highlighted label to the group (the list goes on), F8 ends the
+  // choice, so does the tenth label; Esc cancels.
+  const int r = liste_waehlen(gruppen_liste, [&](int code, ListHighlight& hl) {
     switch (code) {
       case k_enter: {
-        char name[name_lgth];
-        lies_satz(h[0], akt, name, name_lgth);
-        const std::string pfad = verzeichnis() + name;
+        const std::string pfad = verzeichnis() + hl.name();
         std::memset(dname, 0, grp_slot_lgth);
         // Deliberate: a path that does not fit the slot with its NUL is refused, never
         // taken cut off.
         if (grp_slot_setzen(anz_grp_namen, pfad.c_str()) == 0) {
           pr_message(txt_zu_lang);
-          break;
+          return liste_weiter;
         }
         std::memcpy(dname, pfad.c_str(), pfad.size() + 1);
         ++anz_grp_namen;
         wr_char(anz_zl, anz_sp, block, color3, 2);
         zeige_zahl(anz_zl, anz_sp, anz_grp_namen);
-        if (anz_grp_namen == grp_anz_max) return schliessen(k_f8);
-        break;
+        return anz_grp_namen == grp_anz_max ? k_f8 : liste_weiter;
       }
       case k_f8:
-        return schliessen(k_f8);
       case k_esc:
-        return schliessen(k_esc);
-      case k_up:
-        if (akt > o_vindex) {
-          zeige_name(h[0], akt, color0);
-          hervorheben(h[0], h[2], --akt);
-        }
-        break;
-      case k_down:
-        if (akt < u_vindex) {
-          zeige_name(h[0], akt, color0);
-          hervorheben(h[0], h[2], ++akt);
-        }
-        break;
-      case k_pgdn:
-        if (u_vindex < gr_vindex) {
-          zeige_seite(h[0], u_vindex + 1);
-          akt = o_vindex;
-          hervorheben(h[0], h[2], akt);
-        }
-        break;
-      case k_pgup:
-        if (o_vindex > 0) {
-          zeige_seite(h[0], o_vindex - seite);
-          akt = o_vindex;
-          hervorheben(h[0], h[2], akt);
-        }
-        break;
+        return code;
       default:
-        break;
+        return liste_weiter;
     }
-  }
+  });
+  return schliessen(r == liste_fehler ? 0 : r);
 }
 
 void new_qub_gruppe() {
@@ -431,10 +355,7 @@ int save_qub_gruppe() {
 int grp_d_ausw2(char* dname) {
   VWOPEN(qub_grpausw_window, qub_grpausw_wtxt);
   wr_char(13, 30, block, color3, 35);
-  write_button8(40, 256, " Pg_down ", 1);
-  write_button8(140, 256, " Pg_up ", 1);
-  write_button8(40, 288, " Down ", 1);
-  write_button8(140, 288, " Up ", 1);
+  listen_knoepfe();
   write_button8(40, 320, " CR ", 1);
   write_button8(140, 320, " Esc ", 1);
   wr_str(3, 12, 79, color0, pfad_name[0]);

@@ -83,13 +83,14 @@ struct Job {
 std::mutex g_mx;
 Target g_target = Target::pdf;
 std::string g_path;       // file, device, directory or queue name
-std::string g_shown;      // pdf: the directory's last part, for the reports
+std::string g_shown;      // pdf: the directory as given, for the reports
 int g_fd = -1;            // file: and sim: output, dev: device
 Job g_job;
 std::atomic<int> g_type{2};
 std::atomic<int> g_sim{kReady};
 std::atomic<int64_t> g_last_byte_us{0};
 bool g_preview_fault = false;  // the last preview job could not be started
+std::atomic<int> g_failed{0};  // jobs since plat_printer_init that could not be completed
 PrnPaper g_paper;              // the preview printer's paper and offset
 int64_t g_rows_first = 0, g_rows_pitch = 0;  // label rows for the next preview job
 
@@ -102,6 +103,12 @@ thread_local bool t_reporting = false;
 void report(std::string text) {
   std::lock_guard<std::mutex> lk(g_report_mx);
   g_reports.push_back(std::move(text));
+}
+
+// A job that could not be completed: counted for the program and reported.
+void report_failure(std::string text) {
+  ++g_failed;
+  report(std::move(text));
 }
 
 // The report in code page 437 for the message row; characters it lacks become '?'.
@@ -187,17 +194,34 @@ int device_status() noexcept {
   return kReady;
 }
 
+// The first line lp wrote to its error output, for the report.
+std::string first_line(int fd) {
+  char buf[512];
+  ::lseek(fd, 0, SEEK_SET);
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string s(buf, size_t(n));
+  size_t e = s.find('\n');
+  if (e != std::string::npos) s.resize(e);
+  return s;
+}
+
 // Hands a collected job to the print spooler: the bytes go through an unlinked
 // scratch file on the spooler's standard input, so a spooler that ends early
 // cannot stop the program with a broken pipe.
 void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
-  char tmpl[] = "/tmp/korvant-lp-XXXXXX";
-  int fd = ::mkstemp(tmpl);
+  // Deliberate: a job the spooler did not take (no lp, lp failing, no room for the
+  // scratch file) is reported and counted like a failed preview job instead of
+  // being lost in silence.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-lp-XXXXXX";
+  int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
-    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", plat_fehlertext(errno).c_str());
+    report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
+                   plat_fehlertext(errno) + ")");
     return;
   }
-  ::unlink(tmpl);
+  ::unlink(tmpl.c_str());
   size_t done = 0;
   while (done < data.size()) {
     ssize_t r = ::write(fd, data.data() + done, data.size() - done);
@@ -205,10 +229,21 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
     if (r <= 0) break;
     done += size_t(r);
   }
+  if (done < data.size()) {
+    int err = errno;
+    ::close(fd);
+    report_failure(std::string("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden (") +
+                   plat_fehlertext(err ? err : ENOSPC) + ")");
+    return;
+  }
   ::lseek(fd, 0, SEEK_SET);
+  char etmpl[] = "/tmp/korvant-lp-err-XXXXXX";
+  int err_fd = ::mkstemp(etmpl);
+  if (err_fd >= 0) ::unlink(etmpl);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fd, 0);
+  if (err_fd >= 0) posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
   std::string queue = g_path;
   char a0[] = "lp", a1[] = "-d", a3[] = "-o", a4[] = "raw";
   char* argv[] = {a0, a1, queue.data(), a3, a4, nullptr};
@@ -217,12 +252,20 @@ void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
   posix_spawn_file_actions_destroy(&fa);
   ::close(fd);
   if (rc != 0) {
-    std::fprintf(stderr, "lp: Druckauftrag nicht abgegeben (%s)\n", plat_fehlertext(rc).c_str());
+    if (err_fd >= 0) ::close(err_fd);
+    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
     return;
   }
-  int status;
+  int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::string why = err_fd >= 0 ? first_line(err_fd) : std::string();
+    if (why.empty())
+      why = WIFEXITED(status) ? "lp endete mit Status " + std::to_string(WEXITSTATUS(status)) : "lp abgebrochen";
+    report_failure("Fehler beim Drucken: " + why);
+  }
+  if (err_fd >= 0) ::close(err_fd);
 }
 
 // Creates dir and the directories above it.
@@ -253,8 +296,8 @@ bool start_preview(Job& job) {
   auto pv = std::make_unique<Preview>();
   if (g_target == Target::pdf) {
     if (!make_dirs(g_path)) {
-      report("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
-             plat_fehlertext(errno) + ")");
+      report_failure("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
+                     plat_fehlertext(errno) + ")");
       return false;
     }
     PlatDateTime dt;
@@ -281,7 +324,8 @@ bool start_preview(Job& job) {
     if (pv->part.empty() || !pv->pdf.open(pv->part.c_str())) {
       if (!err) err = errno;
       if (!pv->part.empty()) ::unlink(pv->part.c_str());
-      report("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" + plat_fehlertext(err) + ")");
+      report_failure("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" +
+                     plat_fehlertext(err) + ")");
       return false;
     }
   } else {
@@ -289,16 +333,16 @@ bool start_preview(Job& job) {
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-druck-XXXXXX.pdf";
     int fd = ::mkstemps(tmpl.data(), 4);
     if (fd < 0) {
-      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + plat_fehlertext(errno) +
-             ")");
+      report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
+                     plat_fehlertext(errno) + ")");
       return false;
     }
     ::close(fd);
     pv->file = tmpl;
     if (!pv->pdf.open(pv->file.c_str())) {
       ::unlink(pv->file.c_str());
-      report(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") + plat_fehlertext(errno) +
-             ")");
+      report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
+                     plat_fehlertext(errno) + ")");
       return false;
     }
   }
@@ -317,18 +361,6 @@ bool start_preview(Job& job) {
   g_rows_first = g_rows_pitch = 0;
   job.preview = std::move(pv);
   return true;
-}
-
-// The first line lp wrote to its error output, for the report.
-std::string first_line(int fd) {
-  char buf[512];
-  ::lseek(fd, 0, SEEK_SET);
-  ssize_t n = ::read(fd, buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string s(buf, size_t(n));
-  size_t e = s.find('\n');
-  if (e != std::string::npos) s.resize(e);
-  return s;
 }
 
 // The paper of a job for the print spooler: the sheet, or on continuous paper the size
@@ -364,7 +396,7 @@ void pdf_to_lp(const std::string& file, const std::string& media) {
   posix_spawn_file_actions_destroy(&fa);
   if (null_fd >= 0) ::close(null_fd);
   if (rc != 0) {
-    report(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
+    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
   } else {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -375,7 +407,7 @@ void pdf_to_lp(const std::string& file, const std::string& media) {
       std::string why = err_fd >= 0 ? first_line(err_fd) : std::string();
       if (why.empty())
         why = WIFEXITED(status) ? "lp endete mit Status " + std::to_string(WEXITSTATUS(status)) : "lp abgebrochen";
-      report("Fehler beim Drucken: " + why);
+      report_failure("Fehler beim Drucken: " + why);
     }
   }
   if (err_fd >= 0) ::close(err_fd);
@@ -407,14 +439,14 @@ void end_preview(Preview& pv) {
     if (!name.empty()) {
       report("Druckauftrag gespeichert: " + g_shown + "/" + name);
     } else {
-      report("Fehler beim Drucken: " + g_shown + "/" + job_name(pv.stamp, pv.number) +
-             " konnte nicht geschrieben werden");
+      report_failure("Fehler beim Drucken: " + g_shown + "/" + job_name(pv.stamp, pv.number) +
+                     " konnte nicht geschrieben werden");
     }
   } else {
     if (ok) {
       pdf_to_lp(pv.file, media_option(pv));
     } else {
-      report("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden");
+      report_failure("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden");
     }
     ::unlink(pv.file.c_str());
   }
@@ -441,12 +473,16 @@ bool take_byte(uint8_t b) noexcept {
     g_job.open = true;
   }
   bool ok = true;
-  if (g_target == Target::lp)
+  if (g_target == Target::lp) {
     g_job.data.push_back(b);
-  else if (g_job.preview)
+  } else if (g_job.preview) {
+    // Deliberate: once a page of the job could not be written (a full disk) the
+    // printer reports an I/O error, so the program stops sending and says so.
+    if (g_job.preview->write_failed) return false;
     g_job.preview->printer->feed(b);
-  else
+  } else {
     ok = write_byte(b);
+  }
   if (ok) {
     g_job.last_byte_us = now;
     g_last_byte_us.store(now);
@@ -458,7 +494,8 @@ int status_locked() noexcept {
   switch (g_target) {
     case Target::lp: return kReady;
     case Target::pdf:
-    case Target::cups: return g_preview_fault ? kFault : kReady;
+    case Target::cups:
+      return g_preview_fault || (g_job.preview && g_job.preview->write_failed) ? kFault : kReady;
     case Target::dev: return device_status();
     case Target::sim:
       if (g_sim.load() != kReady) return g_sim.load();
@@ -478,6 +515,7 @@ void plat_printer_init() noexcept {
   g_sim.store(kReady);
   g_last_byte_us.store(0);
   g_preview_fault = false;
+  g_failed.store(0);
   g_rows_first = g_rows_pitch = 0;
   g_paper = PrnPaper{};
   if (const char* papier = std::getenv("KORVANT_PAPIER"); papier && *papier &&
@@ -494,9 +532,9 @@ void plat_printer_init() noexcept {
     std::string dir(rest("pdf:"));
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     g_path = from_start_dir(dir);
-    // The reports name the directory by its last part: the message row is short.
-    size_t slash = dir.find_last_of('/');
-    g_shown = slash == std::string::npos || dir.size() == 1 ? dir : dir.substr(slash + 1);
+    // Deliberate: the reports name the directory as it was given (relative to the
+    // start directory or absolute), so the path shown is where the file is.
+    g_shown = dir;
   } else if (t.starts_with("cups:") && t.size() > 5) {
     g_target = Target::cups;
     g_path = std::string(rest("cups:"));
@@ -598,5 +636,7 @@ void plat_printer_finish() noexcept {
 }
 
 void plat_printer_set_report(void (*fn)(const char* text)) noexcept { g_report_fn.store(fn); }
+
+int plat_printer_failed_jobs() noexcept { return g_failed.load(); }
 
 int64_t plat_printer_last_byte_us() noexcept { return g_last_byte_us.load(); }

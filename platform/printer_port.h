@@ -49,3 +49,6 @@ int64_t plat_printer_last_byte_us() noexcept;
 // thread, from plat_printer_poll (never while the port is busy); nullptr: the texts go
 // to the standard error output, as they do at the end of the program.
 void plat_printer_set_report(void (*fn)(const char* text)) noexcept;
+// Jobs since plat_printer_init that could not be completed (a full disk under pdf:,
+// lp missing or failing under lp: and cups:); each was reported as "Fehler beim Drucken: ...".
+int plat_printer_failed_jobs() noexcept;

@@ -17,6 +17,7 @@
 #include "screen/dat_name.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
+#include "screen/list_chooser.h"
 #include "screen/mouse_emu.h"
 #include "screen/windows.h"
 
@@ -89,7 +90,6 @@ int trb_ausw_window = 26, trb_ausw_wtxt = 29;
 
 namespace {
 
-constexpr unsigned char block = 219;
 
 constexpr const char* txt_cnf_fehlt = "DRUCK.CNF, Datei nicht gefunden";
 constexpr const char* txt_trb_fehlt = "Druckertreiber nicht gefunden";
@@ -97,8 +97,6 @@ constexpr const char* txt_laden_fehler = "Fehler beim Laden der Daten";
 constexpr const char* txt_nicht_gefunden = "Datei nicht gefunden";
 constexpr const char* txt_keine_trb = "Keine Druckertreiber gefunden";
 constexpr const char* txt_keine_dateien = "Keine Treiber -Dateien gefunden";
-constexpr const char* txt_zuviele = "Zuviele Dateien";
-constexpr const char* txt_such_fehler = "Fehler beim Suchen der Dateien";
 constexpr const char* txt_kein_name = "Kein Dateiname";
 constexpr const char* txt_anlegen = "Datei konnte nicht angelegt werden";
 constexpr const char* txt_speichern = "Fheler beim Abspeichern der Daten";
@@ -243,44 +241,15 @@ int seiten_window(int seite) { return seite == 2 ? trb_seite2_window : trb_seite
 constexpr int liste_zl = 7, liste_zeilen = 5, liste_sp = 6, liste_abstand = 16;
 constexpr int liste_seite = 20;  // names on a page
 constexpr int beschr_zl = 13, beschr_sp = 6;
-constexpr int name_bytes = 13;
 
 char trb_dir[82];  // directory of the driver files, with its backslash
 int trb_o_index = 0, trb_u_index = -1, trb_gr_index = -1;  // page state of the list
 
-int liste_index(int i) { return s_eintrnr_v != nullptr ? s_eintrnr_v[i] : i; }
-int slot_zl(int i) { return liste_zl + i % liste_zeilen; }
-int slot_sp(int i) { return liste_sp + liste_abstand * (i / liste_zeilen); }
-
-void lies_satz(int h, int i, char* ziel, int lgth) {
-  std::memset(ziel, 0, size_t(lgth));
-  const long off = static_cast<long>(liste_index(i)) * lgth;
-  if (plat_file_seek(h, off, 0) != off || plat_file_read(h, ziel, size_t(lgth)) != lgth)
-    std::memset(ziel, 0, size_t(lgth));
-  ziel[lgth - 1] = 0;
-}
-
-void zeige_name(int h, int i, int color) {
-  char name[name_bytes];
-  lies_satz(h, i, name, name_bytes);
-  wr_str(slot_zl(i - trb_o_index), slot_sp(i - trb_o_index), 79, color, name);
-}
-
-void zeige_liste(int h, int von) {
-  for (int i = 0; i < liste_seite; ++i) wr_char(slot_zl(i), slot_sp(i), block, color2, name_bytes);
-  trb_o_index = von;
-  trb_u_index = std::min(von + liste_seite - 1, trb_gr_index);
-  for (int i = von; i <= trb_u_index; ++i) zeige_name(h, i, color0);
-}
-
-// The highlighted name and its description on the bar below the list.
-void hervorheben(int h, int h3, int i) {
-  zeige_name(h, i, color15);
-  char beschr[trb_info_lgth];
-  lies_satz(h3, i, beschr, trb_info_lgth);
-  wr_char(beschr_zl, beschr_sp, block, color2, trb_info_lgth);
-  wr_str(beschr_zl, beschr_sp, 79, color0, beschr);
-}
+// The driver list: 20 names a page in 4 columns of 5 rows from row 7, erased on the
+// window's colour 2; the description on a bar of colour 2 at row 13.
+const ListChooser treiber_liste = {liste_zl,      liste_sp,  liste_zeilen, liste_abstand, liste_seite,   color2,
+                                   trb_info_lgth, beschr_zl, beschr_sp,    trb_info_lgth, 79,            color2,
+                                   &trb_o_index,  &trb_u_index, &trb_gr_index};
 
 // Chooses a driver file; 1 with its path in trb_pfad.
 int datei_waehlen() {
@@ -458,127 +427,31 @@ int lies_dat2() {
   trb_gr_index = -1;
   trb_o_index = 0;
   trb_u_index = -1;
-  const int h1 = plat_file_create(n_sppl1);
-  const int h2 = h1 < 0 ? -1 : plat_file_create(n_sppl2);
-  const int h3 = h2 < 0 ? -1 : plat_file_create(n_sppl3);
-  if (h3 < 0) {
-    if (h1 >= 0) plat_file_close(h1);
-    if (h2 >= 0) plat_file_close(h2);
-    pr_message(txt_such_fehler);
-    return 0;
-  }
-  const std::string dir(trb_dir);
-  int anz = 0;
-  bool fehler = false;
-  PlatFind f{};
-  int r = plat_find_first((dir + "*.PRN").c_str(), 0, &f);
-  while (r == 0 && anz < max_trb_dateien) {
-    char name[name_bytes] = {};
-    std::memcpy(name, f.name, strnlen(f.name, sizeof f.name));
-    char beschr[trb_info_lgth];
-    lies_trb_beschr((dir + name).c_str(), beschr);
-    if (plat_file_write(h1, name, name_bytes) != name_bytes ||
-        plat_file_write(h2, name, vergl_vindex1) != vergl_vindex1 ||
-        plat_file_write(h3, beschr, trb_info_lgth) != trb_info_lgth) {
-      fehler = true;
-      break;
-    }
-    ++anz;
-    r = plat_find_next(&f);
-  }
-  const bool mehr = r == 0 && !fehler;
-  plat_find_close(&f);
-  plat_file_close(h1);
-  plat_file_close(h2);
-  plat_file_close(h3);
-  if (fehler) {
-    pr_message(txt_such_fehler);
-    return 0;
-  }
-  if (anz == 0) {
+  const ListSource q = {trb_dir, "*.PRN", max_trb_dateien, max_trb_dateien, true, false, false, lies_trb_beschr};
+  if (liste_lesen(treiber_liste, q) != 1) return 0;
+  if (trb_gr_index < 0) {
     pr_message(txt_keine_trb);
     return 0;
   }
-  if (anz >= max_trb_dateien && mehr) pr_message(txt_zuviele);
-  trb_gr_index = anz - 1;
-  sortiere_dateien(anz);
-  const int h = plat_file_open(n_sppl1, DOS_READ);
-  if (h < 0) {
-    pr_message(txt_such_fehler);
-    trb_gr_index = -1;
-    return 0;
-  }
-  zeige_liste(h, 0);
-  plat_file_close(h);
   return 1;
 }
 
 int name_ausw2() {
-  const int h = plat_file_open(n_sppl1, DOS_READ);
-  const int h3 = h < 0 ? -1 : plat_file_open(n_sppl3, DOS_READ);
-  if (h3 < 0) {
-    if (h >= 0) plat_file_close(h);
-    pr_message(txt_such_fehler);
-    return k_esc;
-  }
-  int akt = trb_o_index;
-  hervorheben(h, h3, akt);
-  int ergebnis = 0;
-  while (ergebnis == 0) {
-    int code = 0;
-    if (InChar(&code) != 0) continue;
-    switch (code) {
-      case k_enter: {
-        char name[name_bytes];
-        lies_satz(h, akt, name, name_bytes);
-        const std::string p = std::string(trb_dir) + name;
-        std::memset(trb_pfad, 0, sizeof trb_pfad);
-        std::memcpy(trb_pfad, p.data(), std::min(p.size(), sizeof trb_pfad - 1));
-        ergebnis = k_enter;
-        break;
-      }
-      case k_esc: ergebnis = k_esc; break;
-      case k_up:
-        if (akt > trb_o_index) {
-          zeige_name(h, akt, color0);
-          hervorheben(h, h3, --akt);
-        }
-        break;
-      case k_down:
-        if (akt < trb_u_index) {
-          zeige_name(h, akt, color0);
-          hervorheben(h, h3, ++akt);
-        }
-        break;
-      case k_pgdn:
-        if (trb_u_index < trb_gr_index) {
-          zeige_liste(h, trb_u_index + 1);
-          akt = trb_o_index;
-          hervorheben(h, h3, akt);
-        }
-        break;
-      case k_pgup:
-        if (trb_o_index > 0) {
-          zeige_liste(h, trb_o_index - liste_seite);
-          akt = trb_o_index;
-          hervorheben(h, h3, akt);
-        }
-        break;
-      default: break;
+  const int r = liste_waehlen(treiber_liste, [](int code, ListHighlight& hl) {
+    if (code == k_enter) {
+      const std::string p = std::string(trb_dir) + hl.name();
+      std::memset(trb_pfad, 0, sizeof trb_pfad);
+      std::memcpy(trb_pfad, p.data(), std::min(p.size(), sizeof trb_pfad - 1));
     }
-  }
-  plat_file_close(h);
-  plat_file_close(h3);
-  return ergebnis;
+    return code == k_enter || code == k_esc ? code : liste_weiter;
+  });
+  return r == liste_fehler ? k_esc : r;
 }
 
 int treiber_d_ausw() {
   MAUS_FLAG = 4;
   VWOPEN(trb_ausw_window, trb_ausw_wtxt);
-  write_button8(40, 256, " Pg_down ", 1);
-  write_button8(140, 256, " Pg_up ", 1);
-  write_button8(40, 288, " Down ", 1);
-  write_button8(140, 288, " Up ", 1);
+  listen_knoepfe();
   write_button8(40, 320, " CR ", 1);
   write_button8(140, 320, " Esc ", 1);
   first_trb_dir();

@@ -342,7 +342,7 @@ void qub1_main() {
   }
   // What the printer reports (a job handed to the system's spooler, an error) appears
   // on the message row.
-  plat_printer_set_report(pr_message);
+  plat_printer_set_report(druck_meldung);
   qub1_puffer_verteilen();
   qub1_ende_einrichten();
   adressen_fenster();

@@ -258,7 +258,7 @@ void qub2_main() {
     pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
     prg_end();
   }
-  plat_printer_set_report(pr_message);
+  plat_printer_set_report(druck_meldung);
   qub2_puffer_verteilen();
   emu_contexts = qub2_maus_kontexte();
   qub2_ende_einrichten();

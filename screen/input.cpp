@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 const char* const meldung[max_mldgnr + 1] = {
     "Fehler",
@@ -311,6 +312,28 @@ void pr_error(int fcode) {
   // table does not hold, instead of reading before the table.
   if (fcode > max_mldgnr || fcode < 0) fcode = max_mldgnr;
   pr_message(meldung[fcode]);
+}
+
+void druck_meldung(const char* text) {
+  constexpr int breite = 78;  // cells 1..78 of the message row
+  constexpr std::string_view fehler = "Fehler beim Drucken: ";
+  std::string t = text ? text : "";
+  const bool abgebrochen = t.starts_with(fehler);
+  if (abgebrochen) t = "Druck abgebrochen: " + t.substr(fehler.size());
+  if (t.size() > size_t(breite)) {
+    // What comes after the first ": " loses its middle, so that the start of the
+    // path and the file name both stay.
+    const size_t doppel = t.find(": ");
+    const size_t kopf = doppel == std::string::npos || doppel + 2 > size_t(breite) / 2 ? 0 : doppel + 2;
+    const size_t rest = size_t(breite) - kopf - 3;
+    const size_t vorn = rest / 3;
+    t = t.substr(0, kopf + vorn) + "..." + t.substr(t.size() - (rest - vorn));
+  }
+  wr_char(mldg_zl, 1, erase_glyph, color15, breite);
+  if (abgebrochen) trill();
+  wr_str(mldg_zl, 1, breite - 1, color0, t.c_str());
+  plat_pause(2000);
+  wr_char(mldg_zl, 1, erase_glyph, color15, breite);
 }
 
 void ok_mldg() {

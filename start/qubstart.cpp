@@ -2,6 +2,7 @@
 // start screen and the starting of the child programs.
 #include "start/qubstart.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -31,6 +32,9 @@ constexpr int font8x8 = 0;     // the bitmap font of the captions
 constexpr int bar_tiefe = 25;  // depth of the two 3-D panels, pixels
 
 const char txt_icons_fehlen[] = "Icondatei nicht gefunden oder Fehler beim Laden";
+const char txt_nicht_gefunden[] = "Programm nicht gefunden: ";
+constexpr int mldg_x = 8;    // the message row: the screen's last 16 pixel rows
+constexpr int mldg_y = 464;
 
 // The handler that was installed before the start menu's own, restored at the end.
 bool alter_handler_gemerkt = false;
@@ -81,6 +85,23 @@ void old_emu() {
   plat_mouse_swap(old_mask, old_handler, &m, &fn);
 }
 
+// "Programm nicht gefunden: QUB2" in white on the bottom row of the start screen,
+// with a beep; it stays until the screen is drawn again.
+void nicht_gefunden(const char* prgname) {
+  const char* punkt = std::strchr(prgname, '.');
+  const int lgth = punkt != nullptr ? int(punkt - prgname) : int(strnlen(prgname, sizeof PRGNAME));
+  char text[sizeof txt_nicht_gefunden + sizeof PRGNAME] = {};
+  std::snprintf(text, sizeof text, "%s%.*s", txt_nicht_gefunden, lgth, prgname);
+  if (maus_status) mhide();
+  plat_set_fill_style(FILL_SOLID, color_v[4]);
+  plat_bar(0, mldg_y, 639, mldg_y + 15);
+  plat_set_text_style(font8x8, 1);
+  plat_set_color(color15);
+  plat_out_text_xy(mldg_x, mldg_y + 4, text);
+  if (maus_status) mshow();
+  plat_beep();
+}
+
 // Starts the program of button nr from the start directory, waits for it and then
 // brings the start screen back.
 void prg_starten(int nr) {
@@ -96,13 +117,16 @@ void prg_starten(int nr) {
   // The letters and forms program takes the graphics screen over as it is.
   if (std::strcmp(PRGNAME, "QUB2.EXE") != 0) plat_text_mode(true);  // clears the screen
 
-  // A program that cannot be found or started is not reported: the start screen
-  // simply comes back. Its exit status is not examined either.
-  (void)plat_exec_child(PRGNAME);
+  // The exit status of the program is not examined.
+  const bool gestartet = plat_exec_child(PRGNAME) >= 0;
 
   plat_text_mode(false);
   plat_gfx_init();
   write_screen();
+  // Deliberate: a program that cannot be found or started is reported on the
+  // message row of the redrawn start screen, so that choosing its button never
+  // looks as if nothing happened.
+  if (!gestartet) nicht_gefunden(PRGNAME);
 }
 
 // Key loop: letters start a program or end; the mouse's button keys show the button pressed.

@@ -12,12 +12,16 @@
 #include "platform/printer/render.h"
 #include "tools/optionen.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -101,11 +105,16 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   int pages = 0;
   PrnPdfWriter pdf;
   std::string png_base = files[1];
+  // The PDF is written beside its name and takes it only when complete; PNG pages
+  // already written go again when a later one fails. No half output stays behind.
+  const std::string tmp = std::string(files[1]) + ".tmp" + std::to_string(::getpid());
+  std::vector<std::string> written;
   if (dpi > 0) {
     if (png_base.size() > 4 && png_base.compare(png_base.size() - 4, 4, ".png") == 0) png_base.resize(png_base.size() - 4);
-  } else if (!pdf.open(files[1])) {
+  } else if (!pdf.open(tmp.c_str())) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1],
                  plat_fehlertext(errno).c_str());
+    std::remove(tmp.c_str());
     std::fclose(in);
     return 1;
   }
@@ -115,6 +124,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     if (!ok || pdf_failed) return;
     if (dpi > 0) {
       std::string name = png_base + "-" + std::to_string(pages) + ".png";
+      written.push_back(name);
       if (!prn_write_png(page, double(dpi), name.c_str())) {
         std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", name.c_str());
         ok = false;
@@ -133,9 +143,14 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     std::fprintf(stderr, "korvant-druck: Fehler beim Lesen von %s\n", files[0]);
     ok = false;
   }
-  if (dpi == 0 && (!pdf.close() || pdf_failed)) {
-    std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
-    ok = false;
+  if (dpi == 0) {
+    if (!pdf.close() || pdf_failed || !ok || std::rename(tmp.c_str(), files[1]) != 0) {
+      if (ok) std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
+      std::remove(tmp.c_str());
+      ok = false;
+    }
+  } else if (!ok) {
+    for (const std::string& name : written) std::remove(name.c_str());
   }
   return ok ? 0 : 1;
 }
@@ -143,6 +158,9 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail instead of killing the program, so the
+  // failure is reported and the half output removed.
+  std::signal(SIGXFSZ, SIG_IGN);
   const char* files[2] = {nullptr, nullptr};
   const Einstellungen e = lies_aufruf(argc, argv, files);
   return rendern(e, files);

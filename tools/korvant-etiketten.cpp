@@ -595,7 +595,10 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     write_spool1();
   job_ende();
   if (g_terminal) std::fprintf(stderr, "\n");
-  if (g_senke_fehler && ziel.art == Ziel::port) fehler("Fehler beim Drucken: " + ausgabe);
+  if (g_senke_fehler && ziel.art == Ziel::port) {
+    plat_printer_finish();  // the failed job's reason on stderr; a job that failed leaves no file
+    fehler("Fehler beim Drucken: " + ausgabe);
+  }
   if (g_senke_fehler && ziel.art == Ziel::datei) fehler(datei_pfad + " kann nicht geschrieben werden");
   setze_druck_senke(nullptr, nullptr);
   const long etiketten = lfd_nr - lfd_anfang;
@@ -617,6 +620,9 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
   } else {
     plat_printer_job_end();  // the job is complete: written now, reported below
     plat_printer_finish();
+    // A job the target did not complete (a full disk under pdf:, lp failing or
+    // missing) was reported above and is no success.
+    if (plat_printer_failed_jobs() > 0) fehler("Fehler beim Drucken: " + ausgabe);
     std::fprintf(stderr, "%s, %s an %s\n", anzahl(etiketten, "Etikett", "Etiketten").c_str(),
                  anzahl(long(g_bytes), "Byte", "Bytes").c_str(), ausgabe.c_str());
   }

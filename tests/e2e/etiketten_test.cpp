@@ -281,6 +281,55 @@ Ergebnis drucken(const fs::path& dir, const std::string& optionen) {
 
 // Copies go through the list job: each entry N times in a row, the running numbers
 // counting on; the same bytes as the list with the repeats written out.
+// A job the target cannot complete is no success: a full disk (the file-size limit
+// stands for it), lp failing or missing. Status 2, the reason on stderr, no file left
+// (no scratch file either), for every kind of output.
+TEST(EtikettenBefehl, FailedJobsEndWithStatusTwoAndLeaveNoFile) {
+  const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "etiketten_abbruch";
+  fs::remove_all(dir);
+  auto dateien = adressen(kunden());
+  dateien.emplace_back("BRIEF.QUB", brief);
+  schreiben(dir, dateien);
+  fs::create_directories(dir / "bin");
+  std::ofstream(dir / "bin" / "lp") << "#!/bin/sh\ncat >/dev/null\necho 'lp: kein Drucker' >&2\nexit 1\n";
+  fs::permissions(dir / "bin" / "lp", fs::perms::owner_all);
+  const std::string mit_lp = "PATH='" + (dir / "bin").string() + ":/usr/bin:/bin' ";
+  const std::string ohne_lp = "PATH=/nonexistent ";
+  const std::string klein = "ulimit -f 2; ";  // 1024-byte blocks: the output outgrows them
+  struct Fall {
+    const char* was;
+    std::string vorher, ausgabe;
+  } faelle[] = {
+      {"PDF-Datei, Platte voll", klein, "aus.pdf"},
+      {"pdf:, Platte voll", klein, "pdf:ausgabe"},
+      {"file:, Platte voll", klein, "file:aus.prn"},
+      {"lp: scheitert", mit_lp, "lp:Etiketten"},
+      {"lp: fehlt", ohne_lp, "lp:Etiketten"},
+      {"cups: scheitert", mit_lp, "cups:Etiketten"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    fs::remove_all(dir / "ausgabe");
+    fs::create_directories(dir / "ausgabe");
+    const fs::path err = dir / "etiketten.err";
+    const std::string cmd = "cd '" + dir.string() + "' && (" + f.vorher + "TMPDIR='" + dir.string() + "' '" +
+                            bin("korvant-etiketten").string() + "' --kopien 40 " + treiber + " --ausgabe " +
+                            f.ausgabe + " KUNDEN.ADR BRIEF.QUB) 2>'" + err.string() + "' </dev/null";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << e2e::read_file(err);
+    EXPECT_NE(e2e::read_file(err).find("korvant-etiketten: "), std::string::npos) << e2e::read_file(err);
+    std::vector<std::string> uebrig;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      const std::string n = e.path().filename().string();
+      if (n != "KUNDEN.ADR" && n.rfind("KUNDEN.ID", 0) != 0 && n != "BRIEF.QUB" && n != "etiketten.err" &&
+          n != "bin" && n != "lp" && n != "ausgabe")
+        uebrig.push_back(n);
+    }
+    EXPECT_TRUE(uebrig.empty()) << uebrig.front();
+  }
+}
+
 TEST(EtikettenBefehl, CopiesPrintEachEntryInARowWithConsecutiveNumbers) {
   const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "etiketten_kopien";
   fs::remove_all(dir);

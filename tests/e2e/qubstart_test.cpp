@@ -86,10 +86,55 @@ TEST(Qubstart, SlidingOffAHeldButtonStartsIt) {
   EXPECT_TRUE(e2e::has_run(r, "s", "317 72 Beenden"));
 }
 
-TEST(Qubstart, MissingChildProgramBringsTheStartScreenBack) {
-  // "k" starts QUB2.EXE, "i" QUB_IMP.EXE. While a program is not built, its start
-  // fails silently and the start screen is redrawn exactly; once it is, its own
-  // screen is what waits for the next key.
+// A program that cannot be started at all is named on the message row of the
+// redrawn start screen: a bin directory that holds only korvant-run and qubstart.
+TEST(Qubstart, MissingChildProgramIsReportedOnTheRedrawnStartScreen) {
+  namespace fs = std::filesystem;
+  const fs::path dir = e2e::fresh_dir("qubstart_ohne_kinder");
+  fs::create_directories(dir / "bin");
+  for (const char* p : {"korvant-run", "qubstart"})
+    fs::copy_file(fs::path(KORVANT_BIN_DIR) / p, dir / "bin" / p);
+  fs::copy(KORVANT_DATA_DIR, dir / "data", fs::copy_options::recursive);
+  std::ofstream(dir / "keys.txt") << "shot a\nk\nshot b\nEnter\nshot c\ni\nshot d\nH\nshot e\n";
+  const std::string cmd = "'" + (dir / "bin" / "korvant-run").string() + "' --work '" + (dir / "work").string() +
+                          "' --init --display headless --clock virtual --keys '" + (dir / "keys.txt").string() +
+                          "' --shots '" + (dir / "shots").string() + "' qubstart >'" + (dir / "out.log").string() +
+                          "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 99) << e2e::read_file(dir / "out.log");
+  e2e::Run r;
+  r.dir = dir;
+  r.work_dir = dir / "work";
+  const struct {
+    const char* shot;
+    const char* meldung;
+  } faelle[] = {{"b", "468 8 Programm nicht gefunden: QUB2"},
+                {"c", "468 8 Programm nicht gefunden: QUB2"},  // Enter changes nothing
+                {"d", "468 8 Programm nicht gefunden: QUB_IMP"},
+                {"e", "468 8 Programm nicht gefunden: QUB1"}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.shot);
+    const auto runs = e2e::shot_runs(r, f.shot);
+    EXPECT_NE(std::find(runs.begin(), runs.end(), f.meldung), runs.end());
+    // The start screen is drawn again around it: its buttons raised, its title.
+    for (const char* caption : raised) EXPECT_NE(std::find(runs.begin(), runs.end(), caption), runs.end()) << caption;
+    // Only the message row (cell row 29) differs from the screen at start-up.
+    const auto a = e2e::shot_lines(r, "a"), b = e2e::shot_lines(r, f.shot);
+    ASSERT_EQ(a.size(), b.size() - 1);  // one run more: the message
+    size_t j = 0;
+    for (size_t i = 0; i < a.size(); ++i, ++j) {
+      if (b[j].rfind("468 ", 0) == 0) ++j;
+      if (i != 29) {
+        EXPECT_EQ(a[i], b[j]) << i;
+      }
+    }
+  }
+  const auto vorher = e2e::shot_runs(r, "a");
+  for (const std::string& l : vorher) EXPECT_NE(l.rfind("468 ", 0), 0u) << l;
+}
+
+// With the programs built beside it, the start menu runs them.
+TEST(Qubstart, ChildProgramsRunFromTheStartMenu) {
   struct Case {
     const char* keys;
     const char* program;
@@ -99,8 +144,7 @@ TEST(Qubstart, MissingChildProgramBringsTheStartScreenBack) {
     ASSERT_EQ(r.status, 99) << c.keys << e2e::read_file(r.dir / "out.log");
     if (program_built(c.program)) {
       EXPECT_FALSE(same_png(r, "a", "b")) << c.keys;
-    } else {
-      EXPECT_TRUE(same_png(r, "a", "b")) << c.keys;
+      EXPECT_FALSE(e2e::has_run(r, "b", "Programm nicht gefunden")) << c.keys;
     }
   }
 }

@@ -196,6 +196,26 @@ TEST_F(PrinterPdf, KorvantDruckRendersARawPrinterFile) {
   EXPECT_EQ(run(tool + " '" + (dir_ / "fehlt.prn").string() + "' '" + (dir_ / "x.pdf").string() + "' 2>/dev/null"), 1);
 }
 
+// A full disk (the file-size limit stands for it) is a failed write: status 1, not
+// killed by the signal, and neither the PDF, its scratch file nor any PNG page stays.
+TEST_F(PrinterPdf, KorvantDruckLeavesNoFileWhenTheDiskIsFull) {
+  const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";
+  std::string seiten;
+  for (int i = 0; i < 60; ++i) seiten += "Seite " + std::to_string(i) + " mit Text\x0c";
+  std::ofstream(dir_ / "in.prn", std::ios::binary) << seiten;
+  const std::string in = (dir_ / "in.prn").string();
+  fs::create_directories(dir_ / "aus");
+  for (const char* art : {"", "--png 150 "}) {
+    SCOPED_TRACE(art);
+    const std::string cmd = "(ulimit -f 8; '" + tool + "' " + art + "'" + in + "' '" + (dir_ / "aus" / "x.pdf").string() +
+                            "') 2>/dev/null";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_TRUE(fs::is_empty(dir_ / "aus"));
+  }
+}
+
 TEST_F(PrinterPdf, KorvantDruckRefusesBadUsageWithStatusTwo) {
   const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";
   const std::string err = (dir_ / "err.txt").string();

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -265,7 +267,9 @@ TEST_F(PrinterPort, PreviewJobsBecomeOnePdfEachNamedByTheProgramClock) {
   ASSERT_EQ(pdfs(dir_ / "out"), (std::vector<std::string>{"2024-05-17_103001_1.pdf"}));
   EXPECT_EQ(read("out/2024-05-17_103001_1.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(pdf_words(dir_ / "out" / "2024-05-17_103001_1.pdf"), "Hallo@0.0,0.0 Welt@0.0,12.0");
-  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag gespeichert: out/2024-05-17_103001_1.pdf"}));
+  // The report names the directory as it was given.
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag gespeichert: " + (dir_ / "out").string() +
+                                                 "/2024-05-17_103001_1.pdf"}));
 
   // Two jobs in one second: the next number.
   clock_advance_to(30000000);
@@ -315,7 +319,9 @@ TEST_F(PrinterPort, APreviewDirectoryThatCannotBeMadeFailsTheByte) {
   EXPECT_EQ(plat_printer_status(), 0x18);
   plat_printer_poll();
   ASSERT_EQ(g_reports.size(), 1u);
-  EXPECT_EQ(g_reports[0].substr(0, 45), "Fehler beim Drucken: Verzeichnis sub kann nic");
+  EXPECT_EQ(g_reports[0].substr(0, 60),
+            ("Fehler beim Drucken: Verzeichnis " + (dir_ / "blocked" / "sub").string() + " kann nicht").substr(0, 60));
+  EXPECT_EQ(plat_printer_failed_jobs(), 1);
   fs::remove(dir_ / "blocked");
   EXPECT_EQ(plat_printer_send('x'), 0x90);  // the next byte tries again
   plat_printer_finish();
@@ -425,6 +431,76 @@ TEST_F(PrinterPort, ErrorsOfTheSpoolerAreReported) {
   plat_printer_poll();
   ASSERT_EQ(g_reports.size(), 1u);
   EXPECT_EQ(g_reports[0].substr(0, 50), "Fehler beim Drucken: lp kann nicht gestartet werde");
+}
+
+// A raw job the spooler does not take is reported and counted: lp failing with its
+// message or only its status, and no lp at all.
+TEST_F(PrinterPort, RawJobsTheSpoolerRefusesAreReportedAndCounted) {
+  struct Case {
+    const char* script;  // nullptr: no lp on the path
+    const char* report;
+  } cases[] = {
+      {"cat >/dev/null\necho 'lp: Drucker Etiketten gibt es nicht' >&2\nexit 1\n",
+       "Fehler beim Drucken: lp: Drucker Etiketten gibt es nicht"},
+      {"cat >/dev/null\nexit 3\n", "Fehler beim Drucken: lp endete mit Status 3"},
+      {"cat >/dev/null\nexit 0\n", nullptr},
+      {nullptr, "Fehler beim Drucken: lp kann nicht gestartet werden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script ? c.script : "no lp");
+    if (c.script) {
+      fake_lp(c.script);
+    } else {
+      setenv("PATH", "/nonexistent", 1);
+    }
+    g_reports.clear();
+    plat_printer_set_report(collect_report);
+    use("lp:Etiketten");
+    send("Etikett");
+    clock_advance_to(plat_clock_us() + 6000000);
+    plat_printer_poll();
+    if (c.report) {
+      ASSERT_EQ(g_reports.size(), 1u);
+      EXPECT_EQ(g_reports[0].substr(0, std::string(c.report).size()), c.report);
+      EXPECT_EQ(plat_printer_failed_jobs(), 1);
+    } else {
+      EXPECT_TRUE(g_reports.empty());
+      EXPECT_EQ(plat_printer_failed_jobs(), 0);
+    }
+    if (!saved_path_.empty()) setenv("PATH", saved_path_.c_str(), 1);
+  }
+}
+
+// A preview job whose pages cannot be written (the file-size limit stands for a full
+// disk) makes the port report an I/O error, leaves no file and is reported.
+TEST_F(PrinterPort, APdfJobThatCannotBeWrittenFailsTheBytesAndLeavesNoFile) {
+  g_reports.clear();
+  plat_printer_set_report(collect_report);
+  use("pdf:" + (dir_ / "out").string());
+  struct sigaction alt, ign = {};
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  ::sigaction(SIGXFSZ, &ign, &alt);
+  struct rlimit vorher;
+  ::getrlimit(RLIMIT_FSIZE, &vorher);
+  struct rlimit eng = vorher;
+  eng.rlim_cur = 600;
+  ::setrlimit(RLIMIT_FSIZE, &eng);
+  int status = 0x90;
+  for (int seite = 0; seite < 20 && status == 0x90; ++seite) {
+    for (char ch : std::string("Seite voller Text ") + std::to_string(seite) + "\f") status = plat_printer_send(uint8_t(ch));
+  }
+  ::setrlimit(RLIMIT_FSIZE, &vorher);
+  ::sigaction(SIGXFSZ, &alt, nullptr);
+  EXPECT_EQ(status, 0x18);  // the program sees the I/O error
+  EXPECT_EQ(plat_printer_status(), 0x18);
+  clock_advance_to(6000000);
+  plat_printer_poll();
+  EXPECT_TRUE(pdfs(dir_ / "out").empty());
+  ASSERT_EQ(g_reports.size(), 1u);
+  EXPECT_TRUE(g_reports[0].starts_with("Fehler beim Drucken: " + (dir_ / "out").string() + "/")) << g_reports[0];
+  EXPECT_EQ(plat_printer_failed_jobs(), 1);
+  EXPECT_EQ(plat_printer_status(), 0x90);  // the next job may try again
 }
 
 }  // namespace
