@@ -1,12 +1,17 @@
 // korvant-druck: renders a raw printer file (ESC/P, PCL raster; for example one written
 // by the printer target file:) with the preview printer, to one PDF or to PNG pages.
 //
-//   korvant-druck [--typ 1..5] [--png DPI] EINGABE AUSGABE
+//   korvant-druck [--typ 1..5] [--png DPI] [--papier P] [--versatz X,Y] EINGABE AUSGABE
+//   korvant-druck --testseite [--png DPI] [--papier P] [--versatz X,Y] AUSGABE
 //
 // --typ is the printer type of the driver the stream was made for (default 2, a 24-pin
 // printer); --png writes AUSGABE-1.png, AUSGABE-2.png, ... at DPI dots per inch instead
-// of the PDF AUSGABE. --help prints the usage on the standard output. Exit status 0
-// on success and for --help, 1 when a file cannot be read or written, 2 on bad usage.
+// of the PDF AUSGABE; --papier and --versatz are the preview printer's paper (A4,
+// Letter, endlos; default KORVANT_PAPIER or A4) and offset in mm (default
+// KORVANT_VERSATZ or none); --testseite writes the one-page test page with a
+// millimetre grid and the offset in use. --help prints the usage on the standard
+// output. Exit status 0 on success and for --help, 1 when a file cannot be read or
+// written, 2 on bad usage.
 #include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -28,7 +33,25 @@ namespace {
 struct Einstellungen {
   int type = prn_type_default;  // printer type of the driver the stream was made for
   long dpi = 0;                 // PNG pages at this resolution; 0: one PDF
+  PrnPaper papier;              // the preview printer's paper and offset
+  bool testseite = false;       // the test page instead of a printer file
 };
+
+std::string papier_setzen(Einstellungen& e, std::string_view wert) {
+  if (!prn_paper_kind(std::string(wert).c_str(), &e.papier.kind)) return "--papier erwartet A4, Letter oder endlos";
+  return "";
+}
+
+std::string versatz_setzen(Einstellungen& e, std::string_view wert) {
+  if (!prn_paper_offset(std::string(wert).c_str(), &e.papier.offset_x, &e.papier.offset_y))
+    return "--versatz erwartet X,Y in mm, z. B. 1.5,-2 (höchstens 50 mm)";
+  return "";
+}
+
+std::string testseite_setzen(Einstellungen& e, std::string_view) {
+  e.testseite = true;
+  return "";
+}
 
 std::string typ_setzen(Einstellungen& e, std::string_view wert) {
   const long t = optionen::zahl(wert, 1, 5);
@@ -52,11 +75,23 @@ constexpr optionen::Option<Einstellungen> kOptionen[] = {
      "  --png DPI  statt der PDF-Datei PNG-Seiten AUSGABE-1.png, AUSGABE-2.png, ...\n"
      "             mit DPI Punkten je Zoll (10 bis 1200)\n",
      png_setzen},
+    {"--papier", true,
+     "  --papier P     Papier: A4, Letter oder endlos (Vorgabe: KORVANT_PAPIER, sonst A4)\n",
+     papier_setzen},
+    {"--versatz", true,
+     "  --versatz X,Y  verschiebt alles Gedruckte um X mm nach rechts und Y mm nach unten\n"
+     "                 (Vorgabe: KORVANT_VERSATZ, sonst 0,0)\n",
+     versatz_setzen},
+    {"--testseite", false,
+     "  --testseite    statt einer Druckerdatei eine Testseite mit Millimeterraster\n"
+     "                 und dem Versatz in Gebrauch: korvant-druck --testseite AUSGABE\n",
+     testseite_setzen},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 2);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 5);
 
 constexpr const char* kAufruf =
-    "Aufruf: korvant-druck [--typ 1..5] [--png DPI] EINGABE AUSGABE\n"
+    "Aufruf: korvant-druck [OPTIONEN] EINGABE AUSGABE\n"
+    "        korvant-druck --testseite [OPTIONEN] AUSGABE\n"
     "  Rendert eine Druckerdatei (ESC/P, PCL-Raster) als PDF-Datei AUSGABE.\n";
 
 // --help: the usage text on the standard output, status 0.
@@ -76,6 +111,12 @@ constexpr const char* kAufruf =
 // The settings and the two file names of the command line; refuses bad usage.
 Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
   Einstellungen e;
+  // The settings of the environment first; the options given override them.
+  if (const char* p = std::getenv("KORVANT_PAPIER"); p && *p && !prn_paper_kind(p, &e.papier.kind))
+    usage(std::string("KORVANT_PAPIER=") + p + ": erwartet A4, Letter oder endlos");
+  if (const char* v = std::getenv("KORVANT_VERSATZ");
+      v && *v && !prn_paper_offset(v, &e.papier.offset_x, &e.papier.offset_y))
+    usage(std::string("KORVANT_VERSATZ=") + v + ": erwartet X,Y in mm");
   const optionen::Befund b =
       optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2, .kurze_optionen = true});
   // Every refusal comes with the usage text; an unknown option is named as given.
@@ -83,6 +124,12 @@ Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
   if (b.art == optionen::Befund::unbekannt) usage("unbekannte Option " + b.argument);
   if (b.art == optionen::Befund::ohne_wert) usage("Option ohne Wert");
   if (b.art != optionen::Befund::gut) usage(optionen::fehlertext(b));
+  if (e.testseite) {
+    if (b.dateien.size() != 1) usage("--testseite nimmt nur AUSGABE");
+    files[0] = nullptr;
+    files[1] = b.dateien[0];
+    return e;
+  }
   if (b.dateien.size() != 2) usage("EINGABE und AUSGABE fehlen");
   files[0] = b.dateien[0];
   files[1] = b.dateien[1];
@@ -93,8 +140,8 @@ Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
 // the exit status.
 int rendern(const Einstellungen& e, const char* const files[2]) {
   const long dpi = e.dpi;
-  FILE* in = std::fopen(files[0], "rb");
-  if (!in) {
+  FILE* in = e.testseite ? nullptr : std::fopen(files[0], "rb");
+  if (!in && !e.testseite) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0],
                  plat_fehlertext(errno).c_str());
     return 1;
@@ -115,11 +162,11 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1],
                  plat_fehlertext(errno).c_str());
     std::remove(tmp.c_str());
-    std::fclose(in);
+    if (in) std::fclose(in);
     return 1;
   }
 
-  PrnInterpreter printer(e.type, [&](PrnPage& page) {
+  auto seite = [&](PrnPage& page) {
     ++pages;
     if (!ok || pdf_failed) return;
     if (dpi > 0) {
@@ -132,16 +179,22 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     } else if (!pdf.add_page(page)) {
       pdf_failed = true;
     }
-  });
-  static unsigned char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) printer.feed(buf, n);
-  bool read_error = std::ferror(in);
-  std::fclose(in);
-  printer.finish();
-  if (read_error) {
-    std::fprintf(stderr, "korvant-druck: Fehler beim Lesen von %s\n", files[0]);
-    ok = false;
+  };
+  if (e.testseite) {
+    PrnPage page = prn_test_page(e.papier);
+    seite(page);
+  } else {
+    PrnInterpreter printer(e.type, seite, e.papier);
+    static unsigned char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) printer.feed(buf, n);
+    bool read_error = std::ferror(in);
+    std::fclose(in);
+    printer.finish();
+    if (read_error) {
+      std::fprintf(stderr, "korvant-druck: Fehler beim Lesen von %s\n", files[0]);
+      ok = false;
+    }
   }
   if (dpi == 0) {
     if (!pdf.close() || pdf_failed || !ok || std::rename(tmp.c_str(), files[1]) != 0) {

@@ -171,6 +171,8 @@ struct Einstellungen {
   std::string nummern;                       // --nummern list; empty: the whole file
   std::string filter_modus = "eine";         // --filter-modus alle|eine
   std::vector<std::string> filter;           // --filter FELD=TEXT conditions
+  PrnPaper papier;                           // --papier, --versatz: the preview printer's paper
+  std::string papier_text, versatz_text;     // as given (for the printer port)
 };
 
 using Option = optionen::Option<Einstellungen>;
@@ -238,8 +240,24 @@ constexpr Option kOptionen[] = {
        e.kopien = optionen::zahl(w, 1, gr_eintrnr);
        return e.kopien < 0 ? "--kopien erwartet eine Zahl von 1 bis 10000" : "";
      }},
+    {"--papier", true,
+     "  --papier A4|Letter|endlos  Papier der Druckvorschau (Vorgabe: KORVANT_PAPIER,\n"
+     "                       sonst A4); endlos: jede Seite hält ganze Etikettenreihen\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.papier_text = w;
+       return prn_paper_kind(e.papier_text.c_str(), &e.papier.kind) ? "" : "--papier erwartet A4, Letter oder endlos";
+     }},
+    {"--versatz", true,
+     "  --versatz X,Y        verschiebt alles Gedruckte um X mm nach rechts und Y mm\n"
+     "                       nach unten (Vorgabe: KORVANT_VERSATZ, sonst 0,0)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.versatz_text = w;
+       return prn_paper_offset(e.versatz_text.c_str(), &e.papier.offset_x, &e.papier.offset_y)
+                  ? ""
+                  : "--versatz erwartet X,Y in mm, z. B. 1.5,-2 (höchstens 50 mm)";
+     }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
 
 [[noreturn]] void hilfe() {
   std::printf("%s%s%s",
@@ -256,6 +274,16 @@ static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
 // The settings and the two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
   Einstellungen e;
+  // The paper of the environment first; the options given override it.
+  if (const char* p = std::getenv("KORVANT_PAPIER"); p && *p) {
+    e.papier_text = p;
+    if (!prn_paper_kind(p, &e.papier.kind)) fehler(std::string("KORVANT_PAPIER=") + p + ": erwartet A4, Letter oder endlos");
+  }
+  if (const char* v = std::getenv("KORVANT_VERSATZ"); v && *v) {
+    e.versatz_text = v;
+    if (!prn_paper_offset(v, &e.papier.offset_x, &e.papier.offset_y))
+      fehler(std::string("KORVANT_VERSATZ=") + v + ": erwartet X,Y in mm");
+  }
   const optionen::Befund b = optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2});
   if (b.art == optionen::Befund::hilfe) hilfe();
   if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
@@ -553,10 +581,20 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
 
   PdfSenke pdf;
   int seiten = 0;
-  PrnInterpreter drucker(drucker_typ, [&](PrnPage& page) {
-    ++seiten;
-    if (!pdf.fehlerhaft && !pdf.pdf.add_page(page)) pdf.fehlerhaft = true;
-  });
+  PrnInterpreter drucker(
+      drucker_typ,
+      [&](PrnPage& page) {
+        ++seiten;
+        if (!pdf.fehlerhaft && !pdf.pdf.add_page(page)) pdf.fehlerhaft = true;
+      },
+      e.papier);
+  {
+    // On continuous paper the pages hold whole label rows (the port is told the same
+    // by the job's start).
+    int64_t erste = 0, abstand = 0;
+    etikett_reihen(&erste, &abstand);
+    drucker.label_rows(erste, abstand);
+  }
   Zaehler z{port_senke, nullptr};
   std::FILE* datei = nullptr;
   const bool geraet = ausgabe.starts_with("dev:");
@@ -579,6 +617,8 @@ int drucken(const Einstellungen& e, const Ziel& ziel, int krit) {
     pdf.drucker = &drucker;
     z = Zaehler{pdf_senke, &pdf};
   } else {
+    if (!e.papier_text.empty()) ::setenv("KORVANT_PAPIER", e.papier_text.c_str(), 1);
+    if (!e.versatz_text.empty()) ::setenv("KORVANT_VERSATZ", e.versatz_text.c_str(), 1);
     plat_printer_set_type(drucker_typ);
     plat_printer_init();
   }

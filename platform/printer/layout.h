@@ -101,3 +101,10 @@ struct PrnPage {
 
   bool blank() const noexcept { return runs.empty() && images.empty(); }
 };
+
+// The test page for calibrating a printer: one sheet of the paper with a millimetre
+// grid (a line every 10 mm, thicker every 50 mm, a scale of every millimetre along the
+// top and left edges), the paper and the offset in use, moved by that offset like
+// everything the preview printer draws.
+PrnPage prn_test_page(const PrnPaper& paper);
+

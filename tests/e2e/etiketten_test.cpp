@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/pdf_words.h"
 
 namespace {
 
@@ -399,7 +400,7 @@ TEST(EtikettenBefehl, HelpIsGermanAndEndsWithStatusZero) {
   const std::string hilfe = e2e::read_file(dir / "hilfe.txt");
   EXPECT_EQ(hilfe.rfind("Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI", 0), 0u) << hilfe;
   for (const char* option : {"--ausgabe", "--treiber", "--auswahl", "--sortierung", "--startreihe", "--lfd-nr", "--datum",
-                             "--filter", "--filter-modus", "--nummern", "--kopien"})
+                             "--filter", "--filter-modus", "--nummern", "--kopien", "--papier", "--versatz"})
     EXPECT_NE(hilfe.find(option), std::string::npos) << option;
 }
 
@@ -437,6 +438,46 @@ TEST(EtikettenBefehl, PdfOfThirtyAddressesHoldsThemInSortOrder) {
     at = p + n.size();
   }
   EXPECT_FALSE(fs::exists(dir / "aus.pdf.tmp"));
+}
+
+// The demo addresses on the demo label from the command line: on A4 the pages are A4;
+// on continuous paper every page holds whole label rows (7 of 39.1 mm), so no label is
+// cut; an offset moves every label.
+TEST(EtikettenBefehl, PaperOfThePreviewPrinter) {
+  const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "etiketten_papier";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* f : {"DEMO.ADR", "DEMO.ID1", "DEMO.ID2", "DEMO.ID3", "DEMO.ID4", "ADRESSE.QUB"})
+    fs::copy_file(fs::path(KORVANT_SAMPLE_DIR) / f, dir / f);
+  const double mm = pdf_test::pt_je_mm, reihe = (9 * 25.4 / 6 + 7 * 25.4 / 180) * mm;
+  struct Fall {
+    const char* optionen;
+    bool endlos;
+    size_t seiten;
+    double hoehe;  // of every page but the last, points
+    double x, y;   // the first word, points
+  } faelle[] = {
+      {"", false, 4, 297 * mm, 2.117 * mm, 0},
+      {"--papier endlos", true, 5, 7 * reihe, 2.117 * mm, 0},
+      {"--papier endlos --versatz 2,3", true, 5, 7 * reihe, 4.117 * mm, 3 * mm},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.optionen);
+    const Lauf l = etiketten(dir, treiber + " " + f.optionen + " --ausgabe aus.pdf DEMO.ADR ADRESSE.QUB");
+    ASSERT_EQ(l.status, 0) << l.fehler;
+    const pdf_test::Woerter w = pdf_test::woerter(dir / "aus.pdf");
+    ASSERT_TRUE(w.gelesen);
+    ASSERT_EQ(w.seiten.size(), f.seiten);
+    for (size_t i = 0; i + 1 < w.seiten.size(); ++i) EXPECT_NEAR(w.seiten[i].hoehe, f.hoehe, 0.05) << i;
+    ASSERT_FALSE(w.woerter.empty());
+    EXPECT_NEAR(w.woerter[0].x0, f.x, 0.1);
+    EXPECT_NEAR(w.woerter[0].y0, f.y, 0.1);
+    for (const auto& wort : w.woerter) {
+      if (f.endlos) {
+        EXPECT_LE(wort.y1, w.seiten[size_t(wort.seite - 1)].hoehe) << wort.text;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -196,6 +196,63 @@ TEST_F(PrinterPdf, KorvantDruckRendersARawPrinterFile) {
   EXPECT_EQ(run(tool + " '" + (dir_ / "fehlt.prn").string() + "' '" + (dir_ / "x.pdf").string() + "' 2>/dev/null"), 1);
 }
 
+// The paper of the preview printer: the page size, and an offset that moves the text.
+TEST_F(PrinterPdf, KorvantDruckPrintsOnThePaperItIsGiven) {
+  const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";
+  std::ofstream(dir_ / "in.prn", std::ios::binary) << "Text";
+  const std::string in = (dir_ / "in.prn").string(), out = (dir_ / "out.pdf").string();
+  struct Case {
+    const char* optionen;
+    double w, h, x, y;  // page size and the word's place, points
+  } cases[] = {
+      {"", 595.28, 841.89, 0, 0},
+      {"--papier Letter", 612, 792, 0, 0},
+      {"--papier endlos", 595.28, 864, 0, 0},
+      {"--versatz 10,-1.5", 595.28, 841.89, 10 / 25.4 * 72, -1.5 / 25.4 * 72},
+      {"--papier=letter --versatz=0,20", 612, 792, 0, 20 / 25.4 * 72},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.optionen);
+    ASSERT_EQ(run(tool + " " + c.optionen + " '" + in + "' '" + out + "'"), 0);
+    double w = 0, h = 0;
+    std::vector<Word> ws = words(out, &w, &h);
+    EXPECT_NEAR(w, c.w, 0.01);
+    EXPECT_NEAR(h, c.h, 0.01);
+    ASSERT_EQ(ws.size(), 1u);
+    EXPECT_NEAR(ws[0].x0, c.x, 0.01);
+    EXPECT_NEAR(ws[0].y0, c.y, 0.01);
+  }
+}
+
+// The test page: one page of the paper, the offset in use named, and the grid moved by
+// it: the number of the 50 mm line stands 0.5 mm right of the line, 6 mm from the top.
+TEST_F(PrinterPdf, KorvantDruckTestPageShowsTheGridWithTheOffsetInUse) {
+  const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";
+  const std::string out = (dir_ / "test.pdf").string();
+  ASSERT_EQ(run("KORVANT_VERSATZ=1.5,-2 " + tool + " --testseite '" + out + "'"), 0);
+  double w = 0, h = 0;
+  std::vector<Word> ws = words(out, &w, &h);
+  EXPECT_NEAR(w, 595.28, 0.01);
+  EXPECT_NEAR(h, 841.89, 0.01);
+  EXPECT_EQ(run("pdfinfo '" + out + "' | grep -q '^Pages: *1$'"), 0);
+  std::string text;
+  for (const Word& x : ws) text += x.text + " ";
+  EXPECT_NE(text.find("Papier A4 "), std::string::npos) << text;
+  EXPECT_NE(text.find("Versatz in Gebrauch: X = 1.5 mm, Y = -2.0 mm "), std::string::npos) << text;
+  const double mm = 72 / 25.4;
+  bool gefunden = false;
+  for (const Word& x : ws) {
+    if (x.text != "50" || x.y0 > 10 * mm) continue;  // the number in the top row
+    gefunden = true;
+    EXPECT_NEAR(x.x0, (50.5 + 1.5) * mm, 0.05);
+    EXPECT_NEAR(x.y0, (6 - 2) * mm, 0.05);
+  }
+  EXPECT_TRUE(gefunden);
+  ASSERT_EQ(run(tool + " --testseite --papier Letter --png 20 '" + (dir_ / "t.png").string() + "'"), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "t-1.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "t-2.png"));
+}
+
 // A full disk (the file-size limit stands for it) is a failed write: status 1, not
 // killed by the signal, and neither the PDF, its scratch file nor any PNG page stays.
 TEST_F(PrinterPdf, KorvantDruckLeavesNoFileWhenTheDiskIsFull) {
@@ -219,10 +276,12 @@ TEST_F(PrinterPdf, KorvantDruckLeavesNoFileWhenTheDiskIsFull) {
 TEST_F(PrinterPdf, KorvantDruckRefusesBadUsageWithStatusTwo) {
   const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";
   const std::string err = (dir_ / "err.txt").string();
-  const char* bad[] = {"", "nur-eine", "a b c", "--typ 6 a b", "--typ a b", "--png 5 a b", "--png", "--farbe a b"};
+  const char* bad[] = {"",           "nur-eine",        "a b c",          "--typ 6 a b",       "--typ a b",
+                       "--png 5 a b", "--png",          "--farbe a b",    "--papier A5 a b",   "--versatz 1 a b",
+                       "--versatz 60,0 a b", "--testseite a b", "--testseite"};
   for (const char* args : bad) {
     EXPECT_EQ(run(tool + " " + args + " 2> '" + err + "'"), 2) << args;
-    EXPECT_NE(slurp(dir_ / "err.txt").find("Aufruf: korvant-druck [--typ 1..5] [--png DPI] EINGABE AUSGABE"),
+    EXPECT_NE(slurp(dir_ / "err.txt").find("Aufruf: korvant-druck [OPTIONEN] EINGABE AUSGABE"),
               std::string::npos)
         << args;
   }
