@@ -4,5 +4,7 @@ target_link_libraries(korvant-run PRIVATE korvant_platform)
 install(TARGETS korvant-run DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The launcher: a work directory with the demo files, then the start menu.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/korvant.sh ${CMAKE_BINARY_DIR}/bin/korvant COPYONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvant.sh ${CMAKE_BINARY_DIR}/bin/korvant COPYONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/korvant.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME korvant)

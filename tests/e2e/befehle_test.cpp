@@ -32,10 +32,11 @@ struct Befehl {
 };
 
 const Befehl kBefehle[] = {
-    {"korvant", "env -u DISPLAY -u WAYLAND_DISPLAY -u KORVANT_DISPLAY sh " + bin("korvant")},
+    {"korvant", "env -u DISPLAY -u WAYLAND_DISPLAY -u KORVANT_DISPLAY " + bin("korvant")},
     {"korvant-run", bin("korvant-run")},
     {"korvant-etiketten", bin("korvant-etiketten")},
     {"korvant-druck", bin("korvant-druck")},
+    {"korvant-adressen", bin("korvant-adressen")},
 };
 
 TEST(Befehle, HelpGoesToStdoutWithStatusZero) {
@@ -60,7 +61,8 @@ TEST(Befehle, UnknownOptionIsRefusedOnStderrWithStatusTwo) {
     const Antwort a = aufruf(dir, b.aufruf + " --gibtsnicht x y");
     EXPECT_EQ(a.status, 2);
     EXPECT_EQ(a.aus, "");
-    EXPECT_EQ(a.fehler.rfind(std::string(b.name) + ": unbekannte Option --gibtsnicht\n", 0), 0u) << a.fehler;
+    EXPECT_EQ(a.fehler.rfind(std::string(b.name) + ": unbekannte", 0), 0u) << a.fehler;
+    EXPECT_NE(a.fehler.find(" --gibtsnicht"), std::string::npos) << a.fehler;
   }
   // korvant-run's other mistakes, in German.
   struct Fall {

@@ -312,6 +312,32 @@ TEST(QubImp, ImportOfTheSampleCustomers) {
   EXPECT_EQ(slurp(d.dir() / "ZIEL.ID2").size(), 220u);
 }
 
+TEST(QubImp, GdalFileInUtf8WithItsUmlauts) {
+  LaufwerkD d("gdal");
+  d.adr("ZIEL", 3);
+  spit(d.dir() / "in.csv", [] {
+    const std::string s = "FIRMA,NAME,ORT\n\"Caf\xC3\xA9 Erd\xC5\x91s\",M\xC3\xBCller,K\xC3\xB6ln\n";
+    return Bytes(s.begin(), s.end());
+  }());
+  const std::string c = "cd '" + d.dir().string() + "' && ogr2ogr -f 'ESRI Shapefile' GDAL.dbf in.csv " +
+                        "-lco ENCODING=UTF-8 >ogr.log 2>&1";
+  ASSERT_EQ(std::system(c.c_str()), 0) << e2e::read_file(d.dir() / "ogr.log");
+  std::string keys = "A\n" + tippe("D:\\ZIEL.ADR") + "D\n" + tippe("D:\\GDAL") + "Z\n";
+  keys += "Enter\n";                          // FIRMA <- FIRMA
+  keys += "Down\nPgDn\nEnter\n";              // NAME <- NAME
+  keys += "Down\nDown\nDown\nPgDn\nEnter\n";  // WOHNORT <- ORT
+  keys += "F3\nshot ersetzt\nwait 2.5\nshot ok\n";
+  auto r = imp("imp_gdal", keys);
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::cells(row(r, "ersetzt", 24), 1, 61), "In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt");
+  EXPECT_EQ(e2e::cells(row(r, "ok", 24), 1, 2), "OK");
+  const auto recs = records_of(slurp(d.dir() / "ZIEL.ADR"));
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(feld(recs[3], FIRMA), padded("Caf\x82 Erd\x94s", FIRMA));
+  EXPECT_EQ(feld(recs[3], NAME), padded("M\x81ller", NAME));
+  EXPECT_EQ(feld(recs[3], WOHNORT), padded("K\x94ln", WOHNORT));
+}
+
 TEST(QubImp, AddressFileVersionsAndBadHeaders) {
   LaufwerkD d("versions");
   spit(d.dir() / "ALT.ADR", adr_header(119, 0));
