@@ -19,6 +19,7 @@ int adr_view_window = 25, adr_view_wtxt = 28;
 int adr_delhilfe_window = 24, adr_delhilfe_wtxt = 27;
 void (*adr_liste_drucken)(int k) = nullptr;
 int16_t adr_liste_anz = 0;
+int adr_such_max = gr_eintrnr;
 
 namespace {
 
@@ -331,7 +332,7 @@ int dat_such_drck(int flag) {
     // Deliberate: the list holds gr_eintrnr entries; when it is full the collecting
     // ends as if the user had declined to search on, so that no hit is ever written
     // past its end.
-    if (k >= gr_eintrnr) break;
+    if (k >= std::min<int>(adr_such_max, gr_eintrnr)) break;
     wr_char(mldg_zl, 1, block, color15, mldg_lgth);
     if (!frage(txt_frage_weiter)) break;
   }

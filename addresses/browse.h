@@ -42,6 +42,9 @@ void dat_mark_drck();
 // The number k of entries the last mark or search screen collected into s_eintrnr_v
 // (0 when it was left without any).
 extern int16_t adr_liste_anz;
+// Entries search and print collects at most: the gr_eintrnr slots s_eintrnr_v[1..]
+// holds (a smaller list for a test of the bound).
+extern int adr_such_max;
 // The label printing of the entries s_eintrnr_v[1..k] (set by the program; nullptr:
 // the collected entries are not printed).
 extern void (*adr_liste_drucken)(int k);

@@ -42,7 +42,7 @@ struct adr_etikett_hooks {
   void (*direkt)();   // Alt-E: the direct label with the current record (screen saved around it)
   void (*zurueck)();  // on leaving after a direct label: restore them and reload the label file
 };
-extern adr_etikett_hooks adr_etikett;
+extern adr_etikett_hooks adr_etikett;  // the label hooks the program sets (nullptr: none)
 
 int adr_daten_inp(int flag);  // the form; flag as the callers pass it (1 from the menus)
 void setze_felder();          // empty bars of every field of the current mask

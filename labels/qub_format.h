@@ -78,18 +78,18 @@ int16_t qub_pica_spalten(int w, bool eigen);
 // The menus: continuous formats (window31) and laser formats (window32).
 inline constexpr int ausw2_anz = 13;
 inline constexpr int ausw6_anz = 4;
-extern const std::array<u_ch, ausw2_anz + 2> ausw2;
-extern const std::array<const char*, ausw2_anz + 1> htxt_ausw2;
-extern const std::array<u_ch, ausw6_anz + 2> ausw6;
-extern const std::array<const char*, ausw6_anz + 1> htxt_ausw6;
+extern const std::array<u_ch, ausw2_anz + 2> ausw2;              // continuous formats, with the end entry
+extern const std::array<const char*, ausw2_anz + 1> htxt_ausw2;  // their help lines
+extern const std::array<u_ch, ausw6_anz + 2> ausw6;              // laser formats, with the end entry
+extern const std::array<const char*, ausw6_anz + 1> htxt_ausw6;  // their help lines
 
 // Font dialog: cells cleared when a font name is replaced, and the highlight bar (pixels).
 inline constexpr int b_lgth = 22;
-extern int left_sp, right_sp, top_zl, bottom_zl;
+extern int left_sp, right_sp, top_zl, bottom_zl;  // the highlight bar: pixel columns, pixel rows
 
 // Frames: per entry the horizontal, vertical, top-left, top-right, bottom-left and
 // bottom-right character; entry 4 is the user's own character, 5 no frame.
-extern uint8_t rahmencode[7][6];
+extern uint8_t rahmencode[7][6];  // the frame characters, code page 437
 extern int r_nr;  // the entry chosen in the frame dialog, -1 none yet
 
 // Where the dialogs draw (QUB1's windows 18, 19, 24, 31, 32 and their texts).

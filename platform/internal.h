@@ -20,7 +20,6 @@ void clock_restore(int64_t now_us, int64_t offset_us) noexcept;  // virtual time
 void machine_lock() noexcept;
 void machine_unlock() noexcept;
 
-// graphics.cpp: screen font used for the text-mode rendering (display.cpp).
 // script.cpp: script position handed to and taken back from a child.
 long script_position() noexcept;
 void script_set_position(long pos) noexcept;

@@ -7,7 +7,7 @@ extern char ausw_key;        // selection letter 'A'..'E' / 'a'..'e'
 // The letter (B, upper case) or digit (C) typed; in a namespace, since the plain name
 // is a common local name.
 namespace adressdruck {
-extern char code;
+extern char code;  // the letter of B or the digit of C
 }
 extern char plz_v[9];        // text of option D
 extern char wohnort_v[21];   // text of option E

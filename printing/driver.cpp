@@ -173,7 +173,6 @@ constexpr int rahmen_sp = 10, rahmen_breite = 58, rahmen_zeilen = 26;
 constexpr int label_sp = 12, name_sp = 28, hinweis_sp = 44;
 constexpr int zellen_sp[6] = {44, 48, 52, 56, 60, 64};
 constexpr int erste_zl = 4, letzte_zl = 18;  // code rows of a page
-constexpr int letzte_zl3 = 12;               // last code row of page 3
 constexpr int wert_zl = 13, letzte_wert_zl = 16;  // page values on page 3
 constexpr int editor_farbe = color2;        // the windows' fill
 constexpr int zellen_lgth = 3;

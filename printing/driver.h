@@ -38,7 +38,7 @@ struct trb_funktion {
 // 36 functions; the two 12-code functions and the resolution take two editor rows
 // each, 39 rows in all.
 inline constexpr int anz_trb_funktionen = 36;
-extern const std::array<trb_funktion, anz_trb_funktionen> trb_funktionen;
+extern const std::array<trb_funktion, anz_trb_funktionen> trb_funktionen;  // the editor's rows, in order
 // Labels of the four page values (code page 437).
 extern const std::array<const char*, anz_zln_bytes> trb_zln_labels;
 

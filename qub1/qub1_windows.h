@@ -2,6 +2,7 @@
 // of its fixed texts in WINDAT.WD1 (wtxt<N> = N), declared once at start-up.
 #pragma once
 
+// The window numbers, 0 until start-up has declared them.
 extern int hwndw, window2, window3, window5, window6, window7, window9, window10, window11,
     window12, window13, window14, window15, window16, window17, window18, window19, window20,
     window21, window22, window24, window25, window26, window27, window28, window29, window30,

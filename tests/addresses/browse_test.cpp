@@ -238,25 +238,22 @@ TEST_F(Browse, AnEntryFoundTwiceIsListedTwice) {
 }
 
 // The list ends at 10000 entries: the collecting stops there instead of writing past
-// the list (the fixture reserves exactly the program's slots).
+// the list. The bound is shown on a list of four slots (ten thousand rounds of the
+// search dialog would take seconds); the program's list holds the 10000.
 TEST_F(Browse, SearchAndPrintStopsAtTenThousand) {
+  EXPECT_EQ(adr_such_max, 10000);
   laden({rec({{FIRMA, "A"}})});
   liste_vorbelegen();
-  // The search and question windows one cell small: ten thousand rounds of them
-  // need not save and restore half the screen each time.
-  static const int klein = VGR(0, 0, 0, 0, 3, -1);
-  const int such = adr_such_window, abfr = adr_abfr_window;
-  adr_such_window = klein;
-  adr_abfr_window = klein;
+  adr_such_max = 4;
   std::string items;
-  for (int i = 0; i < gr_eintrnr; ++i) items += i == 0 ? "F8\n\"A\"\nF8\nn\n" : "j\nF8\n\"A\"\nF8\nn\n";
+  for (int i = 0; i < 4; ++i) items += i == 0 ? "F8\n\"A\"\nF8\nn\n" : "j\nF8\n\"A\"\nF8\nn\n";
+  // No question after the fourth hit: the script ends with its search.
   EXPECT_EQ(suchen_drucken(items, 2), 1);
-  int k = 0;
-  while (k < gr_eintrnr && s_eintrnr_v[k + 1] == 1) ++k;
-  EXPECT_EQ(k, gr_eintrnr);
+  adr_such_max = gr_eintrnr;
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(s_eintrnr_v[k], 1) << k;
   EXPECT_EQ(s_eintrnr_v[0], 0xBEEF);
-  adr_such_window = such;
-  adr_abfr_window = abfr;
+  EXPECT_EQ(s_eintrnr_v[5], 0xBEEF);
+  EXPECT_EQ(adr_liste_anz, 4);
 }
 
 }  // namespace
