@@ -6,8 +6,7 @@
 // naming the PDF. Target: the PDF complete in under 2 s after the print starts.
 // Run by hand: build/bin/qub1_pdf_bench
 
-#include <sys/stat.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Modification time of a file in seconds, with its nanoseconds; -1 when it is missing.
-double mtime(const fs::path& p) {
-  struct stat st;
-  if (::stat(p.c_str(), &st) != 0) return -1;
-  return double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
+// Milliseconds from the last write of file a to the last write of file b.
+double ms_zwischen(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  const auto ta = fs::last_write_time(a, ec1), tb = fs::last_write_time(b, ec2);
+  if (ec1 || ec2) return -1;
+  return std::chrono::duration<double, std::milli>(tb - ta).count();
 }
 
 // Line 30 of a shot's text: the message row.
@@ -67,15 +67,14 @@ int main() {
     std::printf("kein PDF in %s\n", (work / "Druckausgabe").c_str());
     return 1;
   }
-  const double start = mtime(dir / "shots" / "start.png"), fertig = mtime(pdf);
-  const double ms = (fertig - start) * 1000.0;
+  const double ms = ms_zwischen(dir / "shots" / "start.png", pdf);
   const std::string zeile = mldg_zeile(dir / "shots" / "meldung.txt");
   const bool meldung = zeile.find("Druckauftrag gespeichert: Druckausgabe/" + pdf.filename().string()) !=
                        std::string::npos;
   std::printf("1000 Etiketten aus QUB1 nach pdf: %.0f ms vom Druckstart bis zum fertigen PDF (%.1f MB)\n", ms,
               double(fs::file_size(pdf)) / 1e6);
   std::printf("Meldezeile 1,5 s nach dem Start: %s\n", zeile.c_str());
-  const bool ok = ms < 2000.0 && meldung;
+  const bool ok = ms >= 0 && ms < 2000.0 && meldung;
   std::printf("unter 2 s: %s, Meldung mit dem Pfad: %s\n", ms < 2000.0 ? "ja" : "NEIN", meldung ? "ja" : "NEIN");
   std::printf("Dateien in %s\n", dir.c_str());
   return ok ? 0 : 1;
