@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "tests/common/scratch_test.h"
 #include "tests/common/screen_text.h"
 #include "platform/keyboard.h"
 #include "screen/cells.h"
@@ -159,27 +160,13 @@ inline void start_once() {
 
 // Every test: a fresh scratch directory as drive C:, no address file loaded, a
 // white screen, an empty key ring and an empty message log.
-class AdrTest : public ::testing::Test {
+class AdrTest : public test_scratch::ScratchTest {
  protected:
   void SetUp() override {
     start_once();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "addresses" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    plat_dos_init();
+    scratch_betreten("addresses");
     first_dat_dir();
-
-    PlatKeyRing* r = plat_key_ring();
-    r->head = r->tail = 30;
-    // A key wait tells the clock that the run is not stuck in its pauses.
-    plat_key_put(0);
-    plat_key_wait();
+    ring_leeren();
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     Meldungen::clear();
@@ -197,13 +184,9 @@ class AdrTest : public ::testing::Test {
     for (uint32_t i = 0; i < s_eintrnr_anz; ++i) s_eintrnr_v[i] = 0;
   }
   void TearDown() override {
-    // A dialog that ran out of keys would have ended the process; leftovers mean
-    // the test queued keys the dialog never read.
-    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
-    fs::current_path(old_);
+    ring_ist_leer();
+    ScratchTest::TearDown();
   }
-
-  const fs::path& dir() const { return dir_; }
 
   static void keys(std::initializer_list<uint16_t> ks) {
     for (uint16_t k : ks) ASSERT_EQ(plat_key_put(k), 1) << "key ring full";
@@ -239,9 +222,6 @@ class AdrTest : public ::testing::Test {
     }
     return recs;
   }
-
- private:
-  fs::path dir_, old_;
 };
 
 // German test addresses, deterministic.

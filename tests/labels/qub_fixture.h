@@ -25,6 +25,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "tests/common/scratch_test.h"
 #include "tests/common/screen_text.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
@@ -193,27 +194,13 @@ inline void setze(int z, int c, const std::string& t) {
 
 // Every test: a fresh scratch directory as drive C:, no label, a white screen with
 // the main screen's label area, an empty key ring and an empty message log.
-class QubTest : public ::testing::Test {
+class QubTest : public test_scratch::ScratchTest {
  protected:
   void SetUp() override {
     start_once();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "labels" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    plat_dos_init();
+    scratch_betreten("labels");
     first_dat_dir();
-
-    PlatKeyRing* r = plat_key_ring();
-    r->head = r->tail = 30;
-    // A key wait tells the clock that the run is not stuck in its pauses.
-    plat_key_put(0);
-    plat_key_wait();
+    ring_leeren();
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     del_qub_scr();
@@ -229,14 +216,9 @@ class QubTest : public ::testing::Test {
     ins_flag = 0;
   }
   void TearDown() override {
-    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
-    fs::current_path(old_);
+    ring_ist_leer();
+    ScratchTest::TearDown();
   }
-
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_, old_;
 };
 
 }  // namespace qub_test
