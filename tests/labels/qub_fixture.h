@@ -25,6 +25,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "tests/common/key_script.h"
 #include "tests/common/scratch_test.h"
 #include "tests/common/screen_text.h"
 #include "platform/keyboard.h"
@@ -137,20 +138,9 @@ inline void start_once() {
 
 // A key script for sequences longer than the key ring holds; the dialog must end
 // exactly with the script's last key.
-class KeyScript {
- public:
-  KeyScript(const fs::path& dir, const std::string& items) {
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items;
-    ::setenv("KORVANT_KEYS", p.c_str(), 1);
-    plat_script_init();
-  }
-  ~KeyScript() {
-    ::unsetenv("KORVANT_KEYS");
-    plat_script_init();
-  }
-  KeyScript(const KeyScript&) = delete;
-  KeyScript& operator=(const KeyScript&) = delete;
+struct KeyScript : test_script::Skript {
+  KeyScript(const fs::path& dir, const std::string& items)
+      : test_script::Skript(dir, items, {.marke = false, .shots = false}) {}
 };
 
 inline constexpr uint16_t kEnter = key_enter, kEsc = key_esc, kTab = key_tab;
