@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "tests/common/test_dir.h"
 
 namespace test_scratch {
 
@@ -17,13 +18,7 @@ class ScratchTest : public ::testing::Test {
  protected:
   // Creates and enters the test's directory under area (for example "addresses").
   void scratch_betreten(const std::string& area) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::path(KORVANT_TEST_TMP) / area / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = leeres_verzeichnis(area);
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     plat_dos_init();

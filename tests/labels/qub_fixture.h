@@ -24,7 +24,9 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/bytes.h"
 #include "platform/graphics.h"
+#include "tests/common/file_bytes.h"
 #include "tests/common/key_script.h"
 #include "tests/common/scratch_test.h"
 #include "tests/common/screen_text.h"
@@ -43,21 +45,11 @@ namespace qub_test {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using test_io::slurp;
+using test_io::spit;
 
-inline void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-inline void put16(Bytes& b, int v) {
-  b.push_back(static_cast<uint8_t>(v & 0xFF));
-  b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+inline void put16(Bytes& b, int v) { append16(b, v); }
+inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
 
 // A label file as a test describes it; lines are stored as given (their length is
 // the stored length unless lgth overrides it).

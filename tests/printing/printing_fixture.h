@@ -21,6 +21,7 @@
 #include "printing/driver.h"
 #include "printing/spool.h"
 #include "screen/cells.h"
+#include "tests/common/file_bytes.h"
 #include "tests/common/scratch_test.h"
 
 namespace prn_test {
@@ -28,14 +29,8 @@ namespace prn_test {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-inline void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_io::slurp;
+using test_io::spit;
 
 // The text of the message row: each cell compared with the glyphs of the screen font
 // in colour 0 ('?' for anything else), blanks at both ends cut.
