@@ -344,6 +344,29 @@ void handle_event(const SDL_Event& e) noexcept {
 
 }  // namespace
 
+void plat_check_args(const char* program_name, const char* what, int argc, char** argv) noexcept {
+  if (argc < 2) return;
+  const std::string_view a = argv[1];
+  if (argc == 2 && (a == "--help" || a == "-h")) {
+    std::printf(
+        "Aufruf: %s (ohne Argumente)\n"
+        "  Startet %s im aktuellen Verzeichnis, das die Datendateien\n"
+        "  und die Daten hält.\n"
+        "  Ein Arbeitsverzeichnis richtet korvant-run --work VERZ --init ein; ohne Fenster läuft\n"
+        "  das Programm mit einer Tastenfolge (korvant-run --help).\n",
+        program_name, what);
+    std::exit(0);
+  }
+  if (!a.empty() && a[0] == '-') {
+    std::fprintf(stderr, "%s: unbekannte Option %s\nAufruf: %s (ohne Argumente)\n", program_name, argv[1],
+                 program_name);
+  } else {
+    std::fprintf(stderr, "%s: nimmt keine Argumente, auch nicht %s\nAufruf: %s (ohne Argumente)\n", program_name,
+                 argv[1], program_name);
+  }
+  std::exit(2);
+}
+
 void plat_start(const char* program_name) noexcept {
   plat_dos_init();
   const char* choice = std::getenv("KORVANT_DISPLAY");

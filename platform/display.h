@@ -3,8 +3,12 @@
 #pragma once
 #include <cstdint>
 
+// The command line of a program, which takes no arguments: --help (or -h) prints
+// what the program is (what: "das Etikettenprogramm QUB1") on stdout and exits 0;
+// any other argument is refused on stderr with status 2. Call first in main.
+void plat_check_args(const char* program_name, const char* what, int argc, char** argv) noexcept;
 // Starts the platform of a program: clock, DOS services, printer port, display,
-// key script. Call first in main.
+// key script. Call first in main, after plat_check_args.
 void plat_start(const char* program_name) noexcept;
 // Ends the program: finishes the printer job, hands the script state back to a
 // parent, closes the window, exits with status.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "tools/optionen.h"
 
 namespace {
 
@@ -37,7 +39,93 @@ constexpr long max_csv_bytes = 256L * 1024 * 1024;  // larger files are no addre
   std::exit(2);
 }
 
-void hilfe() {
+// The settings of the command line.
+struct Einstellungen {
+  std::vector<std::string> spalten;  // --spalten: the FELD=SPALTE pairs, in order
+  char trenn = 0;                    // --trennzeichen; 0: detected (import) or ";" (export)
+  bool kod_gesetzt = false;          // --kodierung was given
+  kodierung kod = kodierung::utf8;   // --kodierung
+  bool neu = false;                  // --neu: make a new address file
+  std::string nummern;               // --nummern list; empty: every entry
+  bool nummern_gesetzt = false;      // --nummern was given
+  std::string felder;                // --felder list or "alle"; empty: the label fields
+};
+
+using Option = optionen::Option<Einstellungen>;
+
+std::string setze_trenn(Einstellungen& e, std::string_view w) {
+  if (w == ";" || w == ",") e.trenn = w[0];
+  else if (w == "TAB" || w == "tab" || w == "\t" || w == "\\t") e.trenn = '\t';
+  else return "--trennzeichen erwartet ; , oder TAB";
+  return "";
+}
+
+std::string setze_kod(Einstellungen& e, std::string_view w) {
+  if (!kodierung_name(w, &e.kod) || e.kod == kodierung::roh) return "--kodierung erwartet utf-8, cp1252, cp850 oder cp437";
+  e.kod_gesetzt = true;
+  return "";
+}
+
+constexpr Option kImport[] = {
+    {"--spalten", true,
+     "  --spalten FELD=SPALTE,...  ordnet Spalten (Name aus der Kopfzeile oder Nummer\n"
+     "                       ab 1) den Feldern zu; FELD= l\xC3\xA4sst ein Feld leer\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       size_t von = 0;
+       for (;;) {
+         const size_t komma = w.find(',', von);
+         e.spalten.emplace_back(w.substr(von, komma == std::string_view::npos ? std::string_view::npos : komma - von));
+         if (komma == std::string_view::npos) return "";
+         von = komma + 1;
+       }
+     }},
+    {"--trennzeichen", true, "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: erkannt)\n", setze_trenn},
+    {"--kodierung", true,
+     "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz der CSV-Datei (Vorgabe:\n"
+     "                       erkannt: UTF-8, sonst cp1252)\n",
+     setze_kod},
+    {"--neu", false, "  --neu                ZIEL.ADR neu anlegen (es darf sie noch nicht geben)\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.neu = true;
+       return "";
+     }},
+};
+static_assert(sizeof kImport / sizeof kImport[0] == 4);
+
+constexpr Option kExport[] = {
+    {"--kodierung", true, "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz (Vorgabe: utf-8)\n", setze_kod},
+    {"--trennzeichen", true, "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: ;)\n", setze_trenn},
+};
+static_assert(sizeof kExport / sizeof kExport[0] == 2);
+
+constexpr Option kZeigen[] = {
+    {"--nummern", true, "  --nummern LISTE      nur diese Eintragsnummern, z. B. 1-20,35,40-\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.nummern = w;
+       e.nummern_gesetzt = true;
+       return w.empty() ? "--nummern erwartet eine Liste wie 1-20,35,40-" : "";
+     }},
+    {"--felder", true, "  --felder FELD,...|alle  Spalten (Vorgabe: FIRMA,NAME,VORNAME,STRASSE,PLZ,WOHNORT)\n",
+     optionen::text<Einstellungen, &Einstellungen::felder>},
+};
+static_assert(sizeof kZeigen / sizeof kZeigen[0] == 2);
+
+// The three commands: name, file arguments, the refusal when they are missing, options.
+struct befehl_def {
+  const char* name;
+  int dateien;
+  const char* fehlen;
+  std::span<const Option> optionen;
+};
+constexpr befehl_def befehle[] = {
+    // command   files  missing                              options
+    {"import", 2, "DATEI.csv und ZIEL.ADR fehlen", kImport},
+    {"export", 2, "QUELLE.ADR und DATEI.csv fehlen", kExport},
+    {"zeigen", 1, "QUELLE.ADR fehlt", kZeigen},
+};
+static_assert(sizeof befehle / sizeof befehle[0] == 3);
+
+[[noreturn]] void hilfe() {
   std::printf(
       "Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n"
       "        korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]\n"
@@ -52,118 +140,51 @@ void hilfe() {
       "        gemeldet, Zeichen, die der Zeichensatz nicht kennt, durch die n\xC3\xA4" "chsten\n"
       "        ersetzt (\xC5\x91 -> \xC3\xB6, \xE2\x82\xAC -> EUR). Die Adressdatei und ihre vier Indexdateien\n"
       "        werden erst ersetzt, wenn alles fertig ist.\n"
-      "  --spalten FELD=SPALTE,...  ordnet Spalten (Name aus der Kopfzeile oder Nummer\n"
-      "                       ab 1) den Feldern zu; FELD= l\xC3\xA4sst ein Feld leer\n"
-      "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: erkannt)\n"
-      "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz der CSV-Datei (Vorgabe:\n"
-      "                       erkannt: UTF-8, sonst cp1252)\n"
-      "  --neu                ZIEL.ADR neu anlegen (es darf sie noch nicht geben)\n"
-      "\n"
+      "%s\n"
       "export  schreibt alle Eintr\xC3\xA4ge mit ihren 19 Feldern unter den Feldnamen als\n"
       "        CSV (DATEI.csv \"-\": auf die Standardausgabe).\n"
-      "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz (Vorgabe: utf-8)\n"
-      "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: ;)\n"
-      "\n"
+      "%s\n"
       "zeigen  zeigt die Eintr\xC3\xA4ge als Tabelle.\n"
-      "  --nummern LISTE      nur diese Eintragsnummern, z. B. 1-20,35,40-\n"
-      "  --felder FELD,...|alle  Spalten (Vorgabe: FIRMA,NAME,VORNAME,STRASSE,PLZ,WOHNORT)\n"
-      "\n"
+      "%s\n"
       "  --help               diese Hilfe\n"
-      "Beispiel: korvant-adressen import kunden.csv KUNDEN.ADR --neu\n");
+      "Beispiel: korvant-adressen import kunden.csv KUNDEN.ADR --neu\n",
+      optionen::hilfe_zeilen<Einstellungen>(kImport).c_str(), optionen::hilfe_zeilen<Einstellungen>(kExport).c_str(),
+      optionen::hilfe_zeilen<Einstellungen>(kZeigen).c_str());
   std::exit(0);
 }
-
-// The options and the commands that take them.
-struct option_def {
-  const char* name;
-  bool wert;            // takes a value
-  const char* befehle;  // first letters of the commands: i import, e export, z zeigen
-};
-constexpr option_def optionen[] = {
-    // name              value  commands
-    {"--spalten", true, "i"},
-    {"--trennzeichen", true, "ie"},
-    {"--kodierung", true, "ie"},
-    {"--neu", false, "i"},
-    {"--nummern", true, "z"},
-    {"--felder", true, "z"},
-};
-static_assert(sizeof optionen / sizeof optionen[0] == 6);
 
 struct aufruf {
   std::string befehl;
   std::vector<std::string> dateien;
-  std::vector<std::pair<std::string, std::string>> werte;  // option, value
-  bool neu = false;
-  bool hat(const char* name) const {
-    for (const auto& [n, w] : werte)
-      if (n == name) return true;
-    return false;
-  }
-  std::string wert(const char* name) const {
-    std::string r;
-    for (const auto& [n, w] : werte)
-      if (n == name) r = w;  // the last one counts
-    return r;
-  }
+  Einstellungen e;
 };
 
 aufruf lies_aufruf(int argc, char** argv) {
   aufruf a;
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h" ||
-        std::string_view(argv[i]) == "--hilfe")
-      hilfe();
+  if (argc >= 2) {
+    const std::string_view b = argv[1];
+    if (b == "-h" || b == "--help" || b == "--hilfe") hilfe();
+  }
   if (argc < 2) fehler("Befehl fehlt: import, export oder zeigen (--help zeigt die Hilfe)");
   a.befehl = argv[1];
-  if (a.befehl != "import" && a.befehl != "export" && a.befehl != "zeigen")
-    fehler("unbekannter Befehl " + a.befehl + " (import, export oder zeigen)");
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!arg.starts_with("--") || arg == "--") {
-      a.dateien.emplace_back(arg);
-      continue;
-    }
-    const size_t gl = arg.find('=');
-    const std::string name(arg.substr(0, gl));
-    const option_def* o = nullptr;
-    for (const option_def& d : optionen)
-      if (name == d.name) o = &d;
-    if (o == nullptr) fehler("unbekannte Option " + name);
-    if (std::strchr(o->befehle, a.befehl[0]) == nullptr) fehler("Option " + name + " geht nicht mit " + a.befehl);
-    if (!o->wert) {
-      if (gl != std::string_view::npos) fehler("Option " + name + " hat keinen Wert");
-      a.neu = true;
-      continue;
-    }
-    std::string w;
-    if (gl != std::string_view::npos) {
-      w = arg.substr(gl + 1);
-    } else {
-      if (i + 1 >= argc) fehler("Option " + name + " ohne Wert");
-      w = argv[++i];
-    }
-    a.werte.emplace_back(name, w);
+  const befehl_def* def = nullptr;
+  for (const befehl_def& d : befehle)
+    if (a.befehl == d.name) def = &d;
+  if (def == nullptr) fehler("unbekannter Befehl " + a.befehl + " (import, export oder zeigen)");
+  // The command's own arguments: the command stands where the option reader expects
+  // the program's name.
+  const optionen::Befund b =
+      optionen::lies_optionen<Einstellungen>(argc - 1, argv + 1, def->optionen, a.e, {.max_dateien = def->dateien});
+  if (b.art == optionen::Befund::hilfe) hilfe();
+  if (b.art == optionen::Befund::unbekannt) {
+    for (const befehl_def& d : befehle)
+      if (optionen::finde(d.optionen, b.name) != nullptr) fehler("Option " + b.name + " geht nicht mit " + a.befehl);
   }
-  const size_t soll = a.befehl == "zeigen" ? 1 : 2;
-  if (a.dateien.size() < soll)
-    fehler(a.befehl == "import"   ? "DATEI.csv und ZIEL.ADR fehlen"
-           : a.befehl == "export" ? "QUELLE.ADR und DATEI.csv fehlen"
-                                  : "QUELLE.ADR fehlt");
-  if (a.dateien.size() > soll) fehler("zu viele Dateien: " + a.dateien[soll]);
+  if (b.art == optionen::Befund::zu_viele) fehler("zu viele Dateien f\xC3\xBCr " + a.befehl);
+  if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
+  if (static_cast<int>(b.dateien.size()) < def->dateien) fehler(def->fehlen);
+  for (const char* d : b.dateien) a.dateien.emplace_back(d);
   return a;
-}
-
-char trennzeichen(const std::string& w) {
-  if (w == ";" || w == "," ) return w[0];
-  if (w == "TAB" || w == "tab" || w == "\t" || w == "\\t") return '\t';
-  fehler("--trennzeichen erwartet ; , oder TAB");
-}
-
-kodierung kodierung_wahl(const std::string& w) {
-  kodierung k = kodierung::utf8;
-  if (!kodierung_name(w, &k) || k == kodierung::roh) fehler("--kodierung erwartet utf-8, cp1252, cp850 oder cp437");
-  return k;
 }
 
 std::string dos_fehler(int e) {
@@ -315,22 +336,11 @@ int befehl_import(const aufruf& a) {
   const std::string csv = a.dateien[0];
   const std::string ziel = adr_name(a.dateien[1]);
   csv_vorgaben v;
-  if (a.hat("--trennzeichen")) v.trenn = trennzeichen(a.wert("--trennzeichen"));
-  if (a.hat("--kodierung")) {
-    v.kod = kodierung_wahl(a.wert("--kodierung"));
-    v.kod_gesetzt = true;
-  }
-  for (const auto& [n, w] : a.werte) {
-    if (n != "--spalten") continue;
-    size_t von = 0;
-    for (;;) {
-      const size_t komma = w.find(',', von);
-      v.spalten.push_back(w.substr(von, komma == std::string::npos ? std::string::npos : komma - von));
-      if (komma == std::string::npos) break;
-      von = komma + 1;
-    }
-  }
-  if (a.neu && !plat_name_fits_83(fs::path(ziel).filename().string().c_str()))
+  v.trenn = a.e.trenn;
+  v.kod = a.e.kod;
+  v.kod_gesetzt = a.e.kod_gesetzt;
+  v.spalten = a.e.spalten;
+  if (a.e.neu && !plat_name_fits_83(fs::path(ziel).filename().string().c_str()))
     fehler(fs::path(ziel).filename().string() + ": QUB1 zeigt nur Namen wie KUNDEN.ADR (8 Zeichen, Punkt, ADR)");
 
   laufwerke lw;
@@ -348,7 +358,7 @@ int befehl_import(const aufruf& a) {
   if (e.saetze.empty()) fehler(csv + ": keine Adressen unter der Kopfzeile");
 
   adr_bild adr;
-  if (a.neu) {
+  if (a.e.neu) {
     if (plat_file_exists(ziel_dos.c_str())) fehler(ziel + " gibt es schon (ohne --neu werden die Adressen angeh\xC3\xA4ngt)");
     adr.kopf = neuer_kopf();
   } else {
@@ -385,8 +395,8 @@ int befehl_import(const aufruf& a) {
 int befehl_export(const aufruf& a) {
   const std::string quelle = a.dateien[0];
   const std::string csv = a.dateien[1];
-  const kodierung kod = a.hat("--kodierung") ? kodierung_wahl(a.wert("--kodierung")) : kodierung::utf8;
-  const char trenn = a.hat("--trennzeichen") ? trennzeichen(a.wert("--trennzeichen")) : ';';
+  const kodierung kod = a.e.kod;
+  const char trenn = a.e.trenn != 0 ? a.e.trenn : ';';
   laufwerke lw;
   const std::string quelle_dos = lw.pfad(quelle);
   const bool stdout_ziel = csv == "-";
@@ -439,8 +449,8 @@ size_t breite(const std::string& s) {
 int befehl_zeigen(const aufruf& a) {
   const std::string quelle = a.dateien[0];
   std::vector<int> felder;
-  if (a.hat("--felder")) {
-    const std::string w = a.wert("--felder");
+  if (!a.e.felder.empty()) {
+    const std::string& w = a.e.felder;
     if (w == "alle") {
       for (int f = 0; f < adr_anz_felder; ++f) felder.push_back(f);
     } else {
@@ -465,9 +475,8 @@ int befehl_zeigen(const aufruf& a) {
   lw.start();
   const adr_bild adr = lies_adr(quelle, dos);
   std::vector<int> nummern;
-  if (a.hat("--nummern")) {
-    std::string_view rest = a.wert("--nummern");
-    if (rest.empty()) fehler("--nummern erwartet eine Liste wie 1-20,35,40-");
+  if (a.e.nummern_gesetzt) {
+    std::string_view rest = a.e.nummern;
     while (!rest.empty()) {
       const size_t komma = rest.find(',');
       const std::string_view teil = rest.substr(0, komma);

@@ -37,6 +37,11 @@ const Befehl kBefehle[] = {
     {"korvant-etiketten", bin("korvant-etiketten")},
     {"korvant-druck", bin("korvant-druck")},
     {"korvant-adressen", bin("korvant-adressen")},
+    // The programs take no arguments, yet answer --help and refuse the rest.
+    {"qub1", bin("qub1")},
+    {"qub2", bin("qub2")},
+    {"qubstart", bin("qubstart")},
+    {"qub_imp", bin("qub_imp")},
 };
 
 TEST(Befehle, HelpGoesToStdoutWithStatusZero) {
