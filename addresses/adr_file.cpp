@@ -243,7 +243,8 @@ namespace {
 struct Stelle {
   int h = -1;
   long offset = 0;
-  long alt_n = 0;  // old bytes read (fewer at the end of the file)
+  long laenge = 0;  // length of the file before
+  long alt_n = 0;   // old bytes read (fewer at the end of the file)
   uint8_t alt[adr_kopf_lgth] = {};
 };
 
@@ -251,7 +252,8 @@ struct Stelle {
 bool merken(Stelle& st, int h, long offset, long n) {
   st.h = h;
   st.offset = offset;
-  if (plat_file_seek(h, offset, 0) < 0) return false;
+  st.laenge = plat_file_length(h);
+  if (st.laenge < 0 || plat_file_seek(h, offset, 0) < 0) return false;
   st.alt_n = plat_file_read(h, st.alt, static_cast<unsigned long>(n));
   return st.alt_n >= 0;
 }
@@ -262,11 +264,12 @@ long ueberschreiben(const Stelle& st, const void* buf, long n) {
   return plat_file_write(st.h, buf, static_cast<unsigned long>(n));
 }
 
-// Puts the old bytes back (as far as the system lets it); the DOS error of the
-// failure being reported stays.
+// Puts the old bytes back and the old length (as far as the system lets it); the
+// DOS error of the failure being reported stays.
 void zuruecksetzen(const Stelle& st) {
   if (st.alt_n > 0 && plat_file_seek(st.h, st.offset, 0) >= 0)
     (void)plat_file_write(st.h, st.alt, static_cast<unsigned long>(st.alt_n));
+  if (plat_file_length(st.h) > st.laenge) (void)plat_file_set_length(st.h, st.laenge);
 }
 
 }  // namespace

@@ -380,8 +380,14 @@ void drck_dina4_brf(int flag) {
     } else {
       ok = brf_drck::write_spool2(flag);
       if (ok) {
-        spool_uebergabe();
+        spool_uebergabe_ende();
         spool_warten();
+        // Deliberate: first pages the printer did not take (the spooler gave up, or
+        // the printer is not usable now) end the whole print instead of asking for
+        // the second pages.
+        if (SP_BYTES != 0 || !drucker_brauchbar(drck_status())) ok = 0;
+      }
+      if (ok) {
         mldg_zeile(0, 80);
         wr_str(mldg_zl, 1, 79, color0, txt_seite1_fertig);
         int t = 0;
@@ -403,5 +409,5 @@ void drck_dina4_brf(int flag) {
     abbruch_melden();
     return;
   }
-  if (spool_ptr1 > spool_ptr && drucker_brauchbar(drck_status())) spool_uebergabe();
+  if (drucker_brauchbar(drck_status())) spool_uebergabe_ende();
 }

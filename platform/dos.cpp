@@ -575,6 +575,15 @@ long plat_file_length(int handle) noexcept {
   return long(st.st_size);
 }
 
+int plat_file_set_length(int handle, long length) noexcept {
+  int* fd = slot(handle);
+  if (!fd) return fail(DOSERR_BAD_HANDLE);
+  if (length < 0) return fail(plat_dos_error_from_errno(EINVAL));
+  ++g_write_gen;
+  if (::ftruncate(*fd, off_t(length)) != 0) return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno));
+  return 0;
+}
+
 int plat_file_close(int handle) noexcept {
   int* fd = slot(handle);
   if (!fd) return fail(DOSERR_BAD_HANDLE);

@@ -37,6 +37,9 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept;   // bytes
 long plat_file_write(int handle, const void* buf, unsigned long n) noexcept;
 long plat_file_seek(int handle, long offset, int whence) noexcept;  // 0 set, 1 cur, 2 end
 long plat_file_length(int handle) noexcept;
+// Cuts (or extends) the file to length bytes, as a DOS write of 0 bytes at that
+// position does; 0 or -1.
+int plat_file_set_length(int handle, long length) noexcept;
 int plat_file_close(int handle) noexcept;  // 0 or -1
 int plat_file_delete(const char* path) noexcept;  // 0 or -1
 // Fails with 5 when the target exists in any case of its name; never replaces.

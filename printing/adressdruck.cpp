@@ -24,6 +24,7 @@ char adressdruck::code = ' ';
 char plz_v[9] = {};
 char wohnort_v[21] = {};
 int16_t drck_sort_flag = 0;
+bool ausw_cursor = false;
 
 using adressdruck::code;
 
@@ -157,6 +158,7 @@ void adressen_auswahl() {
     if (sort_dbank() == 1 && ausw_nr1 != 4) drck_sort_flag = 1;
   } else {
     if (k == 'B') {
+      if (ausw_cursor) set_cursor(5, 47);
       for (;;) {
         int z = 0;
         if (InChar(&z) != 1) continue;
@@ -165,10 +167,12 @@ void adressen_auswahl() {
           break;
         }
       }
+      if (ausw_cursor) del_cursor(5, 47);
       const char t[2] = {code, 0};
       wr_str(5, 47, 79, color0, t);
       eine_sekunde();
     } else if (k == 'C') {
+      if (ausw_cursor) set_cursor(7, 47);
       for (;;) {
         int z = 0;
         if (InChar(&z) == 1 && z >= '0' && z <= '9') {
@@ -176,6 +180,7 @@ void adressen_auswahl() {
           break;
         }
       }
+      if (ausw_cursor) del_cursor(7, 47);
       const char t[2] = {code, 0};
       wr_str(7, 47, 79, color0, t);
       eine_sekunde();

@@ -4,12 +4,13 @@
 #include <array>
 
 #include "addresses/adr_file.h"
+#include "forms/eigenform.h"
 #include "letters/brief.h"
 #include "printing/spool.h"
 #include "screen/keysort.h"
 
-uint8_t* eigen_sppl_ptr = nullptr;
-uint8_t* schr_erl_ptr = nullptr;
+// The form's two stores eigen_sppl_ptr and schr_erl_ptr belong to the form module
+// (forms/eigenform.h); the table reserves them here with the others.
 
 namespace {
 

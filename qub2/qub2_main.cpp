@@ -150,6 +150,7 @@ void adressen_fenster() {
   // The address selection of the letter and form printing.
   drck_ausw_window = window16;
   drck_ausw_wtxt = wtxt16;
+  ausw_cursor = true;
   // QUB2's mark and search screens only collect: nothing prints labels.
   adr_liste_drucken = nullptr;
 }

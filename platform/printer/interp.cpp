@@ -506,12 +506,8 @@ struct PrnInterpreter::Impl {
     }
   }
 
-  char16_t map_char(uint8_t c, bool* ital) const {
-    *ital = false;
-    if (c >= 0x80 && !graphics_table) {
-      *ital = true;
-      c = uint8_t(c & 0x7F);
-    }
+  char16_t map_char_uncached(uint8_t c) const {
+    if (c >= 0x80 && !graphics_table) c = uint8_t(c & 0x7F);
     if (c < 0x80) {
       for (size_t i = 0; i < kIntlCodes.size(); ++i)
         if (kIntlCodes[i] == c) return kIntlSets[size_t(intl)][i];
@@ -520,6 +516,22 @@ struct PrnInterpreter::Impl {
     }
     char16_t u = char16_t(cp437_unicode[c]);
     return u == 0x00A0 ? u' ' : u;
+  }
+
+  // The character a code prints as under the national set and character table in
+  // force; the 256 answers are kept until one of the two changes.
+  std::array<char16_t, 256> char_map{};
+  int char_map_intl = -1;
+  bool char_map_graphics = false;
+
+  char16_t map_char(uint8_t c, bool* ital) {
+    *ital = c >= 0x80 && !graphics_table;
+    if (char_map_intl != intl || char_map_graphics != graphics_table) {
+      char_map_intl = intl;
+      char_map_graphics = graphics_table;
+      for (int k = 0; k < 256; ++k) char_map[size_t(k)] = map_char_uncached(uint8_t(k));
+    }
+    return char_map[c];
   }
 
   uint32_t attrs_for(uint8_t code, bool ital) const {

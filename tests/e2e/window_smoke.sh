@@ -1,8 +1,10 @@
 #!/bin/sh
 # The real window under Xvfb on the real clock.
 # QUB1: the main menu comes up, a shot is taken, "E" "j" end the program with status 0.
+# QUB2: its main menu and letter screen come up, "b" "j" end it.
 # QUB_IMP: its first text screen, captured from the window (xwd) while the program
-# waits, must be its headless shot pixel for pixel, scaled by the window's factor.
+# waits, must be its headless shot pixel for pixel, scaled by the window's factor;
+# started directly and from the start menu.
 set -e
 BIN="$1"
 TMP="$2/window_smoke"
@@ -20,23 +22,56 @@ grep -q '^ KORVANT (Version 2.1)' "$TMP/shots/m.txt" || { echo "no title row"; c
 grep -q 'Programm beenden ?' "$TMP/shots/q.txt" || { echo "no end dialog"; exit 1; }
 echo "window smoke test passed"
 
+# QUB2: its main menu and the letter screen come up in the window; "b" "j" end it.
+Q2="$TMP/qub2"
+mkdir -p "$Q2"
+printf 'wait 0.5\nshot m\ns\nshot brief\nEsc\nb\nj\n' >"$Q2/keys.txt"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$BIN/korvant-run" --work "$Q2/work" --init --display sdl --clock real \
+  --keys "$Q2/keys.txt" --shots "$Q2/shots" qub2 >"$Q2/out.log" 2>&1 || status=$?
+cat "$Q2/out.log"
+[ "$status" -eq 0 ] || { echo "qub2: exit status $status"; exit 1; }
+grep -q 'Adressendatei laden' "$Q2/shots/m.txt" || { echo "qub2: no main menu"; cat "$Q2/shots/m.txt"; exit 1; }
+grep -q '^ Brief/Mitteilung' "$Q2/shots/brief.txt" || { echo "qub2: no letter screen"; exit 1; }
+echo "qub2 window smoke test passed"
+
 [ -n "$VERGLEICH" ] || exit 0
-IMP="$TMP/imp"
-mkdir -p "$IMP"
-# The shot is taken while the program waits; the capture follows it during the
-# second wait, then "E" ends the import.
-printf 'wait 0.5\nshot text\nwait 1\nE\n' >"$IMP/keys.txt"
-cat >"$IMP/run.sh" <<EOS
-"$BIN/korvant-run" --work "$IMP/work" --init --display sdl --clock real \
-  --keys "$IMP/keys.txt" --shots "$IMP/shots" qub_imp >"$IMP/out.log" 2>&1 &
-i=0
-while [ ! -f "$IMP/shots/text.txt" ] && [ \$i -lt 100 ]; do sleep 0.05; i=\$((i+1)); done
-xwd -name qub_imp -silent -nobdrs >"$IMP/fenster.xwd" || echo "no window capture"
-wait \$! || echo "qub_imp: exit status \$?"
-EOS
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$IMP/run.sh" >"$IMP/run.log" 2>&1 || true
-cat "$IMP/out.log" "$IMP/run.log"
-[ -s "$IMP/run.log" ] && exit 1
-pngtopnm "$IMP/shots/text.png" >"$IMP/text.ppm"
-"$VERGLEICH" "$IMP/fenster.xwd" "$IMP/text.ppm" || { echo "QUB_IMP's window differs from its headless shot"; exit 1; }
+
+# Runs program $2 with the key script $3 in directory $1 in a window; whenever the
+# shot named in $4, $5, ... has been written, captures the window named by the word
+# before the colon ("qub_imp:text") with xwd and compares it with the shot; the
+# start menu's window shows the mouse pointer on top, which the shot never holds.
+fenster_vergleich() {
+  dir="$1"; prog="$2"; keys="$3"; shift 3
+  mkdir -p "$dir"
+  printf "$keys" >"$dir/keys.txt"
+  {
+    echo "\"$BIN/korvant-run\" --work \"$dir/work\" --init --display sdl --clock real \\"
+    echo "  --keys \"$dir/keys.txt\" --shots \"$dir/shots\" $prog >\"$dir/out.log\" 2>&1 &"
+    echo "p=\$!"
+    for f in "$@"; do
+      win="${f%%:*}"; shot="${f#*:}"
+      echo "i=0; while [ ! -f \"$dir/shots/$shot.txt\" ] && [ \$i -lt 100 ]; do sleep 0.05; i=\$((i+1)); done"
+      echo "xwd -name $win -silent -nobdrs >\"$dir/$shot.xwd\" || echo \"no capture of $win\""
+    done
+    echo "wait \$p || echo \"$prog: exit status \$?\""
+  } >"$dir/run.sh"
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh "$dir/run.sh" >"$dir/run.log" 2>&1 || true
+  cat "$dir/out.log" "$dir/run.log"
+  [ -s "$dir/run.log" ] && return 1
+  for f in "$@"; do
+    win="${f%%:*}"; shot="${f#*:}"
+    zeiger=""; [ "$win" = qubstart ] && zeiger=--zeiger
+    pngtopnm "$dir/shots/$shot.png" >"$dir/$shot.ppm"
+    "$VERGLEICH" $zeiger "$dir/$shot.xwd" "$dir/$shot.ppm" || { echo "window differs from the headless shot $shot"; return 1; }
+  done
+}
+
+# QUB_IMP's text screen started directly, and from the start menu (whose window is
+# compared again after the import has ended).
+fenster_vergleich "$TMP/imp" qub_imp 'wait 0.5\nshot text\nwait 0.5\nE\n' qub_imp:text || exit 1
+fenster_vergleich "$TMP/start" qubstart \
+  'wait 0.3\ni\nwait 0.5\nshot text\nwait 0.5\nE\nwait 0.5\nshot zurueck\nwait 0.5\nb\n' \
+  qub_imp:text qubstart:zurueck || exit 1
 echo "window text screen test passed"

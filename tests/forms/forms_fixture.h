@@ -95,9 +95,7 @@ class FrmTest : public ::testing::Test {
     if (!gestartet) {
       gestartet = true;
       ::setenv("KORVANT_CLOCK", "virtual", 1);
-      ::setenv("KORVANT_PRINTER", ("sim:" + lpt_pfad().string()).c_str(), 1);
       plat_clock_init();
-      plat_printer_init();
       plat_gfx_init();
       for (int g = 0; g < 256; ++g)
         std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
@@ -113,6 +111,10 @@ class FrmTest : public ::testing::Test {
     alt_ = fs::current_path();
     fs::current_path(dir_);
     plat_dos_init();
+    // Each test has its own printer file: tests may run side by side.
+    lpt_ = dir_ / "lpt.prn";
+    ::setenv("KORVANT_PRINTER", ("sim:" + lpt_.string()).c_str(), 1);
+    plat_printer_init();
     plat_printer_sim_state("ready");
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
@@ -133,7 +135,7 @@ class FrmTest : public ::testing::Test {
     spool_ptr = spool_ptr1 = nullptr;
   }
 
-  static fs::path lpt_pfad() { return fs::path(KORVANT_TEST_TMP) / "forms_lpt.prn"; }
+  const fs::path& lpt_pfad() const { return lpt_; }
   // The bytes the printer port took since the test began (or the last call).
   Bytes lpt() {
     Bytes alle = slurp(lpt_pfad());
@@ -143,7 +145,7 @@ class FrmTest : public ::testing::Test {
   }
   const fs::path& dir() const { return dir_; }
 
-  fs::path dir_, alt_;
+  fs::path dir_, alt_, lpt_;
   Bytes puffer_;
   size_t lpt_start_ = 0;
 };

@@ -2,9 +2,12 @@
 // headless shot of the same screen (a binary PPM as pngtopnm writes it): the
 // window must show every pixel of the shot, scaled by a whole factor, from its
 // top-left corner on. Prints the differing cell rows and exits 1 when any pixel
-// differs, 2 when a file cannot be read.
+// differs, 2 when a file cannot be read. With --zeiger the mouse pointer, which
+// the window draws on top and a shot never holds, may differ: the differing pixels
+// may then lie within one box of the pointer's size (11 x 16 screen pixels).
 //
-//   fenster_vergleich WINDOW.xwd SHOT.ppm [CELL_HEIGHT]
+//   fenster_vergleich [--zeiger] WINDOW.xwd SHOT.ppm
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,11 +88,16 @@ bool ppm_lesen(const char* pfad, Bild* bild) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: fenster_vergleich WINDOW.xwd SHOT.ppm [CELL_HEIGHT]\n");
+  const bool zeiger = argc > 1 && std::string(argv[1]) == "--zeiger";
+  if (zeiger) {
+    --argc;
+    ++argv;
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "Aufruf: fenster_vergleich [--zeiger] WINDOW.xwd SHOT.ppm\n");
     return 2;
   }
-  const int zelle = argc > 3 ? std::atoi(argv[3]) : 16;
+  constexpr int zelle = 16;  // pixel rows of a cell row
   Bild fenster, shot;
   if (!xwd_lesen(argv[1], &fenster)) {
     std::fprintf(stderr, "fenster_vergleich: %s is no 32-bit XWD capture\n", argv[1]);
@@ -106,14 +114,19 @@ int main(int argc, char** argv) {
   }
   std::set<int> zeilen;
   long anders = 0;
+  int x1 = shot.w, y1 = shot.h, x2 = -1, y2 = -1;  // box of the differing screen pixels
   for (int y = 0; y < fenster.h; ++y)
     for (int x = 0; x < fenster.w; ++x)
       if (fenster.rgb[size_t(y) * fenster.w + x] != shot.rgb[size_t(y / faktor) * shot.w + x / faktor]) {
         ++anders;
-        zeilen.insert(y / faktor / (zelle > 0 ? zelle : 16));
+        zeilen.insert(y / faktor / zelle);
+        x1 = std::min(x1, x / faktor), x2 = std::max(x2, x / faktor);
+        y1 = std::min(y1, y / faktor), y2 = std::max(y2, y / faktor);
       }
-  if (anders == 0) {
-    std::printf("window (factor %d) shows the shot\n", faktor);
+  if (anders == 0 || (zeiger && x2 - x1 < 11 && y2 - y1 < 16)) {
+    std::printf("window (factor %d) shows the shot", faktor);
+    if (anders != 0) std::printf(" and the pointer at %d,%d", x1, y1);
+    std::printf("\n");
     return 0;
   }
   std::printf("%ld window pixels differ from the shot, in cell rows", anders);

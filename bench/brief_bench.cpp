@@ -1,0 +1,120 @@
+// Times the letter print engine: a two-page letter (placeholders, bold and underline
+// marks) merged with 1000 addresses of an address file it makes itself, the whole
+// stream generated into a byte sink (the engine alone, without the spooler's pace),
+// records read from the file one by one as the print does. Target: under 50 ms.
+// Run by hand: build/bin/brief_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "addresses/adr_file.h"
+#include "letters/brief.h"
+#include "letters/brief_druck.h"
+#include "letters/brief_edit.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "printing/driver.h"
+#include "printing/engine.h"
+#include "printing/spool.h"
+#include "screen/cells.h"
+#include "screen/keysort.h"
+#include "screen/startup.h"
+#include "screen/windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clk = std::chrono::steady_clock;
+
+double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
+
+uint8_t text_puffer[brf_bytes], marken_puffer[brf_bytes], spool_puffer[spool_pgraph * 16u];
+
+void put(int feld, const std::string& s) {
+  const adr_feld& f = adr_felder[feld];
+  std::memcpy(adr_str1.data() + f.offset, s.data(), std::min<size_t>(s.size(), static_cast<size_t>(f.anzsp)));
+}
+
+size_t bytes = 0;
+bool senke(void*, const uint8_t*, size_t n) {
+  bytes += n;
+  return true;
+}
+
+void zeile(int l, const std::string& t) { std::memcpy(&brf_zelle(l, 0), t.data(), t.size()); }
+
+}  // namespace
+
+int main() {
+  const fs::path dir = fs::temp_directory_path() / "korvant_brief_bench";
+  setenv("KORVANT_DISPLAY", "headless", 1);
+  setenv("KORVANT_CLOCK", "virtual", 1);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(KORVANT_DATA_DIR) / "NADEL24.PRN", dir / "NADEL24.PRN");
+  fs::current_path(dir);
+  plat_clock_init();
+  plat_dos_init();
+  plat_gfx_init();
+  for (int g = 0; g < 256; ++g) std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+  h_memory();
+  W_MEM();
+  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  VMEM();
+  s_eintrnr_v = new uint16_t[s_eintrnr_anz];
+  d_mark_v = new uint8_t[d_mark_bytes];
+  std::memset(d_mark_v, ' ', d_mark_bytes);
+  if (lies_treiber_datei("NADEL24.PRN") != 1) return 1;
+
+  for (char c : std::string("jbench\r")) plat_key_put(key_char(static_cast<uint8_t>(c)));
+  if (neue_dbank() != 1) return 1;
+  for (int i = 1; i <= 1000; ++i) {
+    adr_str1.fill(' ');
+    put(feld_name, "Name" + std::to_string(i));
+    put(feld_vorname, "Vorname");
+    put(feld_strasse1, "Hauptstra\xE1" "e " + std::to_string(i));
+    put(feld_plz1, "10115");
+    put(feld_wohnort1, "Berlin");
+    put(feld_brf_anrede, "Sehr geehrter Herr");
+    if (save_eintr(i) != 1) return 1;
+    s_eintrnr_v[i] = static_cast<uint16_t>(i);
+  }
+  act_gr_eintrnr = 1000;
+  save_vorsp();
+
+  brf_spplatz = text_puffer;
+  feld_eintr_v = marken_puffer;
+  spool_ptr = spool_ptr1 = spool_puffer;
+  brf_leeren();
+  zeile(0, "< VORNAME     > < NAME             >");
+  zeile(1, "< STRASSE          >");
+  zeile(2, "< PLZ  > < WOHNORT          >");
+  zeile(5, "< BRIEFANREDE                > < NAME             >,");
+  for (int l = 7; l <= 55; ++l)
+    zeile(l, "wir freuen uns, Ihnen \x04heute\x04 ein \x03" "besonderes\x03 Angebot zu machen: Zeile " + std::to_string(l));
+  for (int l = 61; l <= 100; ++l) zeile(l, "Seite zwei, Zeile " + std::to_string(l) + " f\x81r < NAME             >");
+  brf_platzhalter_scan();
+  brf_anz_adr = 1000;
+  dina4_s_laenge = 72;
+  setze_druck_senke(senke, nullptr);
+
+  double best = 1e9;
+  for (int rep = 0; rep < 7; ++rep) {
+    bytes = 0;
+    const auto t0 = clk::now();
+    if (brf_drck::write_spool1(brf_markiert) != 1) return 1;
+    best = std::min(best, ms_since(t0));
+  }
+  std::printf("two-page letter x 1000 addresses (F5 stream, %zu bytes): %.1f ms (target < 50 ms), %u cores\n", bytes,
+              best, std::thread::hardware_concurrency());
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir);
+  return 0;
+}

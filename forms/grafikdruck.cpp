@@ -1,0 +1,245 @@
+// Bit-image printing of a screen rectangle through the driver's graphics functions.
+#include "forms/grafikdruck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/printer_port.h"
+#include "printing/control.h"
+#include "printing/driver.h"
+#include "screen/cells.h"
+#include "screen/input.h"
+
+const std::array<std::array<uint8_t, 8>, 16> _muster = {{
+    {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+    {0xfc, 0x7e, 0x3f, 0x9f, 0xcf, 0xe7, 0xf3, 0xf9},
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+    {0xf0, 0x00, 0x0f, 0x00, 0xf0, 0x00, 0x0f, 0x00},
+    {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88},
+    {0xc0, 0x60, 0x30, 0x18, 0x0c, 0x06, 0x03, 0x81},
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+    {0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55},
+    {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22},
+    {0xc3, 0xe7, 0x7e, 0x3c, 0x3c, 0x7e, 0xe7, 0xc3},
+    {0x3c, 0x66, 0xc3, 0x99, 0x3c, 0x66, 0xc3, 0x99},
+    {0xf0, 0xf0, 0x0f, 0x0f, 0xf0, 0xf0, 0x0f, 0x0f},
+    {0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc},
+    {0x80, 0x08, 0x80, 0x08, 0x80, 0x08, 0x80, 0x08},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+}};
+static_assert(_muster.size() == 16);
+const std::array<uint8_t, 8> pat_mask = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+
+int16_t xstart = 0, ystart = 0, xende = 0, yende = 0;
+int16_t maxx = 0;
+int16_t hpbytes = 0;
+int16_t platzh_flag = 0;
+int16_t prn_lineinit[prn_lineinit_max];
+int16_t prn_linecnt = -1;
+int16_t prn_port = 0;
+std::array<uint8_t, pl_bytes> pl{};
+
+namespace {
+
+constexpr unsigned char block = 219;
+constexpr int k_esc = 27;
+constexpr int anz_gruppen = 3;  // 8-row groups of a band
+
+bool bereit(int st) {
+  return (st & (PST_TIMEOUT | PST_IOERROR)) == 0 && (st & PST_SELECTED) != 0;
+}
+bool papier_aus(int st) { return (st & PST_PAPEROUT) != 0; }
+bool angenommen(int st) { return bereit(st) && !papier_aus(st); }
+
+// Waits for the user after the printer ran out of paper; 1 go on, 0 Esc.
+int papier_warten() {
+  pr_message("Drucker hat kein Papier mehr");
+  wr_str(mldg_zl, 1, 79, color0, "Fehler beheben!  Danach <CR> -Taste dr\x81" "cken");
+  int code = 0;
+  const int res = InChar(&code);
+  wr_char(mldg_zl, 1, block, color15, 78);
+  return res == 0 && code == k_esc ? 0 : 1;
+}
+
+bool raster_typ() { return drucker_typ == 4 || drucker_typ == 5; }
+
+int sende_befehl() {
+  for (int i = 0; i <= prn_linecnt; ++i)
+    if (!prn_senden(static_cast<uint8_t>(prn_lineinit[i] & 0xFF))) return 0;
+  return 1;
+}
+
+// Builds the transfer command from slot 228; 0 when the slot is empty.
+int baue_lineinit() {
+  prn_linecnt = -1;
+  platzh_flag = 0;
+  int n = 0;
+  int codes = 0;
+  const auto dazu = [&](int c) {
+    if (n < prn_lineinit_max) prn_lineinit[n++] = static_cast<int16_t>(c);
+  };
+  for (int i = 0; i < 6; ++i) {
+    const int16_t c = drck_st_zchn[slot_grfk_daten + i];
+    if (c == trb_ende) break;
+    ++codes;
+    if (c == trb_param) {
+      platzh_flag = 1;
+      char ziffern[8];
+      std::snprintf(ziffern, sizeof ziffern, "%d", hpbytes);
+      for (const char* p = ziffern; *p != 0; ++p) dazu(*p);
+    } else {
+      dazu(c & 0xFF);
+    }
+  }
+  if (codes == 0) return 0;
+  if (platzh_flag == 0) {
+    dazu((maxx + 1) & 0xFF);
+    dazu(((maxx + 1) >> 8) & 0xFF);
+  }
+  prn_linecnt = static_cast<int16_t>(n - 1);
+  return 1;
+}
+
+// Whether the band holds groups not yet sent.
+int gruppen_im_band = 0;
+
+}  // namespace
+
+int prn_senden(uint8_t byte) {
+  for (;;) {
+    const int st = plat_printer_send(byte);
+    if (angenommen(st)) return 1;
+    if (!papier_aus(st)) return 0;
+    if (!papier_warten()) return 0;
+  }
+}
+
+int prn_slot_senden(int slot, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int16_t c = drck_st_zchn[slot + i];
+    if (c == trb_ende) break;
+    if (c == trb_param) continue;  // a placeholder in a slot without a value sends nothing
+    if (!prn_senden(static_cast<uint8_t>(c & 0xFF))) return 0;
+  }
+  return 1;
+}
+
+int prn_zln6() { return prn_slot_senden(slot_6zln, 6); }
+
+int prtln() {
+  const int spalten = maxx + 1;
+  if (drucker_typ == 1) {
+    for (int pass = 0; pass < anz_gruppen; ++pass) {
+      if (!sende_befehl()) return 0;
+      for (int g = 0; g < spalten; ++g)
+        if (!prn_senden(pl[size_t(3 * g + pass)])) return 0;
+      if (!prn_senden(13) || !prn_senden(10)) return 0;
+    }
+  } else if (drucker_typ == 2 || drucker_typ == 3) {
+    if (!sende_befehl()) return 0;
+    for (int g = 0; g < spalten; ++g)
+      for (int m = 0; m < anz_gruppen; ++m)
+        if (!prn_senden(pl[size_t(3 * g + m)])) return 0;
+    if (!prn_senden(13) || !prn_senden(10)) return 0;
+  } else if (raster_typ()) {
+    for (int i = 0; i < 24; ++i) {
+      if (!sende_befehl()) return 0;
+      for (int k = 0; k < hpbytes; ++k)
+        if (!prn_senden(pl[size_t(i + 24 * k)])) return 0;
+    }
+  }
+  gruppen_im_band = 0;
+  return 1;
+}
+
+int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int /*inverse*/) {
+  xstart = static_cast<int16_t>(xs);
+  ystart = static_cast<int16_t>(ys);
+  xende = static_cast<int16_t>(xe);
+  yende = static_cast<int16_t>(ye);
+  const int st0 = plat_printer_status();
+  if ((st0 & (PST_TIMEOUT | PST_IOERROR)) != 0 || (st0 & PST_SELECTED) == 0) {
+    pr_message("Drucker nicht einsatzbereit");
+    return 0;
+  }
+  // Deliberate: a driver without graphics (a type outside 1-5 or an empty transfer
+  // slot) says so instead of printing nothing as if it had succeeded.
+  if (drucker_typ < 1 || drucker_typ > 5 || drck_st_zchn[slot_grfk_daten] == trb_ende) {
+    pr_message("Drucker kann keine Grafik drucken");
+    return 0;
+  }
+  // Deliberate: every byte goes through the checked send, and a failed run ends with
+  // one "Druck abgebrochen".
+  const auto abbruch = []() {
+    pr_message("Druck abgebrochen");
+    return 0;
+  };
+  if (!prn_slot_senden(slot_10zoll, 6)) return abbruch();
+  if (drck_st_zchn[slot_grfk_zlabst] != trb_ende) {
+    if (!prn_slot_senden(slot_grfk_zlabst, 6) || !prn_senden(24)) return abbruch();
+  }
+  if (!prn_slot_senden(slot_grfk_dpi, 12) || !prn_slot_senden(slot_grfk_links, 6)) return abbruch();
+  const int st1 = plat_printer_status();
+  if (!bereit(st1) && !papier_aus(st1)) return abbruch();
+
+  // Deliberate: the band buffer bounds the width (1440 dot columns, 310 bytes a raster
+  // row), so no rectangle writes beyond it.
+  int m = hor * (xende - xstart) / 10 - 1;
+  m = std::clamp(m, 0, raster_typ() ? 8 * pl_rasterbytes - 1 : pl_spalten - 1);
+  maxx = static_cast<int16_t>(m);
+  hpbytes = static_cast<int16_t>((maxx + 1 + 7) / 8);  // Deliberate: always computed
+  if (!baue_lineinit()) return abbruch();
+
+  pl.fill(0);
+  gruppen_im_band = 0;
+  const bool raster = raster_typ();
+  int y = ystart;  // first source row of the next group
+  int gruppe = 0;  // place of the group in its band
+  while (y <= yende) {
+    // The 8 source rows of the group, after the row accumulator.
+    int zeilen[8];
+    int acc = ver, sy = y;
+    for (int u = 0; u < 8; ++u) {
+      zeilen[u] = sy;
+      acc -= 10;
+      if (acc <= 0) {
+        acc += ver;
+        ++sy;
+      }
+    }
+    int cacc = hor, sx = xstart;
+    for (int g = 0; g <= maxx; ++g) {
+      const uint8_t bit = pat_mask[size_t(g % 8)];
+      for (int u = 0; u < 8; ++u) {
+        // Deliberate: rows below yende print white.
+        const int t = zeilen[u] <= yende ? plat_get_pixel(sx, zeilen[u]) & 0x0F : color15;
+        if ((_muster[size_t(t)][size_t(u)] & bit) == 0) continue;
+        if (raster) pl[size_t(24 * (g / 8) + 8 * gruppe + u)] |= pat_mask[size_t(g % 8)];
+        else pl[size_t(3 * g + gruppe)] |= pat_mask[size_t(u)];
+      }
+      cacc -= 10;
+      if (cacc <= 0) {
+        cacc += hor;
+        ++sx;
+      }
+    }
+    ++gruppen_im_band;
+    const int st = plat_printer_status();
+    if (!bereit(st) && !papier_aus(st)) return abbruch();
+    if (++gruppe == anz_gruppen) {
+      if (!prtln()) return abbruch();
+      pl.fill(0);
+      gruppe = 0;
+    }
+    y = sy;
+  }
+  if (gruppen_im_band > 0 && !prtln()) return abbruch();
+  if (!prn_senden(13)) return abbruch();
+  // Deliberate: the 1/6-inch line spacing follows every bit image, so later line
+  // feeds are not measured in graphics line spacing.
+  if (!prn_zln6()) return abbruch();
+  return 1;
+}

@@ -1,0 +1,93 @@
+// Printing a letter with addresses from QUB2's letter screen: the F6 passes, the
+// filtered addresses in file or name order, the mouse on the icon bar, a printer that
+// fails during a pass. The raw printer bytes are read back page by page.
+#include <gtest/gtest.h>
+
+#include "e2e_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> demo_dateien() {
+  std::vector<fs::path> v;
+  for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) v.push_back(fs::path(KORVANT_SAMPLE_DIR) / (std::string("DEMO") + e));
+  return v;
+}
+
+// The demo file loaded, the letter screen opened with NAME on page 1, line 0.
+const std::string anfang = "a\nTab\nEnter\nwait 2\ns\nF8\nc\n";
+
+e2e::Run drucken(const std::string& name, const std::string& keys, const std::string& drucker = "") {
+  const fs::path prn = fs::path(KORVANT_TEST_TMP) / "e2e" / (name + ".prn");
+  fs::remove(prn);
+  return e2e::run(name, anfang + keys, "--printer " + (drucker.empty() ? "file:" : drucker) + prn.string(), "qub2",
+                  demo_dateien());
+}
+
+// The last line of every page of the printed stream (the pages end with FF).
+std::vector<std::string> seiten(const std::string& name) {
+  const std::string d = e2e::read_file(fs::path(KORVANT_TEST_TMP) / "e2e" / (name + ".prn"));
+  std::vector<std::string> v;
+  size_t von = 0;
+  for (size_t ff = d.find('\f'); ff != std::string::npos; von = ff + 1, ff = d.find('\f', von)) {
+    std::string s = d.substr(von, ff - von);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    const size_t nl = s.rfind('\n');
+    v.push_back(nl == std::string::npos ? s : s.substr(nl + 1));
+  }
+  return v;
+}
+
+TEST(Qub2LetterPrint, F6PrintsAllFirstPagesThenOnlyAfterJTheSecondPages) {
+  auto r = drucken("q2_f6", "A-2\n\"S2 \"\nF8\nc\nA-D\nF6\na\nEsc\nF3\nF6\nwait 30\nshot gedreht\nx\nEsc\nshot frage\nj\nwait 30\nEsc\nb\nj\n");
+  ASSERT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::shot_row(r, "gedreht", 29), " Wenn alle Daten der 1. Seite ausgedruckt sind, dann Taste dr\xC3\xBC" "cken");
+  EXPECT_EQ(e2e::shot_row(r, "frage", 29), " Jetzt 2. Seite drucken ? <J>") << "Esc does not leave the question";
+  const auto s = seiten("q2_f6");
+  ASSERT_EQ(s.size(), 60u);
+  EXPECT_EQ(s[0], "Hofmann");
+  EXPECT_EQ(s[29], "Jung");
+  EXPECT_EQ(s[30], "S2 Hofmann");
+  EXPECT_EQ(s[59], "S2 Jung");
+}
+
+TEST(Qub2LetterPrint, FilteredAddressesInFileOrderOrSortedByName) {
+  // The filter: NAME contains "er". Answered N the addresses come in file order, each
+  // once; answered J sorted by name.
+  const std::string filter = "A-D\nF9\nDown\nDown\n\"er\"\nF8\n";
+  auto n = drucken("q2_f9_n", filter + "n\nF5\nwait 30\nEsc\nb\nj\n");
+  ASSERT_EQ(n.status, 0) << e2e::read_file(n.dir / "out.log");
+  const std::vector<std::string> dateiordnung = {
+      "M\x81ller", "Sch\x84" "fer", "Kr\x81ger", "Weber", "Becker", "Fischer", "Zimmermann",
+      "Schr\x94" "der", "Richter", "Wagner", "K\x94hler", "Maier", "Huber"};
+  EXPECT_EQ(seiten("q2_f9_n"), dateiordnung);
+  auto j = drucken("q2_f9_j", filter + "j\nF5\nwait 30\nEsc\nb\nj\n");
+  ASSERT_EQ(j.status, 0);
+  auto sortiert = seiten("q2_f9_j");
+  ASSERT_EQ(sortiert.size(), dateiordnung.size());
+  EXPECT_EQ(sortiert[0], "Becker");
+  EXPECT_EQ(sortiert.back(), "Zimmermann");
+  EXPECT_TRUE(std::is_permutation(sortiert.begin(), sortiert.end(), dateiordnung.begin()));
+}
+
+TEST(Qub2LetterPrint, IconsOfTheLetterScreenAreKeys) {
+  // "Hilfe" opens the key overview, "Ende" leaves the letter screen.
+  auto r = e2e::run("q2_maus", "s\nclick 410 50\nshot hilfe\nx\nclick 460 50\nshot menue\n", "", "qub2");
+  ASSERT_EQ(r.status, 99);
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "hilfe", 0), 12, 26), "Tastenbelegung Serienbrief");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "menue", 5), 24, 11), "Serienbrief");
+}
+
+TEST(Qub2LetterPrint, APrinterThatFailsDuringTheFirstPassEndsTheWholePrint) {
+  auto r = drucken("q2_abbruch",
+                   "A-2\n\"S2\"\nA-D\nF6\na\nEsc\nF3\nF6\nprinter offline\nwait 20\nEsc\nshot danach\nb\nj\n", "sim:");
+  ASSERT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+  // No question for the second pages: Esc went to the letter screen, which it left.
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "danach", 5), 24, 11), "Serienbrief");
+  const auto s = seiten("q2_abbruch");
+  EXPECT_LT(s.size(), 30u);
+  for (const auto& z : s) EXPECT_EQ(z.find("S2"), std::string::npos) << z;
+}
+
+}  // namespace
