@@ -19,7 +19,7 @@ inline void put16(std::string& s, int v) {
 }
 
 // Offsets and widths of the fields used here.
-enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118 };
+enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118, BRIEFANREDE = 156 };
 
 inline void feld(std::string& satz, int off, int breite, const std::string& text) {
   satz.replace(static_cast<size_t>(off), std::min<size_t>(text.size(), static_cast<size_t>(breite)),
@@ -57,6 +57,9 @@ inline std::string adresse(unsigned* x) {
   const auto& ort = orte[naechste(x) % (sizeof orte / sizeof orte[0])];
   feld(s, PLZ, 8, ort[0]);
   feld(s, WOHNORT, 20, ort[1]);
+  // The salutation of a letter, made from the fields without drawing a number.
+  const std::string vorname = s.substr(VORNAME, 15).substr(0, s.substr(VORNAME, 15).find_last_not_of(' ') + 1);
+  feld(s, BRIEFANREDE, 30, s[FIRMA] != ' ' ? "Sehr geehrte Damen und Herren," : "Guten Tag " + vorname + " " + name + ",");
   return s;
 }
 
