@@ -234,6 +234,19 @@ TEST(BriefeBefehl, PdfOfTwentyAddressesInSortOrder) {
   const Lauf eins = briefe(dir, treiber + " --papier endlos --nummern 3 --ausgabe eins.pdf EINS.BRF KUNDEN.ADR");
   ASSERT_EQ(eins.status, 0) << eins.fehler;
   EXPECT_EQ(eins.fehler, "1 Brief, 1 Seite: eins.pdf\n");
+  // Through the printer port to the preview printer's directory: one job, one PDF.
+  const Lauf port = briefe(dir, treiber + " --nummern 1-4 --seiten erst1dann2 --ausgabe pdf:Vorschau BRIEF.BRF KUNDEN.ADR");
+  ASSERT_EQ(port.status, 0) << port.fehler;
+  EXPECT_NE(port.fehler.find("4 Briefe, 8 Seiten, "), std::string::npos) << port.fehler;
+  EXPECT_NE(port.fehler.find(" an pdf:Vorschau\n"), std::string::npos) << port.fehler;
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::directory_iterator(dir / "Vorschau")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  ASSERT_EQ(std::system(("pdftotext '" + pdfs[0].string() + "' '" + (dir / "port.txt").string() + "'").c_str()), 0);
+  const std::string port_text = e2e::read_file(dir / "port.txt");
+  EXPECT_EQ(std::count(port_text.begin(), port_text.end(), '\f'), 8);
+  // All first pages, then all second pages.
+  EXPECT_LT(port_text.rfind("Mit freundlichen"), port_text.find("Seite 2 f\xc3\xbcr"));
 }
 
 // Every refusal: status 2, one line on stderr, no output file.
@@ -274,6 +287,7 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
       {"unbekannte Option", ok + "--kopien 2 BRIEF.BRF KUNDEN.ADR"},
       {"Ausgabe unbekannt", treiber + " --ausgabe aus.txt BRIEF.BRF KUNDEN.ADR"},
       {"Treiber fehlt", "--treiber FEHLT.PRN --ausgabe aus.pdf BRIEF.BRF KUNDEN.ADR"},
+      {"Ziel voll", treiber + " --ausgabe dev:/dev/full BRIEF.BRF KUNDEN.ADR"},
   };
   for (const auto& [was, args] : faelle) {
     const Lauf l = briefe(dir, args);
