@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/adr_files.h"
+
 namespace bench {
 
 namespace fs = std::filesystem;
 
-inline void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-// Offsets and widths of the fields used here.
-enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118, BRIEFANREDE = 156 };
+using namespace test_files;
 
 inline void feld(std::string& satz, int off, int breite, const std::string& text) {
   satz.replace(static_cast<size_t>(off), std::min<size_t>(text.size(), static_cast<size_t>(breite)),
@@ -47,7 +43,7 @@ inline std::string adresse(unsigned* x) {
   static const char* const strassen[] = {"Hauptstra\xE1" "e", "Bahnhofstra\xE1" "e", "Gartenweg", "Schulstra\xE1" "e",
                                          "Am M\x81hlbach", "Lindenallee", "Ringstra\xE1" "e"};
   static const char* const firmen[] = {"Autohaus ", "B\x84" "ckerei ", "Gasthof ", "Schreinerei ", "Elektro "};
-  std::string s(412, ' ');
+  std::string s = satz({});
   const std::string name = namen[naechste(x) % (sizeof namen / sizeof namen[0])];
   // About a third are companies; the others private addresses with an empty FIRMA.
   if (naechste(x) % 3 == 0) feld(s, FIRMA, 25, firmen[naechste(x) % 5] + name);
@@ -65,29 +61,16 @@ inline std::string adresse(unsigned* x) {
 
 // The address file NAME.ADR with its four key files.
 inline void adressdatei(const fs::path& dir, const std::string& name, int n) {
-  std::string adr;
-  put16(adr, 200);
-  put16(adr, 2026);
-  put16(adr, 12);
-  put16(adr, 22);
-  adr.append(41 + 375 + 375, '\0');
-  put16(adr, n);
-  put16(adr, 10000);
-  std::string id1, id2, id3, id4;
+  std::string adr = adr_kopf(n, 200, 22);
+  std::string id[4];
   unsigned x = 4711;
   for (int i = 0; i < n; ++i) {
     const std::string s = adresse(&x);
     adr += s;
-    id1 += s.substr(FIRMA, 6);
-    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
-    id3 += s.substr(PLZ, 6);
-    id4 += s.substr(WOHNORT, 6);
+    schluessel_anhaengen(s, id);
   }
   std::ofstream(dir / (name + ".ADR"), std::ios::binary) << adr;
-  std::ofstream(dir / (name + ".ID1"), std::ios::binary) << id1;
-  std::ofstream(dir / (name + ".ID2"), std::ios::binary) << id2;
-  std::ofstream(dir / (name + ".ID3"), std::ios::binary) << id3;
-  std::ofstream(dir / (name + ".ID4"), std::ios::binary) << id4;
+  for (int k = 0; k < 4; ++k) std::ofstream(dir / (name + ".ID" + std::to_string(k + 1)), std::ios::binary) << id[k];
 }
 
 // An own-format label 70 x 36 mm, three across and eight rows a sheet (24 labels),
@@ -96,19 +79,12 @@ inline void etikett(const fs::path& p) {
   const std::vector<std::string> zeilen = {"< FIRMA                 >", "< VORNAME     >", "< NAME             >",
                                            "< STRASSE          >", "< PLZ  > < WOHNORT          >",
                                            "", "", ""};
-  std::string s;
-  put16(s, 200);
-  std::string info = "Versand 70 x 36";
-  info.resize(41, '\0');
-  s += info;
-  const int L = static_cast<int>(zeilen.size());
-  // format, frame, across, down, row gap, column gap, left margin, first feed, sheet feed,
-  // last line, last column, width, height, font
-  for (int v : {0, 0, 3, 8, 0, 0, 0, 5, 5, L - 1, 32, 70, 36, 6}) put16(s, v);
-  for (int z = 0; z < L; ++z) put16(s, 32);
-  for (int z = 0; z < L; ++z) put16(s, 1);
-  for (const std::string& t : zeilen) put16(s, static_cast<int>(t.size()));
-  for (const std::string& t : zeilen) s += t;
+  EtikettFormat f{0, 33, 70, 36};
+  f.waag = 3;
+  f.senk = 8;
+  f.abstzl = f.abstsp = 0;
+  f.abst1 = f.abst2 = 5;
+  const std::string s = test_files::etikett(f, "Versand 70 x 36", zeilen);
   std::ofstream(p, std::ios::binary) << s;
 }
 
