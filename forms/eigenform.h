@@ -119,3 +119,6 @@ void eigen_anpsg();
 int save_frm_rzchn();
 // The form chooser: path in eigen_datname; 1 chosen, 27 Esc.
 int frm_d_ausw();
+// The description of a form file (frm_inh_length bytes into beschr, blank when the
+// file cannot be read); 1 when read.
+int lies_frm_beschr(const char* pfad, char* beschr);

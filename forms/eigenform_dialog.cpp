@@ -9,6 +9,7 @@
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"
+#include "screen/list_chooser.h"
 #include "screen/menus.h"
 #include "screen/windows.h"
 
@@ -46,12 +47,32 @@ constexpr int anpsg_zelle[anz_eigen_enzl][2] = {{4, 36}, {5, 36}, {6, 36}, {7, 4
 
 }  // namespace
 
+// The description of a form file: its first 41 bytes.
+// Deliberate: a file that cannot be read gives a blank description and still its
+// record, so every later description stays with its own name.
+int lies_frm_beschr(const char* pfad, char* beschr) {
+  std::memset(beschr, 0, frm_inh_length);
+  const int h = plat_file_open(pfad, DOS_READ);
+  if (h < 0) return 0;
+  const long r = plat_file_read(h, beschr, frm_inh_length);
+  plat_file_close(h);
+  if (r != frm_inh_length) std::memset(beschr, 0, frm_inh_length);
+  beschr[frm_inh_length - 1] = 0;
+  return r == frm_inh_length ? 1 : 0;
+}
+
 int frm_d_ausw() {
-  char wahl[dname_lgth] = {};
-  const int r = datei_ausw(wahl, kat_msk);
-  if (r != 1 && r != 13) return k_esc;
-  kopiere(eigen_datname, sizeof eigen_datname, wahl);
-  return 1;
+  // The file chooser's list with the description of the highlighted form at row 11,
+  // column 6.
+  static const ListChooser liste = {dat_anfzl, dat_anfsp, dat_endzl - dat_anfzl + 1, 16, gr_name_nr + 1, color3,
+                                    frm_inh_length, 11, 6, frm_inh_length, frm_inh_length - 2, color15,
+                                    &o_vindex, &u_vindex, &gr_vindex};
+  const std::string verz = mit_backslash(pfad_name[kat_msk], sizeof pfad_name[kat_msk]);
+  const ListSource quelle = {verz, "*.MSK", max_name_nr + 1, max_name_nr, false, true, true, lies_frm_beschr};
+  std::memset(eigen_datname, 0, sizeof eigen_datname);
+  const int r = pfad_auswahl(pfad_name[kat_msk], sizeof pfad_name[kat_msk], liste, quelle, eigen_datname,
+                             sizeof eigen_datname, sizeof eigen_datname);
+  return r == 1 ? 1 : k_esc;
 }
 
 int load_eigenform() {
@@ -59,12 +80,10 @@ int load_eigenform() {
   kopiere(form_datname2, sizeof form_datname2, eigen_datname);
   std::memset(eigen_datname, 0, sizeof eigen_datname);
   wr_char(mldg_zl, 13, block, color15, 50);
-  if (frm_d_ausw() != 1 || eigen_datname[0] == 0) {
-    if (eigen_datname[0] == 0 && form_datname2[0] != 1) {
-    }
-    const bool leer = eigen_datname[0] == 0;
+  const int r = frm_d_ausw();
+  if (r != 1 || eigen_datname[0] == 0) {
     kopiere(eigen_datname, sizeof eigen_datname, form_datname2);
-    if (leer) pr_message("Kein Dateiname");
+    if (r == 1) pr_message("Kein Dateiname");
     return 0;
   }
   gross(eigen_datname);

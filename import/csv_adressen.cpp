@@ -265,9 +265,14 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     *fehler = "die Datei ist leer";
     return 0;
   }
-  e->trenn = v.trenn != 0 ? v.trenn : csv_trenn_erkennen(daten.substr(daten.find_first_not_of("\r\n")));
+  const size_t erste = daten.find_first_not_of("\r\n");
+  e->trenn = v.trenn != 0 ? v.trenn : csv_trenn_erkennen(daten.substr(erste == std::string_view::npos ? 0 : erste));
   std::vector<csv_zeile> zeilen;
   if (!csv_lesen(daten, e->trenn, &zeilen, fehler)) return 0;
+  if (zeilen.empty()) {
+    *fehler = "die Datei ist leer";
+    return 0;
+  }
   const csv_zeile& kopf = zeilen.front();
 
   // The header: each column to the field its name stands for; the first column of a

@@ -2,6 +2,7 @@
 #include "labels/qub_direkt.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -74,8 +75,10 @@ void datum_in_v() {
 }
 
 void lfdnr_setzen() {
+  // Set before every label line of a print job: the digits without printf.
   char text[16];
-  std::snprintf(text, sizeof text, "%ld", static_cast<long>(lfd_nr));
+  const auto r = std::to_chars(text, text + sizeof text - 1, static_cast<long>(lfd_nr));
+  *r.ptr = '\0';
   text_in_feld(lfdnr_v, lfdnr_lgth, text);
 }
 

@@ -375,6 +375,17 @@ int load_anf_treiber() {
   return 1;
 }
 
+int treiber_uebernehmen(const char* pfad) {
+  const int r = lies_treiber_datei(pfad);
+  if (r != 1) return r;
+  name_teil(pfad, treiber_file);
+  codes_in_text();
+  seitenwerte_kopieren();
+  setze_bs_name();
+  plat_printer_set_type(drucker_typ);
+  return 1;
+}
+
 int load_ausw_treiber() {
   save_scr();
   const int gewaehlt = datei_waehlen();

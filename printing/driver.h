@@ -84,6 +84,10 @@ int name_ausw2();
 // Reads a driver file into the table, checking its size, description and type; the
 // table keeps its contents when the file is refused. 1 on success, 0 after the message.
 int lies_treiber_datei(const char* pfad);
+// The driver file at pfad as the driver in use, without a screen (the command-line
+// programs): the table, its name, the page values and the printer type, as the start-up
+// takes the driver DRUCK.CNF names. Result as lies_treiber_datei (-1: not openable).
+int treiber_uebernehmen(const char* pfad);
 // Writes the table as a driver file; 1 on success, 0 after the message.
 int schreib_treiber_datei(const char* pfad);
 // Writes DRUCK.CNF naming treiber_file; 1 on success.

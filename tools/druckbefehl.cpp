@@ -320,7 +320,7 @@ void schichten_einrichten(const std::string& laufwerke) {
 }
 
 void treiber_laden(const std::string& trb_dos, const std::string& treiber) {
-  if (lies_treiber_datei(trb_dos.c_str()) != 1) fehler(treiber + ": kein gültiger Druckertreiber");
+  if (treiber_uebernehmen(trb_dos.c_str()) != 1) fehler(treiber + ": kein gültiger Druckertreiber");
 }
 
 // ---- The preview printer's paper ------------------------------------------------------------

@@ -333,6 +333,7 @@ struct PrnInterpreter::Impl {
 
   // ESC @: everything back to the power-on settings; the paper stays where it is.
   void reset() {
+    ++gen;
     pitch = 10;
     hmi = 0;
     condensed = dwidth = dwidth_line = dheight = false;
@@ -387,6 +388,7 @@ struct PrnInterpreter::Impl {
   // =============================== bytes ===============================
 
   void feed(uint8_t b) {
+    if (mode != Mode::text || b < 0x20 || b == 0x7F) ++gen;  // a command may change the state
     switch (mode) {
       case Mode::text:
         if (b == ESC) {
@@ -431,6 +433,7 @@ struct PrnInterpreter::Impl {
   }
 
   void control(uint8_t c) {
+    ++gen;
     switch (c) {
       case 0x08:  // BS
         x = std::max(lmargin, x - advance());
@@ -459,6 +462,7 @@ struct PrnInterpreter::Impl {
   }
 
   void line_feed() {
+    ++gen;
     line_printed();
     x = lmargin;
     dwidth_line = false;
@@ -506,12 +510,8 @@ struct PrnInterpreter::Impl {
     }
   }
 
-  char16_t map_char(uint8_t c, bool* ital) const {
-    *ital = false;
-    if (c >= 0x80 && !graphics_table) {
-      *ital = true;
-      c = uint8_t(c & 0x7F);
-    }
+  char16_t map_char_uncached(uint8_t c) const {
+    if (c >= 0x80 && !graphics_table) c = uint8_t(c & 0x7F);
     if (c < 0x80) {
       for (size_t i = 0; i < kIntlCodes.size(); ++i)
         if (kIntlCodes[i] == c) return kIntlSets[size_t(intl)][i];
@@ -520,6 +520,22 @@ struct PrnInterpreter::Impl {
     }
     char16_t u = char16_t(cp437_unicode[c]);
     return u == 0x00A0 ? u' ' : u;
+  }
+
+  // The character a code prints as under the national set and character table in
+  // force; the 256 answers are kept until one of the two changes.
+  std::array<char16_t, 256> char_map{};
+  int char_map_intl = -1;
+  bool char_map_graphics = false;
+
+  char16_t map_char(uint8_t c, bool* ital) {
+    *ital = c >= 0x80 && !graphics_table;
+    if (char_map_intl != intl || char_map_graphics != graphics_table) {
+      char_map_intl = intl;
+      char_map_graphics = graphics_table;
+      for (int k = 0; k < 256; ++k) char_map[size_t(k)] = map_char_uncached(uint8_t(k));
+    }
+    return char_map[c];
   }
 
   uint32_t attrs_for(uint8_t code, bool ital) const {
@@ -543,20 +559,38 @@ struct PrnInterpreter::Impl {
     return a;
   }
 
+  // What every character printed in the same state shares, worked out again when a
+  // command or control code (which may change the state) has come since (gen).
+  uint64_t gen = 1, ch_gen = 0;
+  int64_t ch_w = 0, ch_adv = 0, ch_height = 0, ch_cell = 0;
+  uint32_t ch_attrs = 0;  // of a character that is neither a graphics character nor italic by its code
+
+  void char_state() {
+    if (ch_gen == gen) return;
+    ch_gen = gen;
+    ch_w = glyph_width();
+    ch_adv = advance();
+    ch_attrs = attrs_for(' ', false);
+    ch_height = em * (dheight ? 2 : 1);
+    if (script) ch_height = ch_height * 2 / 3;
+    ch_cell = std::max(line_spacing, U / 60) * (dheight ? 2 : 1);
+  }
+
   void put_char(uint8_t code, bool as_graphic) {
     bool ital = false;
     char16_t u = as_graphic && code < 0x20 ? char16_t(cp437_unicode[code]) : map_char(code, &ital);
     if (u == 0) u = u' ';
-    int64_t w = glyph_width();
-    int64_t adv = advance();
+    char_state();
+    const int64_t w = ch_w;
+    const int64_t adv = ch_adv;
     if (x + w > rmargin && x > lmargin) {  // the line is full: the printer starts a new one
       line_feed();
+      char_state();
     }
     to_page();
-    uint32_t a = attrs_for(code, ital);
-    int64_t h = em * (dheight ? 2 : 1);
-    if (script) h = h * 2 / 3;
-    int64_t cell = std::max(line_spacing, U / 60) * (dheight ? 2 : 1);
+    const uint32_t a = ital || (graphics_table && is_box_code(code)) ? attrs_for(code, ital) : ch_attrs;
+    const int64_t h = ch_height;
+    const int64_t cell = ch_cell;
     if (page.runs.size() > line_runs) {
       PrnRun& r = page.runs.back();
       if (r.y == y && r.attrs == a && r.advance == adv && r.width == w && r.height == h && r.cell_h == cell &&

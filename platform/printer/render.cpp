@@ -23,6 +23,8 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,13 @@ struct Fonts {
   double advance = 0.6;   // per em
 };
 
+// A character whose glyph has not been looked up when the fonts were loaded.
+constexpr uint32_t kNotLooked = 0xFFFFFFFF;
+// The ranges looked up when the fonts are loaded.
+constexpr std::pair<uint32_t, uint32_t> kLookedUp[] = {
+    {0x20, 0x24F}, {0x370, 0x3FF}, {0x2000, 0x22FF}, {0x2500, 0x25FF}};
+static_assert(std::size(kLookedUp) == 4);
+
 // The fonts are loaded once and stay for the life of the program.
 const Fonts& fonts() {
   static Fonts f;
@@ -57,8 +66,13 @@ const Fonts& fonts() {
         f.ft[size_t(i)] = ft;
         f.face[size_t(i)] = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
         std::vector<uint32_t>& map = f.glyph[size_t(i)];
-        map.assign(0x10000, 0);
-        for (uint32_t u = 0x20; u < 0x10000; ++u) map[u] = FT_Get_Char_Index(ft, u);
+        // The characters a printer prints: Latin, Greek, punctuation, arrows, maths,
+        // box drawing and blocks, and all of code page 437. Any other character is
+        // looked up through cairo when it comes (kNotLooked).
+        map.assign(0x10000, kNotLooked);
+        for (const auto& [from, to] : kLookedUp)
+          for (uint32_t u = from; u <= to; ++u) map[u] = FT_Get_Char_Index(ft, u);
+        for (uint16_t u : cp437_unicode) map[u] = FT_Get_Char_Index(ft, u);
       }
     }
     if (!f.face[face_regular]) {
@@ -244,12 +258,23 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
+  // Everything is black with some coverage, composited over: the result does not
+  // depend on the order of the drawing. So the glyphs of all runs of a page that share
+  // a font and a coverage are drawn with one call at the end, the lines and areas
+  // first, which is what makes a page cheap for cairo's PDF writer.
   void paint(cairo_t* cr, const PrnPage& page) {
     cairo_save(cr);
     cairo_scale(cr, scale_, scale_);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     for (const PrnImage& im : page.images) draw_image(cr, im);
     for (const PrnRun& r : page.runs) draw_run(cr, r);
+    for (Batch& b : batches_) {
+      if (b.glyphs.empty()) continue;
+      cairo_set_scaled_font(cr, b.font);
+      cairo_set_source_rgba(cr, 0, 0, 0, b.alpha);
+      cairo_show_glyphs(cr, b.glyphs.data(), int(b.glyphs.size()));
+      b.glyphs.clear();
+    }
     cairo_restore(cr);
   }
 
@@ -326,9 +351,10 @@ class Painter {
         continue;
       }
       if (u == u' ') continue;
-      unsigned long idx = map.empty() ? 0 : map[u];
-      if (idx == 0 && map.empty()) {
-        // Without the font file: the stand-in face finds its own glyphs.
+      unsigned long idx = map.empty() ? kNotLooked : map[u];
+      if (idx == kNotLooked) {
+        // Without the font file, or a character not looked up: cairo finds the glyph.
+        idx = 0;
         cairo_glyph_t* gs = nullptr;
         int count = 0;
         char utf8[4];
@@ -343,25 +369,24 @@ class Painter {
     }
 
     if (!glyphs_.empty()) {
-      cairo_set_scaled_font(cr, font(face, r.width, r.height));
+      cairo_scaled_font_t* sf = font(face, r.width, r.height);
       const int count = int(glyphs_.size());
       const double off = h * 0.06;  // shadow and second-strike offsets
       if (r.attrs & prn_shadow) {
         shifted(off, off);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-        cairo_show_glyphs(cr, glyphs_.data(), count);
+        batch(sf, 0.5);
         shifted(-off, -off);
-        cairo_set_source_rgba(cr, 0, 0, 0, 1);
       }
       if (r.attrs & prn_outline) {
+        cairo_set_scaled_font(cr, sf);
         cairo_glyph_path(cr, glyphs_.data(), count);
         cairo_set_line_width(cr, h * 0.04);
         cairo_stroke(cr);
       } else {
-        cairo_show_glyphs(cr, glyphs_.data(), count);
+        batch(sf, 1.0);
         if (r.attrs & prn_double_strike) {
           shifted(0, U / 360);
-          cairo_show_glyphs(cr, glyphs_.data(), count);
+          batch(sf, 1.0);
         }
       }
     }
@@ -404,10 +429,39 @@ class Painter {
     }
   }
 
+  // The glyphs of one font and coverage, drawn together at the end of the page.
+  struct Batch {
+    cairo_scaled_font_t* font;
+    double alpha;
+    std::vector<cairo_glyph_t> glyphs;
+  };
+
+  // Adds the run's glyphs (glyphs_) to the batch of font and alpha.
+  void batch(cairo_scaled_font_t* sf, double alpha) {
+    Batch* b = nullptr;
+    if (last_ < batches_.size() && batches_[last_].font == sf && batches_[last_].alpha == alpha) {
+      b = &batches_[last_];
+    } else {
+      for (size_t i = 0; i < batches_.size() && !b; ++i)
+        if (batches_[i].font == sf && batches_[i].alpha == alpha) {
+          b = &batches_[i];
+          last_ = i;
+        }
+      if (!b) {
+        batches_.push_back({sf, alpha, {}});
+        last_ = batches_.size() - 1;
+        b = &batches_.back();
+      }
+    }
+    b->glyphs.insert(b->glyphs.end(), glyphs_.begin(), glyphs_.end());
+  }
+
   double scale_;
   cairo_font_options_t* opts_;
   std::map<std::tuple<int, int64_t, int64_t>, cairo_scaled_font_t*> cache_;
   std::vector<cairo_glyph_t> glyphs_;
+  std::vector<Batch> batches_;  // per font and coverage; emptied by every page
+  size_t last_ = 0;             // the batch used last
 };
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {

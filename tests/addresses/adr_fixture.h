@@ -24,6 +24,9 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "tests/common/adr_files.h"
+#include "tests/common/file_bytes.h"
+#include "tests/common/scratch_test.h"
 #include "tests/common/screen_text.h"
 #include "platform/keyboard.h"
 #include "screen/cells.h"
@@ -38,12 +41,13 @@ namespace adr_test {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// The record layout: offset and width of the fields 0-18.
-inline constexpr int kOff[19] = {0, 25, 55, 75, 90, 110, 118, 138, 156, 186, 204, 222, 234, 254, 279, 304, 314, 322, 362};
-inline constexpr int kWidth[19] = {25, 30, 20, 15, 20, 8, 20, 18, 30, 18, 18, 12, 20, 25, 25, 10, 8, 40, 50};
+// The record layout (offset and width of the fields 0-18) and the key files.
+using test_files::kKeyExt;
+using test_files::kKeySize;
+using test_files::key_of;
+using test_files::kOff;
+using test_files::kWidth;
 enum { FIRMA = 0, NAME = 2, VORNAME = 3, STRASSE = 4, PLZ = 5, WOHNORT = 6, BEMERK = 18 };
-inline constexpr const char* kKeyExt[4] = {".ID1", ".ID2", ".ID3", ".ID4"};
-inline constexpr int kKeySize[4] = {6, 10, 6, 6};
 
 // The date the program clock starts at.
 inline constexpr int kYear = 2024, kMonth = 3, kDay = 15;
@@ -66,19 +70,8 @@ inline std::string mit_zahl(const std::string& text, long n) {
   return s;
 }
 
-// The key bytes of a record for key file k, from the layout above.
-inline Bytes key_of(const adr_ch& r, int k) {
-  static constexpr int primary[4] = {FIRMA, NAME, PLZ, WOHNORT};
-  Bytes b(r.begin() + kOff[primary[k]], r.begin() + kOff[primary[k]] + 6);
-  if (k == 1) b.insert(b.end(), r.begin() + kOff[VORNAME], r.begin() + kOff[VORNAME] + 4);
-  return b;
-}
-
-inline void put16(Bytes& b, size_t at, int v) {
-  b[at] = static_cast<uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+inline void put16(Bytes& b, size_t at, int v) { ::put16(b.data() + at, v); }
+inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
 
 // Header fields of a file built by a test.
 struct Kopf {
@@ -117,15 +110,8 @@ inline Bytes key_bytes(const std::vector<adr_ch>& recs, int k) {
   return b;
 }
 
-inline Bytes slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_io::slurp;
+using test_io::spit;
 
 using test_screen::Meldungen;
 using test_screen::row_text;
@@ -159,27 +145,13 @@ inline void start_once() {
 
 // Every test: a fresh scratch directory as drive C:, no address file loaded, a
 // white screen, an empty key ring and an empty message log.
-class AdrTest : public ::testing::Test {
+class AdrTest : public test_scratch::ScratchTest {
  protected:
   void SetUp() override {
     start_once();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "addresses" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    plat_dos_init();
+    scratch_betreten("addresses");
     first_dat_dir();
-
-    PlatKeyRing* r = plat_key_ring();
-    r->head = r->tail = 30;
-    // A key wait tells the clock that the run is not stuck in its pauses.
-    plat_key_put(0);
-    plat_key_wait();
+    ring_leeren();
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     Meldungen::clear();
@@ -197,13 +169,9 @@ class AdrTest : public ::testing::Test {
     for (uint32_t i = 0; i < s_eintrnr_anz; ++i) s_eintrnr_v[i] = 0;
   }
   void TearDown() override {
-    // A dialog that ran out of keys would have ended the process; leftovers mean
-    // the test queued keys the dialog never read.
-    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
-    fs::current_path(old_);
+    ring_ist_leer();
+    ScratchTest::TearDown();
   }
-
-  const fs::path& dir() const { return dir_; }
 
   static void keys(std::initializer_list<uint16_t> ks) {
     for (uint16_t k : ks) ASSERT_EQ(plat_key_put(k), 1) << "key ring full";
@@ -239,9 +207,6 @@ class AdrTest : public ::testing::Test {
     }
     return recs;
   }
-
- private:
-  fs::path dir_, old_;
 };
 
 // German test addresses, deterministic.

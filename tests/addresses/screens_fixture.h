@@ -15,31 +15,14 @@
 #include "addresses/search.h"
 #include "platform/script.h"
 #include "tests/addresses/adr_fixture.h"
+#include "tests/common/key_script.h"
 
 namespace adr_test {
 
 // A key script for the dialog under test, ended by a mark key the test reads itself,
 // so that a dialog reading one key too many or too few shows. Shots go into the
 // test's directory.
-class Skript {
- public:
-  Skript(const fs::path& dir, const std::string& items) {
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items << "\next 120\n";
-    setenv("KORVANT_KEYS", p.c_str(), 1);
-    setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
-    plat_script_init();
-  }
-  ~Skript() {
-    unsetenv("KORVANT_KEYS");
-    unsetenv("KORVANT_SHOTS");
-    plat_script_init();
-  }
-  Skript(const Skript&) = delete;
-  Skript& operator=(const Skript&) = delete;
-  // The dialog read exactly the keys of the script.
-  static bool verbraucht() { return plat_key_wait() == key_ext(120); }
-};
+using test_script::Skript;
 
 // The cell column where text starts in a shot line (UTF-8, one character a cell);
 // -1 when it is not there.

@@ -1,6 +1,7 @@
-// A key script for a dialog run inside the test process, with its shots in the test's
-// directory. A mark key follows the script's items, so a test can tell that the dialog
-// read exactly the script's keys.
+// A key script for a dialog run inside the test process: the items go into keys.txt of
+// the test's directory and the key script reads them while the object lives. By
+// default a mark key follows the items, so that a test can tell that the dialog read
+// exactly the script's keys, and the shots go into the directory too.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -20,18 +21,29 @@ inline std::string lies(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// How a script is set up.
+struct SkriptArt {
+  bool marke = true;    // the mark key (Alt-1, extended 120) after the items
+  bool shots = true;    // KORVANT_SHOTS set to dir/shots while it lives
+  bool leeren = false;  // the directory emptied (or created) first
+};
+
 class Skript {
  public:
-  Skript(const std::filesystem::path& dir, const std::string& items) : dir_(dir) {
+  Skript(const std::filesystem::path& dir, const std::string& items, SkriptArt art = {}) : dir_(dir), art_(art) {
+    if (art.leeren) {
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directories(dir);
+    }
     const std::filesystem::path p = dir / "keys.txt";
-    std::ofstream(p) << items << "\next 120\n";
+    std::ofstream(p) << items << (art.marke ? "\next 120\n" : "");
     setenv("KORVANT_KEYS", p.c_str(), 1);
-    setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
+    if (art.shots) setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
     plat_script_init();
   }
   ~Skript() {
     unsetenv("KORVANT_KEYS");
-    unsetenv("KORVANT_SHOTS");
+    if (art_.shots) unsetenv("KORVANT_SHOTS");
     plat_script_init();
   }
   Skript(const Skript&) = delete;
@@ -53,6 +65,7 @@ class Skript {
 
  private:
   std::filesystem::path dir_;
+  SkriptArt art_;
 };
 
 }  // namespace test_script

@@ -12,27 +12,17 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test_files;
 
 std::string row(const e2e::Run& r, const std::string& shot, int zl) { return e2e::shot_row(r, shot, zl); }
 std::string at(const e2e::Run& r, const std::string& shot, int zl, int sp, int n) {
   std::string s = e2e::cells(row(r, shot, zl), sp, n);
   while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-// A blank record with fields (offset, CP437 text).
-std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
-  std::string s(412, ' ');
-  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
   return s;
 }
 
@@ -46,13 +36,6 @@ std::string liste(const std::vector<std::string>& eintraege) {
   }
   return s;
 }
-
-// Offsets of the fields in a record.
-enum : int {
-  FIRMA = 0, ZUSATZ = 25, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118,
-  ANREDE = 138, BRIEFANREDE = 156, TELEFON = 186, TELEFAX = 204, KUNDNR = 222, BERUF = 234,
-  GRUPPE = 254, STICHW = 279, KONTO = 304, BLZ = 314, BANK = 322, BEMERK = 362,
-};
 
 std::string key(const std::string& rec, int off, int n) { return rec.substr(static_cast<size_t>(off), static_cast<size_t>(n)); }
 
@@ -101,15 +84,15 @@ TEST(AddressEntry, ThreeAddressesTypedThroughTheFormReachTheFilesByteForByte) {
                                {WOHNORT, "Berlin"}, {GRUPPE, "Lieferant"}});
 
   std::string adr;
-  put16(adr, 200);
-  put16(adr, 2026);
-  put16(adr, 12);
-  put16(adr, 22);
+  append16(adr, 200);
+  append16(adr, 2026);
+  append16(adr, 12);
+  append16(adr, 22);
   adr.append(41, '\0');
   adr += liste({"Kunde", "Lieferant"});
   adr += liste({"", "", "Brezen"});
-  put16(adr, 3);
-  put16(adr, 10000);
+  append16(adr, 3);
+  append16(adr, 10000);
   adr += s1 + s2 + s3;
   const std::string ist = e2e::read_file(r.work() / "ADRESSEN.ADR");
   ASSERT_EQ(ist.size(), adr.size());

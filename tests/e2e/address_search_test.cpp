@@ -12,52 +12,15 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Offsets of the fields in a record.
-enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118 };
-
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-// A blank record with fields (offset, CP437 text).
-std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
-  std::string s(412, ' ');
-  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
-  return s;
-}
-
-std::string kopf(int anzahl) {
-  std::string s;
-  put16(s, 200);
-  put16(s, 2026);
-  put16(s, 12);
-  put16(s, 1);
-  s.append(41 + 375 + 375, '\0');
-  put16(s, anzahl);
-  put16(s, 10000);
-  return s;
-}
+using namespace test_files;
 
 // The address file KUNDEN.ADR with its four key files.
-std::vector<std::pair<std::string, std::string>> dateien(const std::vector<std::string>& saetze) {
-  std::string adr = kopf(static_cast<int>(saetze.size()));
-  std::string id1, id2, id3, id4;
-  for (const std::string& s : saetze) {
-    adr += s;
-    id1 += s.substr(FIRMA, 6);
-    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
-    id3 += s.substr(PLZ, 6);
-    id4 += s.substr(WOHNORT, 6);
-  }
-  return {{"KUNDEN.ADR", adr}, {"KUNDEN.ID1", id1}, {"KUNDEN.ID2", id2}, {"KUNDEN.ID3", id3}, {"KUNDEN.ID4", id4}};
-}
-
+Dateien dateien(const std::vector<std::string>& saetze) { return adressdateien(saetze); }
 
 std::string row(const e2e::Run& r, const std::string& shot, int zl) { return e2e::shot_row(r, shot, zl); }
 std::string at(const e2e::Run& r, const std::string& shot, int zl, int sp, int n) {

@@ -11,64 +11,15 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-// Offsets of the fields in a record.
-enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118 };
-
-// A blank record with fields (offset, CP437 text).
-std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
-  std::string s(412, ' ');
-  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
-  return s;
-}
+using namespace test_files;
 
 // The address file KUNDEN.ADR with its four key files.
-std::vector<std::pair<std::string, std::string>> adressen(const std::vector<std::string>& saetze) {
-  std::string adr;
-  put16(adr, 200);
-  put16(adr, 2026);
-  put16(adr, 12);
-  put16(adr, 1);
-  adr.append(41 + 375 + 375, '\0');
-  put16(adr, static_cast<int>(saetze.size()));
-  put16(adr, 10000);
-  std::string id1, id2, id3, id4;
-  for (const std::string& s : saetze) {
-    adr += s;
-    id1 += s.substr(FIRMA, 6);
-    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
-    id3 += s.substr(PLZ, 6);
-    id4 += s.substr(WOHNORT, 6);
-  }
-  return {{"KUNDEN.ADR", adr}, {"KUNDEN.ID1", id1}, {"KUNDEN.ID2", id2}, {"KUNDEN.ID3", id3}, {"KUNDEN.ID4", id4}};
-}
-
-// A label file of a predefined format with L lines of `spalten` normal columns, the
-// lines stored as given, every line in the Normal font.
-std::string etikett(int format, int spalten, int hor, int ver, const std::string& info,
-                    const std::vector<std::string>& zeilen) {
-  std::string s;
-  put16(s, 200);
-  std::string i = info;
-  i.resize(41, '\0');
-  s += i;
-  const int L = static_cast<int>(zeilen.size());
-  for (int v : {format, 0, 1, 0, 1, 1, 0, 0, 0, L - 1, spalten - 1, hor, ver, 6}) put16(s, v);
-  for (int z = 0; z < L; ++z) put16(s, spalten - 1);
-  for (int z = 0; z < L; ++z) put16(s, 1);
-  for (const std::string& t : zeilen) put16(s, static_cast<int>(t.size()));
-  for (const std::string& t : zeilen) s += t;
-  return s;
-}
+Dateien adressen(const std::vector<std::string>& saetze) { return adressdateien(saetze); }
 
 const std::string alpha = etikett(3, 42, 89, 35, "Etikett A", {"Etikett A", "", "zweite Zeile", "", "", "", "", ""});
 // 70 x 40 mm: 9 lines of 33 columns.

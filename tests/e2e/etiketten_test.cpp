@@ -13,61 +13,22 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 #include "tests/common/pdf_words.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118 };
-
-std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
-  std::string s(412, ' ');
-  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
-  return s;
-}
+using namespace test_files;
 
 // KUNDEN.ADR with its four key files; `anzahl` the count the header claims.
-std::vector<std::pair<std::string, std::string>> adressen(const std::vector<std::string>& saetze, int anzahl = -1,
-                                                          int version = 200) {
-  std::string adr;
-  put16(adr, version);
-  put16(adr, 2026);
-  put16(adr, 12);
-  put16(adr, 1);
-  adr.append(41 + 375 + 375, '\0');
-  put16(adr, anzahl < 0 ? static_cast<int>(saetze.size()) : anzahl);
-  put16(adr, 10000);
-  std::string id1, id2, id3, id4;
-  for (const std::string& s : saetze) {
-    adr += s;
-    id1 += s.substr(FIRMA, 6);
-    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
-    id3 += s.substr(PLZ, 6);
-    id4 += s.substr(WOHNORT, 6);
-  }
-  return {{"KUNDEN.ADR", adr}, {"KUNDEN.ID1", id1}, {"KUNDEN.ID2", id2}, {"KUNDEN.ID3", id3}, {"KUNDEN.ID4", id4}};
+Dateien adressen(const std::vector<std::string>& saetze, int anzahl = -1, int version = 200) {
+  return adressdateien(saetze, anzahl, version);
 }
 
 // A label file of a predefined format, every line in the Normal font.
 std::string etikett(int format, int spalten, int hor, int ver, const std::vector<std::string>& zeilen) {
-  std::string s;
-  put16(s, 200);
-  std::string i = "Brief";
-  i.resize(41, '\0');
-  s += i;
-  const int L = static_cast<int>(zeilen.size());
-  for (int v : {format, 0, 1, 0, 1, 1, 0, 0, 0, L - 1, spalten - 1, hor, ver, 6}) put16(s, v);
-  for (int z = 0; z < L; ++z) put16(s, spalten - 1);
-  for (int z = 0; z < L; ++z) put16(s, 1);
-  for (const std::string& t : zeilen) put16(s, static_cast<int>(t.size()));
-  for (const std::string& t : zeilen) s += t;
-  return s;
+  return test_files::etikett(format, spalten, hor, ver, "Brief", zeilen);
 }
 
 // 70 x 40 mm: 9 lines of 33 columns with every kind of placeholder.
@@ -79,19 +40,12 @@ const std::string brief = etikett(1, 33, 70, 40,
 
 // A sheet of 24 labels: 70 x 36 mm of an own format, three across and eight down.
 std::string bogen_etikett() {
-  const std::vector<std::string> zeilen = {"< NAME             >", "< PLZ  > < WOHNORT          >", "", "", "", ""};
-  std::string s;
-  put16(s, 200);
-  std::string i = "Bogen";
-  i.resize(41, '\0');
-  s += i;
-  const int L = static_cast<int>(zeilen.size());
-  for (int v : {0, 0, 3, 8, 0, 0, 0, 5, 5, L - 1, 32, 70, 36, 6}) put16(s, v);
-  for (int z = 0; z < L; ++z) put16(s, 32);
-  for (int z = 0; z < L; ++z) put16(s, 1);
-  for (const std::string& t : zeilen) put16(s, static_cast<int>(t.size()));
-  for (const std::string& t : zeilen) s += t;
-  return s;
+  EtikettFormat f{0, 33, 70, 36};
+  f.waag = 3;
+  f.senk = 8;
+  f.abstzl = f.abstsp = 0;
+  f.abst1 = f.abst2 = 5;
+  return test_files::etikett(f, "Bogen", {"< NAME             >", "< PLZ  > < WOHNORT          >", "", "", "", ""});
 }
 const std::string bogen = bogen_etikett();
 

@@ -6,26 +6,13 @@
 #include <string>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 
 namespace {
 
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
 // A 70 x 40 mm label (format 1: 9 lines of 33 columns) with one line of text.
 std::string etikett(const std::string& info, const std::string& text) {
-  std::string s;
-  put16(s, 200);
-  std::string i = info;
-  i.resize(41, '\0');
-  s += i;
-  for (int v : {1, 0, 1, 0, 1, 1, 0, 0, 0, 8, 32, 70, 40, 6}) put16(s, v);
-  for (int z = 0; z < 9; ++z) put16(s, 32);
-  for (int z = 0; z < 9; ++z) put16(s, 1);
-  for (int z = 0; z < 9; ++z) put16(s, z == 0 ? static_cast<int>(text.size()) : 0);
-  return s + text;
+  return test_files::etikett(1, 33, 70, 40, info, {text, "", "", "", "", "", "", "", ""});
 }
 
 int zaehle(const std::string& s, const std::string& was) {

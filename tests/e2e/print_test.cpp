@@ -12,42 +12,15 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 #include "tests/common/pdf_words.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test_files;
 
-enum : int { NAME = 55, VORNAME = 75, PLZ = 110, WOHNORT = 118 };
-
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
-  std::string s(412, ' ');
-  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
-  return s;
-}
-std::vector<std::pair<std::string, std::string>> dateien(const std::vector<std::string>& saetze) {
-  std::string adr;
-  put16(adr, 200);
-  put16(adr, 2026);
-  put16(adr, 12);
-  put16(adr, 1);
-  adr.append(41 + 375 + 375, '\0');
-  put16(adr, static_cast<int>(saetze.size()));
-  put16(adr, 10000);
-  std::string id1, id2, id3, id4;
-  for (const std::string& s : saetze) {
-    adr += s;
-    id1 += s.substr(0, 6);
-    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
-    id3 += s.substr(PLZ, 6);
-    id4 += s.substr(WOHNORT, 6);
-  }
-  return {{"KUNDEN.ADR", adr}, {"KUNDEN.ID1", id1}, {"KUNDEN.ID2", id2}, {"KUNDEN.ID3", id3}, {"KUNDEN.ID4", id4}};
-}
+Dateien dateien(const std::vector<std::string>& saetze) { return adressdateien(saetze); }
 
 const std::vector<std::string> kunden = {
     satz({{NAME, "Zander"}, {VORNAME, "Uwe"}, {PLZ, "24103"}, {WOHNORT, "Kiel"}}),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 
 namespace {
 
@@ -25,27 +26,11 @@ bool same_png(const e2e::Run& r, const std::string& a, const std::string& b) {
 
 constexpr int mldg = 29;  // message row
 
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
 // An address file of version 200 with the given records, each a list of
 // (offset, text) pairs over blanks.
 std::string adr_datei(const std::vector<std::vector<std::pair<int, std::string>>>& saetze) {
-  std::string s;
-  put16(s, 200);
-  put16(s, 2026);
-  put16(s, 12);
-  put16(s, 1);
-  s.append(41 + 375 + 375, '\0');
-  put16(s, static_cast<int>(saetze.size()));
-  put16(s, 10000);
-  for (const auto& felder : saetze) {
-    std::string satz(412, ' ');
-    for (const auto& [off, text] : felder) satz.replace(off, text.size(), text);
-    s += satz;
-  }
+  std::string s = test_files::adr_kopf(static_cast<int>(saetze.size()));
+  for (const auto& felder : saetze) s += test_files::satz(felder);
   return s;
 }
 

@@ -90,4 +90,30 @@ TEST(Qub2LetterPrint, APrinterThatFailsDuringTheFirstPassEndsTheWholePrint) {
   for (const auto& z : s) EXPECT_EQ(z.find("S2"), std::string::npos) << z;
 }
 
+TEST(Qub2LetterPrint, MarkedAddressesOnly) {
+  // Entries 2 and 5 marked in the mark screen, confirmed with F8 and J.
+  auto r = drucken("q2_f7", "A-D\nF7\nPgDn\nDel\nPgDn\nPgDn\nPgDn\nDel\nF8\nj\nF5\nwait 10\nEsc\nb\nj\n");
+  ASSERT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(seiten("q2_f7"), (std::vector<std::string>{"Vogt", "Blumenthal"}));
+}
+
+TEST(Qub2LetterPrint, FoundAddressesAndTheTopRowBack) {
+  // Search by NAME for "Vogt", stop at the hit, collect no further one.
+  auto r = drucken("q2_f8", "A-D\nF8\nshot suche\nDown\nF8\n\"Vogt\"\nF8\nF8\nn\nn\nshot zurueck\nF5\nwait 10\nEsc\nb\nj\n");
+  ASSERT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::shot_row(r, "suche", 0).rfind("Adresse suchen", 0), 0u);
+  EXPECT_EQ(e2e::shot_row(r, "zurueck", 0).rfind(" Brief/Mitteilung", 0), 0u) << "the top row is restored";
+  EXPECT_EQ(seiten("q2_f8"), (std::vector<std::string>{"Vogt"}));
+}
+
+TEST(Qub2LetterPrint, PaperDialogTogglesAndEscStops) {
+  auto r = drucken("q2_papier", "A-D\nF6\na\nEsc\nshot endlos\nEnter\nshot einzel\nEnter\nshot wieder\nEsc\nshot zurueck\nEsc\nb\nj\n");
+  ASSERT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "endlos", 6), 12, 20), "Papier: ENDLOSPAPIER");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "einzel", 6), 20, 19), "DIN A4 -EINZELBLATT");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "wieder", 6), 20, 19), "ENDLOSPAPIER       ");
+  EXPECT_EQ(e2e::shot_row(r, "zurueck", 0).rfind(" Brief/Mitteilung", 0), 0u);
+  EXPECT_TRUE(seiten("q2_papier").empty()) << "Esc prints nothing";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The real window under Xvfb on the real clock.
 # QUB1: the main menu comes up, a shot is taken, "E" "j" end the program with status 0.
+# QUB2: its main menu and letter screen come up, "b" "j" end it.
 # QUB_IMP: its first text screen, captured from the window (xwd) while the program
 # waits, must be its headless shot pixel for pixel, scaled by the window's factor;
 # started directly and from the start menu.
@@ -20,6 +21,20 @@ cat "$TMP/out.log"
 grep -q '^ KORVANT (Version 2.1)' "$TMP/shots/m.txt" || { echo "no title row"; cat "$TMP/shots/m.txt"; exit 1; }
 grep -q 'Programm beenden ?' "$TMP/shots/q.txt" || { echo "no end dialog"; exit 1; }
 echo "window smoke test passed"
+
+# QUB2: its main menu and the letter screen come up in the window; "b" "j" end it.
+Q2="$TMP/qub2"
+mkdir -p "$Q2"
+printf 'wait 0.5\nshot m\ns\nshot brief\nEsc\nb\nj\n' >"$Q2/keys.txt"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$BIN/korvant-run" --work "$Q2/work" --init --display sdl --clock real \
+  --keys "$Q2/keys.txt" --shots "$Q2/shots" qub2 >"$Q2/out.log" 2>&1 || status=$?
+cat "$Q2/out.log"
+[ "$status" -eq 0 ] || { echo "qub2: exit status $status"; exit 1; }
+grep -q 'Adressendatei laden' "$Q2/shots/m.txt" || { echo "qub2: no main menu"; cat "$Q2/shots/m.txt"; exit 1; }
+grep -q '^ Brief/Mitteilung' "$Q2/shots/brief.txt" || { echo "qub2: no letter screen"; exit 1; }
+echo "qub2 window smoke test passed"
 
 [ -n "$VERGLEICH" ] || exit 0
 

@@ -122,6 +122,35 @@ TEST(CsvImport, RecordsWithCutsAndReplacementsReported) {
   EXPECT_EQ(e.nicht_uebernommen, (std::vector<std::string>{"E-Mail", "Land"}));
 }
 
+TEST(CsvImport, AnyBytesGiveRecordsOrOneRefusal) {
+  // Random texts from an alphabet of separators, quotes, line breaks, UTF-8 pieces and
+  // header names: every one is taken or refused with a line, nothing else.
+  const char* const teile[] = {";", ",", "\t", "\"", "\"\"", "\r\n", "\n", "\r", " ", "Name", "PLZ", "Ort",
+                               "\xC3", "\xBC", "\xC5\x91", "\xE2\x82\xAC", "\xEF\xBB\xBF", "\x1A", "\x01",
+                               "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "0"};
+  unsigned x = 17;
+  for (int n = 0; n < 3000; ++n) {
+    std::string t;
+    const int l = static_cast<int>((x = x * 1103515245u + 12345u) >> 16) % 40;
+    for (int i = 0; i < l; ++i) t += teile[((x = x * 1103515245u + 12345u) >> 16) % (sizeof teile / sizeof teile[0])];
+    csv_vorgaben v;
+    if (n % 3 == 1) {
+      v.kod_gesetzt = true;
+      v.kod = kodierung::cp437;
+    }
+    if (n % 5 == 2) v.spalten = {"NAME=2", "PLZ=Ort", "ORT="};
+    csv_ergebnis e;
+    std::string fehler;
+    if (csv_import(t, v, &e, &fehler) == 1) {
+      EXPECT_TRUE(fehler.empty());
+      for (const adr_ch& s : e.saetze) EXPECT_EQ(s.size(), static_cast<size_t>(adr_lgth));
+    } else {
+      EXPECT_FALSE(fehler.empty()) << t;
+      EXPECT_EQ(fehler.find('\n'), std::string::npos) << fehler;
+    }
+  }
+}
+
 TEST(CsvExport, LinesQuotedWhereNeeded) {
   std::string aus;
   csv_zeile_schreiben({"a", "b;c", "er sagt \"ja\"", "zwei\nZeilen", " vorn", "hinten ", ""}, ';', &aus);

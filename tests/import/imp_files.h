@@ -14,26 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/adr_files.h"
+#include "tests/common/file_bytes.h"
+
 namespace imp_test {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline void put16(Bytes& b, size_t at, int v) {
-  b[at] = static_cast<uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+inline void put16(Bytes& b, size_t at, int v) { ::put16(b.data() + at, v); }
+inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
 
-inline Bytes slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_io::slurp;
+using test_io::spit;
 
 // ---- dBASE files --------------------------------------------------------------------
 
@@ -109,12 +102,13 @@ inline Bytes dbf_bytes(const std::vector<Feld>& felder, const std::vector<std::s
 
 // ---- Address files --------------------------------------------------------------------
 
-inline constexpr int kOff[19] = {0, 25, 55, 75, 90, 110, 118, 138, 156, 186, 204, 222, 234, 254, 279, 304, 314, 322, 362};
-inline constexpr int kWidth[19] = {25, 30, 20, 15, 20, 8, 20, 18, 30, 18, 18, 12, 20, 25, 25, 10, 8, 40, 50};
+using test_files::kKeyExt;
+using test_files::kKeySize;
+using test_files::key_of;
+using test_files::kOff;
+using test_files::kWidth;
 enum { FIRMA = 0, ZUSATZ = 1, NAME = 2, VORNAME = 3, PLZ = 5, WOHNORT = 6, BRIEFANREDE = 8,
        GRUPPE = 13, STICHWORT = 14, KONTO = 15, BLZ = 16, BEMERK = 18 };
-inline constexpr const char* kKeyExt[4] = {".ID1", ".ID2", ".ID3", ".ID4"};
-inline constexpr int kKeySize[4] = {6, 10, 6, 6};
 
 using Record = std::array<uint8_t, 412>;
 
@@ -136,12 +130,6 @@ inline Record record(const std::string& firma, const std::string& name) {
   return r;
 }
 
-inline Bytes key_of(const Record& r, int k) {
-  static constexpr int primary[4] = {FIRMA, NAME, PLZ, WOHNORT};
-  Bytes b(r.begin() + kOff[primary[k]], r.begin() + kOff[primary[k]] + 6);
-  if (k == 1) b.insert(b.end(), r.begin() + kOff[VORNAME], r.begin() + kOff[VORNAME] + 4);
-  return b;
-}
 
 // An address file header: version, a creation date, a recognisable opaque block and
 // tables, the count and the maximum.

@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "tests/common/scratch_test.h"
 
 namespace imp_test {
 
@@ -63,25 +64,12 @@ inline void start_once() {
 
 // Every test: a fresh scratch directory as drive C:, nothing loaded, the main screen
 // drawn, an empty key ring and an empty message log.
-class ImpTest : public ::testing::Test {
+class ImpTest : public test_scratch::ScratchTest {
  protected:
   void SetUp() override {
     start_once();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "import" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    plat_dos_init();
-    PlatKeyRing* r = plat_key_ring();
-    r->head = r->tail = 30;
-    // A key wait tells the clock that the run is not stuck in its pauses.
-    plat_key_put(0);
-    plat_key_wait();
+    scratch_betreten("import");
+    ring_leeren();
 
     dbank_flag = 0;
     nameflag = 0;
@@ -95,11 +83,9 @@ class ImpTest : public ::testing::Test {
     Meldungen::clear();
   }
   void TearDown() override {
-    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
-    fs::current_path(old_);
+    ring_ist_leer();
+    ScratchTest::TearDown();
   }
-
-  const fs::path& dir() const { return dir_; }
 
   // Writes an address file set base.ADR / .ID1-.ID4 with the records and a header.
   void write_adr(const std::string& base, const std::vector<Record>& recs, int version = 200,
@@ -133,9 +119,6 @@ class ImpTest : public ::testing::Test {
       if (s == text) return true;
     return false;
   }
-
- private:
-  fs::path dir_, old_;
 };
 
 }  // namespace imp_test

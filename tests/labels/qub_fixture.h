@@ -24,7 +24,11 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/bytes.h"
 #include "platform/graphics.h"
+#include "tests/common/file_bytes.h"
+#include "tests/common/key_script.h"
+#include "tests/common/scratch_test.h"
 #include "tests/common/screen_text.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
@@ -41,21 +45,11 @@ namespace qub_test {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using test_io::slurp;
+using test_io::spit;
 
-inline void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-inline void put16(Bytes& b, int v) {
-  b.push_back(static_cast<uint8_t>(v & 0xFF));
-  b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+inline void put16(Bytes& b, int v) { append16(b, v); }
+inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
 
 // A label file as a test describes it; lines are stored as given (their length is
 // the stored length unless lgth overrides it).
@@ -136,20 +130,9 @@ inline void start_once() {
 
 // A key script for sequences longer than the key ring holds; the dialog must end
 // exactly with the script's last key.
-class KeyScript {
- public:
-  KeyScript(const fs::path& dir, const std::string& items) {
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items;
-    ::setenv("KORVANT_KEYS", p.c_str(), 1);
-    plat_script_init();
-  }
-  ~KeyScript() {
-    ::unsetenv("KORVANT_KEYS");
-    plat_script_init();
-  }
-  KeyScript(const KeyScript&) = delete;
-  KeyScript& operator=(const KeyScript&) = delete;
+struct KeyScript : test_script::Skript {
+  KeyScript(const fs::path& dir, const std::string& items)
+      : test_script::Skript(dir, items, {.marke = false, .shots = false}) {}
 };
 
 inline constexpr uint16_t kEnter = key_enter, kEsc = key_esc, kTab = key_tab;
@@ -193,27 +176,13 @@ inline void setze(int z, int c, const std::string& t) {
 
 // Every test: a fresh scratch directory as drive C:, no label, a white screen with
 // the main screen's label area, an empty key ring and an empty message log.
-class QubTest : public ::testing::Test {
+class QubTest : public test_scratch::ScratchTest {
  protected:
   void SetUp() override {
     start_once();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "labels" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    plat_dos_init();
+    scratch_betreten("labels");
     first_dat_dir();
-
-    PlatKeyRing* r = plat_key_ring();
-    r->head = r->tail = 30;
-    // A key wait tells the clock that the run is not stuck in its pauses.
-    plat_key_put(0);
-    plat_key_wait();
+    ring_leeren();
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     del_qub_scr();
@@ -229,14 +198,9 @@ class QubTest : public ::testing::Test {
     ins_flag = 0;
   }
   void TearDown() override {
-    EXPECT_EQ(plat_key_available(), 0) << "keys left in the ring";
-    fs::current_path(old_);
+    ring_ist_leer();
+    ScratchTest::TearDown();
   }
-
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_, old_;
 };
 
 }  // namespace qub_test

@@ -324,4 +324,16 @@ TEST_F(Brief, PaperLengthsComeFromTheDriverWithinLimits) {
   }
 }
 
+TEST_F(Brief, ALetterOfNothingButMarksNeverOverrunsTheBuffer) {
+  // Every cell of both pages a double-height mark with a 12-byte sequence: 13 bytes a
+  // cell, 990 a line. The flush rule must make room before every line, so no byte is lost.
+  std::vector<int16_t> lang(12, 27);
+  setze(slot_dhoch_ein, lang);
+  setze(slot_dhoch_aus, lang);
+  std::memset(brf_spplatz, 18, brf_bytes);
+  ASSERT_EQ(brf_drck::write_spool1(brf_allein), 1);
+  const size_t seite = 2 + 61 * (76 * 13 + 2) + 1;
+  EXPECT_EQ(strom.size(), anfang().size() + 2 * seite);
+}
+
 }  // namespace

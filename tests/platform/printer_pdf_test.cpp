@@ -196,6 +196,29 @@ TEST_F(PrinterPdf, KorvantDruckRendersARawPrinterFile) {
   EXPECT_EQ(run(tool + " '" + (dir_ / "fehlt.prn").string() + "' '" + (dir_ / "x.pdf").string() + "' 2>/dev/null"), 2);
 }
 
+// A page given to the renderer directly may hold any character, also one no printer
+// stream gives (Cyrillic here): its glyph is found all the same.
+TEST_F(PrinterPdf, CharactersBeyondThePrintersOnesFindTheirGlyph) {
+  PrnPage page;
+  page.width = prn_from_mm(210);
+  page.height = prn_from_mm(297);
+  PrnRun r;
+  r.advance = r.width = prn_units_per_inch / 10;
+  r.height = 1575;
+  r.cell_h = prn_units_per_inch / 6;
+  r.text = u"\u0416ar \u00c4rger";
+  page.runs.push_back(r);
+  const fs::path pdf = dir_ / "out.pdf";
+  PrnPdfWriter w;
+  ASSERT_TRUE(w.open(pdf.c_str()));
+  ASSERT_TRUE(w.add_page(page));
+  ASSERT_TRUE(w.close());
+  std::vector<Word> ws = words(pdf);
+  ASSERT_EQ(ws.size(), 2u);
+  EXPECT_EQ(ws[0].text, "\u0416ar");
+  EXPECT_EQ(ws[1].text, "\u00c4rger");
+}
+
 // The paper of the preview printer: the page size, and an offset that moves the text.
 TEST_F(PrinterPdf, KorvantDruckPrintsOnThePaperItIsGiven) {
   const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";

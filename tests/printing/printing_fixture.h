@@ -21,20 +21,16 @@
 #include "printing/driver.h"
 #include "printing/spool.h"
 #include "screen/cells.h"
+#include "tests/common/file_bytes.h"
+#include "tests/common/scratch_test.h"
 
 namespace prn_test {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-inline void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test_io::slurp;
+using test_io::spit;
 
 // The text of the message row: each cell compared with the glyphs of the screen font
 // in colour 0 ('?' for anything else), blanks at both ends cut.
@@ -79,7 +75,7 @@ struct Meldungen {
   }
 };
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public test_scratch::ScratchTest {
  protected:
   void SetUp() override {
     static bool gestartet = false;
@@ -94,29 +90,18 @@ class PrintingTest : public ::testing::Test {
         std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
       plat_tick_install(&Meldungen::tick);
     }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "printing" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    alt_ = fs::current_path();
-    fs::current_path(dir_);
-    plat_dos_init();
+    scratch_betreten("printing");
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-    // A key wait tells the clock that the run is not stuck in its pauses.
-    plat_key_put(0);
-    plat_key_wait();
+    ring_leeren();
     Meldungen::log.clear();
     Meldungen::zuletzt.clear();
     puffer_.assign(spool_pgraph * 16u, ' ');
     spool_ptr = spool_ptr1 = start_ = puffer_.data();
   }
   void TearDown() override {
-    fs::current_path(alt_);
     spool_ptr = spool_ptr1 = nullptr;
+    ScratchTest::TearDown();
   }
 
   // What the emitters appended since the last call.
@@ -137,7 +122,6 @@ class PrintingTest : public ::testing::Test {
     for (int c : codes) drck_st_zchn[slot + k++] = static_cast<int16_t>(c);
   }
 
-  fs::path dir_, alt_;
   Bytes puffer_;
   uint8_t* start_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "screen/startup.h"
 #include "screen/windows.h"
 #include "screen_fixture.h"
+#include "tests/common/key_script.h"
 
 namespace {
 
@@ -51,22 +52,15 @@ std::string text_at(int zl, int sp, int n) { return text_at(snap(), zl, sp, n); 
 
 // A key script for one dialog; "wait" items in it let the timer tick run, and
 // the frames it catches show the screen while the dialog waits.
-class KeyScript {
+class KeyScript : public test_script::Skript {
  public:
-  KeyScript(const fs::path& dir, const std::string& items) {
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items;
-    ::setenv("KORVANT_KEYS", p.c_str(), 1);
-    plat_script_init();
+  KeyScript(const fs::path& dir, const std::string& items)
+      : test_script::Skript(dir, items, {.marke = false, .shots = false}) {
     frames.clear();
     flags.clear();
     previous_ = plat_tick_install(&KeyScript::tick);
   }
-  ~KeyScript() {
-    plat_tick_install(previous_);
-    ::unsetenv("KORVANT_KEYS");
-    plat_script_init();
-  }
+  ~KeyScript() { plat_tick_install(previous_); }
   KeyScript(const KeyScript&) = delete;
   KeyScript& operator=(const KeyScript&) = delete;
 

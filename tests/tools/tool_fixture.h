@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
+#include "tests/common/test_dir.h"
+
 namespace tooltest {
 
 namespace fs = std::filesystem;
@@ -27,22 +30,16 @@ inline std::string read_text(const fs::path& p) {
   return s.str();
 }
 
-// 16-bit little-endian signed value at byte offset off.
+// 16-bit little-endian signed value at byte offset off; a value beyond the data
+// fails the test (at throws).
 inline int le16(const std::vector<uint8_t>& d, size_t off) {
-  return static_cast<int16_t>(static_cast<uint16_t>(d.at(off) | d.at(off + 1) << 8));
+  (void)d.at(off + 1);
+  return get16(d.data() + off);
 }
 
 class ToolFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(KORVANT_TEST_TMP) / "tools" / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = test_scratch::leeres_verzeichnis("tools"); }
 
   fs::path write_source(const std::string& name, const std::string& text) {
     fs::path p = dir_ / name;

@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "screen/cells.h"
+#include "tests/common/key_script.h"
 #include "tests/common/screen_text.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
@@ -383,28 +384,10 @@ TEST_F(Kalender, RecordWithoutFlagIsNeitherMarkedNorListed) {
 
 // ---- The dialog ----
 
-// A key script for the dialog, ended by a mark key the test reads itself; shots go
-// into the test's directory.
-class Skript {
- public:
-  Skript(const fs::path& dir, const std::string& items) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path p = dir / "keys.txt";
-    std::ofstream(p) << items << "\next 120\n";
-    setenv("KORVANT_KEYS", p.c_str(), 1);
-    setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
-    plat_script_init();
-  }
-  ~Skript() {
-    unsetenv("KORVANT_KEYS");
-    unsetenv("KORVANT_SHOTS");
-    plat_script_init();
-  }
-  Skript(const Skript&) = delete;
-  Skript& operator=(const Skript&) = delete;
-  // The dialog read exactly the keys of the script.
-  static bool verbraucht() { return plat_key_wait() == key_ext(120); }
+// A key script for the dialog in a fresh directory, ended by a mark key the test reads
+// itself; shots go into the directory.
+struct Skript : test_script::Skript {
+  Skript(const fs::path& dir, const std::string& items) : test_script::Skript(dir, items, {.leeren = true}) {}
 };
 
 std::string lies(const fs::path& p) {

@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "screen/cells.h"
+#include "tests/common/key_script.h"
 #include "tests/common/screen_text.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
@@ -90,42 +91,22 @@ struct Anzeige {
   }
 };
 
-// A key script for the dialog, ended by a mark key the test reads itself; shots go
-// into the test's directory.
-class Skript {
+// A key script for the dialog in a fresh directory, ended by a mark key the test reads
+// itself; shots go into the directory. The tick records what the dialog shows.
+class Skript : public test_script::Skript {
  public:
-  Skript(const std::string& name, const std::string& items) : dir_(fs::path(KORVANT_TEST_TMP) / "utilities" / name) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const fs::path p = dir_ / "keys.txt";
-    std::ofstream(p) << items << "\next 120\n";
-    setenv("KORVANT_KEYS", p.c_str(), 1);
-    setenv("KORVANT_SHOTS", (dir_ / "shots").c_str(), 1);
-    plat_script_init();
+  Skript(const std::string& name, const std::string& items)
+      : test_script::Skript(fs::path(KORVANT_TEST_TMP) / "utilities" / name, items, {.leeren = true}) {
     Anzeige::log.clear();
     alt_ = plat_tick_install(&Anzeige::tick);
   }
-  ~Skript() {
-    plat_tick_install(alt_);
-    unsetenv("KORVANT_KEYS");
-    unsetenv("KORVANT_SHOTS");
-    plat_script_init();
-  }
+  ~Skript() { plat_tick_install(alt_); }
   Skript(const Skript&) = delete;
   Skript& operator=(const Skript&) = delete;
-  // The dialog read exactly the keys of the script.
-  static bool verbraucht() { return plat_key_wait() == key_ext(120); }
   // Cell row zl of a shot (the read-back text, one character a cell).
-  std::string shot_zeile(const std::string& shot, int zl) const {
-    std::ifstream in(dir_ / "shots" / (shot + ".txt"));
-    std::string line;
-    for (int i = 0; i <= zl && std::getline(in, line); ++i) {
-    }
-    return line;
-  }
+  std::string shot_zeile(const std::string& shot, int zl) const { return row(shot, zl); }
 
  private:
-  fs::path dir_;
   PlatTickFn alt_ = nullptr;
 };
 
