@@ -59,10 +59,6 @@ static_assert(sizeof attr_tab / sizeof attr_tab[0] == 12);
 // sequence and its blank, the line end, the page start and end, and the off sequences
 // of a copy's end.
 int zeilen_reserve = 576;
-// 1 while the job runs into the spool buffer of the program (no sink), 0 after a
-// hand-over found the printer unusable.
-bool abgebrochen = false;
-
 void put(uint8_t b) {
   if (spool_ptr1 >= spool_ptr && spool_ptr1 < spool_ptr + spool_pgraph * 16u) *spool_ptr1++ = b;
 }
@@ -90,18 +86,11 @@ bool platz() {
   // with the driver's longest sequence, line and page ends, the off sequences of a
   // copy's end), checked before every page as well; the bytes sent stay the same.
   if (spoolbyte_max >= geschrieben + zeilen_reserve) return true;
-  if (druck_senke_aktiv()) {
-    if (druck_an_senke()) return true;
-    abgebrochen = true;
-    return false;
-  }
+  if (druck_senke_aktiv()) return druck_an_senke();
   wr_char(mldg_zl, 1, block, color15, 20);
   spool_uebergabe();
   spool_warten();
-  if (!drucker_brauchbar(drck_status())) {
-    abgebrochen = true;
-    return false;
-  }
+  if (!drucker_brauchbar(drck_status())) return false;
   spool_ptr1 = spool_ptr;
   return true;
 }
@@ -152,7 +141,6 @@ bool seite(int p, int flag, bool letzte) {
 // Which page(s) a job prints: 0 both, 1 only page 1, 2 only page 2.
 int job(int flag, int seiten) {
   brf_seiten_umfang();
-  abgebrochen = false;
   if (seiten == 2 && l_bschr_brfzl[1] < 0) {  // nothing at all without a page 2
     spool_ptr1 = spool_ptr;
     return 1;

@@ -68,6 +68,7 @@ constexpr std::array<const char*, brf_anz_marken> h_ausw1{{
 }};
 
 bool bildschirm = false;  // the letter screen is open (the operations draw)
+int8_t attr_sel = '1';    // the attribute menu's entry, kept while one line input runs
 int maus_x = 16, maus_y = 32;  // pointer position, kept over a dialog
 
 int zeile_bs(int l) { return brf_bszeile_min + (l - brf_o_strzl); }
@@ -158,14 +159,13 @@ void attribut_menue() {
   write_button8(184, 319, "Up", 1);
   write_button8(232, 319, "Down", 1);
   write_button8(288, 319, "CR", 1);
-  int8_t sel = '1';
-  const int t = ausw_menue3(art_ausw1.data(), &sel, brf_anz_marken - 1, h_ausw1.data());
+  const int t = ausw_menue3(art_ausw1.data(), &attr_sel, brf_anz_marken - 1, h_ausw1.data());
   VWCLOSE(brf_attr_window);
   MAUS_FLAG = maus_brief;
   if (maus_status) mshow();
   if (t == k_esc) return;
   for (int i = 0; i < brf_anz_marken; ++i)
-    if (art_ausw1[static_cast<size_t>(i)].key == sel) brf_marke_setzen(brf_marken[static_cast<size_t>(i)].byte);
+    if (art_ausw1[static_cast<size_t>(i)].key == attr_sel) brf_marke_setzen(brf_marken[static_cast<size_t>(i)].byte);
 }
 
 // F8: the field list, then the placeholder at the cursor.
@@ -301,6 +301,7 @@ void druck_dialog() {
 
 // The inner line input on the cursor line: returns the key of brf_tkeys that ended it.
 int brf_ausw_inp() {
+  attr_sel = '1';
   for (;;) {
     cursor_setzen();
     brf_bszeile = zeile_bs(brf_str_zeile);

@@ -106,4 +106,14 @@ TEST(Qub2LetterPrint, FoundAddressesAndTheTopRowBack) {
   EXPECT_EQ(seiten("q2_f8"), (std::vector<std::string>{"Vogt"}));
 }
 
+TEST(Qub2LetterPrint, PaperDialogTogglesAndEscStops) {
+  auto r = drucken("q2_papier", "A-D\nF6\na\nEsc\nshot endlos\nEnter\nshot einzel\nEnter\nshot wieder\nEsc\nshot zurueck\nEsc\nb\nj\n");
+  ASSERT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "endlos", 6), 12, 20), "Papier: ENDLOSPAPIER");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "einzel", 6), 20, 19), "DIN A4 -EINZELBLATT");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "wieder", 6), 20, 19), "ENDLOSPAPIER       ");
+  EXPECT_EQ(e2e::shot_row(r, "zurueck", 0).rfind(" Brief/Mitteilung", 0), 0u);
+  EXPECT_TRUE(seiten("q2_papier").empty()) << "Esc prints nothing";
+}
+
 }  // namespace

@@ -55,4 +55,16 @@ TEST(Qub2MainMenu, EndDialogWithTheEndIcon) {
   EXPECT_EQ(enter.status, 0);
 }
 
+TEST(Qub2MainMenu, LoadedAddressFileShowsOkAndItsNameAtColumnEight) {
+  std::vector<std::filesystem::path> demo;
+  for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"})
+    demo.push_back(std::filesystem::path(KORVANT_SAMPLE_DIR) / (std::string("DEMO") + e));
+  auto r = e2e::run("q2_adressen", "a\nTab\nEnter\nshot ok\nwait 2\nshot danach\n", "", "qub2", demo);
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "ok", 29), 1, 2), "OK");
+  // Afterwards the menu shows its help line there again.
+  EXPECT_EQ(e2e::shot_row(r, "danach", 29).rfind(" Adressen -Datei", 0), 0u);
+  EXPECT_EQ(e2e::shot_row(r, "danach", 1), " Datei: C:\\DEMO.ADR");
+}
+
 }  // namespace
