@@ -19,7 +19,7 @@ const char* const meldung[max_mldgnr + 1] = {
     "Ung\x81ltige Funktionsnummer",
     "Datei nicht gefunden",
     "Pfad nicht gefunden",
-    "Zuviele ge\x94" "ffnete Dateien",
+    "Zuviele ge\224ffnete Dateien",
     "Diskette schreibgesch\x81tzt",
     "Zugriff verweigert",
     "Speicherblock zerst\x94rt",
