@@ -1,7 +1,10 @@
 #!/bin/sh
 # Sets up everything on a fresh machine, builds, and runs all tests: once in the normal
 # build and once with AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings
-# as errors. Last it builds the benchmarks in the Release configuration exactly as
+# as errors. Then clang builds every program and tool with the readers' fuzz targets
+# (all libraries instrumented for libFuzzer, with ASan and UBSan) and runs each reader a
+# few seconds, and a ThreadSanitizer build runs QUB1 on the real clock, where the tick
+# task has its own thread. Last it builds the benchmarks in the Release configuration exactly as
 # bench/README.md says, so the documented commands keep working.
 set -e
 cd "$(dirname "$0")/.."
@@ -13,5 +16,14 @@ cmake --build build -j"$JOBS"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANT_SANITIZE=ON -DKORVANT_WERROR=ON >/dev/null
 cmake --build build-asan -j"$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$JOBS")
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_FUZZ=ON \
+  -DKORVANT_WERROR=ON >/dev/null
+cmake --build build-fuzz -j"$JOBS" --target reader_fuzz qub1 qub2 qubstart qub_imp korvant-run korvant-etiketten \
+  korvant-druck korvant-adressen
+(cd build-fuzz && ctest --output-on-failure -j"$JOBS" -L fuzz)
+cmake -S . -B build-tsan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_TSAN=ON \
+  -DKORVANT_WERROR=ON >/dev/null
+cmake --build build-tsan -j"$JOBS" --target qub1 korvant-run korvant_data
+(cd build-tsan && ctest --output-on-failure -L tsan)
 cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-rel -j"$JOBS" --target bench

@@ -28,7 +28,7 @@ f_eing f_tage1[f_tage_anz] = {
     {-1, -1, "", 1},
 };
 
-const char* const monat_name[13] = {"",     "JANUAR", "FEBRUAR", "M\x8E" "RZ", "APRIL",
+const char* const monat_name[13] = {"",     "JANUAR", "FEBRUAR", "M\216RZ", "APRIL",
                                     "MAI",  "JUNI",   "JULI",    "AUGUST",     "SEPTEMPER",
                                     "OKTOBER", "NOVEMBER", "DEZEMBER"};
 int tag_monat[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -298,7 +298,7 @@ void monat_kal() {
   for (;;) {
     int code = 0;
     if (InChar(&code) == 1) continue;
-    if (code == 27) break;
+    if (code == k_esc) break;
     if (code == k_pgup) {
       if (monat > 1) {
         --monat;

@@ -269,7 +269,13 @@ struct PrnInterpreter::Impl {
     std::erase_if(page.runs, [h](const PrnRun& r) { return r.y >= h; });
     std::erase_if(page.images, [h](const PrnImage& im) { return im.y >= h; });
     int64_t right = page.width;
-    for (const PrnRun& r : page.runs) right = std::max(right, r.x + r.advance * int64_t(r.text.size()));
+    // The page is wider than the paper only where ink stands beyond its right edge:
+    // blanks at the end of a line (labels fill their lines up) print nothing.
+    for (const PrnRun& r : page.runs) {
+      size_t n = r.text.size();
+      while (n > 0 && r.text[n - 1] == u' ' && !(r.attrs & (prn_underline | prn_strikethrough | prn_overscore))) --n;
+      if (n > 0) right = std::max(right, r.x + r.advance * int64_t(n));
+    }
     for (const PrnImage& im : page.images) right = std::max(right, im.x + im.dot_w * im.cols);
     page.width = std::min(right, kMaxPageWidth);
     page.number = ++pages_out;

@@ -13,7 +13,7 @@ namespace adr_test {
 namespace {
 
 enum { ZUSATZ = 1, GRUPPE = 13, STICHW = 14 };
-constexpr int kGruppeOff = 254, kStichwOff = 279;
+constexpr int kGruppeOff = 254;
 constexpr int kNamenOff = 49, kStichwTabOff = 424;  // the two tables in the header
 
 // The windows the form opens, with QUB1's rows and columns, once per process.

@@ -108,7 +108,7 @@ int tage_des_monats(int j, int m) {
   return static_cast<int>(static_cast<unsigned>((chr::year{j} / m / chr::last).day()));
 }
 
-const char* const namen[13] = {"",     "JANUAR", "FEBRUAR", "M\x8E" "RZ", "APRIL",   "MAI",     "JUNI",
+const char* const namen[13] = {"",     "JANUAR", "FEBRUAR", "M\216RZ", "APRIL",   "MAI",     "JUNI",
                                "JULI", "AUGUST", "SEPTEMPER", "OKTOBER", "NOVEMBER", "DEZEMBER"};
 
 struct Monat {

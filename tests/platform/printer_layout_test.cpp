@@ -324,6 +324,12 @@ TEST(PrinterLayout, PagesAreA4WideUnlessSomethingStandsFurtherRight) {
   EXPECT_EQ(narrow[0].width, prn_from_mm(210));
   std::vector<PrnPage> wide = prn_layout(2, esc("$") + bytes({0x0C, 0x03}) + "X");  // 780/60 = 13 inches
   EXPECT_EQ(wide[0].width, 13 * prn_units_per_inch + 1080);
+  // Blanks beyond the edge print nothing: a line filled up with them keeps the sheet.
+  std::vector<PrnPage> blanks = prn_layout(2, esc("$") + bytes({0xB8, 0x01}) + "Ende" + std::string(20, ' '));
+  EXPECT_EQ(blanks[0].width, prn_from_mm(210));
+  std::vector<PrnPage> unterstrichen =
+      prn_layout(2, esc("$") + bytes({0xB8, 0x01}) + esc("-") + b(1) + "Ende" + std::string(20, ' '));
+  EXPECT_EQ(unterstrichen[0].width, 440 * 180 + 24 * 1080);  // the score line is ink
 }
 
 // Box-drawing cells are as high as the line spacing, so the frames join at any spacing.
