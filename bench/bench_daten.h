@@ -53,6 +53,9 @@ inline std::string adresse(unsigned* x) {
   const auto& ort = orte[naechste(x) % (sizeof orte / sizeof orte[0])];
   feld(s, PLZ, 8, ort[0]);
   feld(s, WOHNORT, 20, ort[1]);
+  // The salutation of a letter, made from the fields without drawing a number.
+  const std::string vorname = s.substr(VORNAME, 15).substr(0, s.substr(VORNAME, 15).find_last_not_of(' ') + 1);
+  feld(s, BRIEFANREDE, 30, s[FIRMA] != ' ' ? "Sehr geehrte Damen und Herren," : "Guten Tag " + vorname + " " + name + ",");
   return s;
 }
 

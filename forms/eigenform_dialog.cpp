@@ -137,7 +137,9 @@ int save_eigenform() {
       return zurueck();
     }
     gross(eingabe);
-    kopiere(eigen_datname, sizeof eigen_datname, eingabe);
+    // The path is kept absolute, with its drive.
+    if (plat_dos_fullpath(eingabe, eigen_datname, static_cast<int>(sizeof eigen_datname)) == 0)
+      kopiere(eigen_datname, sizeof eigen_datname, eingabe);
     msk_endung(eigen_datname, sizeof eigen_datname);
     if (dat_name_pruefen(eigen_datname) == 0) return zurueck();
     if (plat_file_exists(eigen_datname)) {

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
@@ -140,7 +141,7 @@ int line_editor(const EditorGrid& g, int tvzl, int tvsp, char* buf, int L, int n
     // A control or extended key, or a character outside the accepted range
     // (so in a numeric field "S", code 83, deletes like Del).
     if (is_terminator(tkey, code)) break;
-    if ((code == 8 || code == 83) && n > 0) {
+    if ((code == k_bs || code == k_del) && n > 0) {
       g.cursor_off(tvzl, col);
       --col;
       buf[--n] = 0;
@@ -267,7 +268,7 @@ int ausw_inp(char* feld, const char* tkey) {
     }
     if (is_terminator(tkey, code)) break;
     switch (code) {
-      case 8:  // Backspace: one place left, then as Del
+      case k_bs:  // Backspace: one place left, then as Del
         if (ausw_pos > 0) {
           del_cursor(bszeile, bsspalte);
           --bsspalte;
@@ -277,16 +278,16 @@ int ausw_inp(char* feld, const char* tkey) {
           set_cursor(bszeile, bsspalte);
         }
         break;
-      case 75:
+      case k_left:
         if (ausw_pos > 0) move_cursor(-1);
         break;
-      case 77:
+      case k_right:
         if (ausw_pos < ausw_max) move_cursor(1);
         break;
-      case 82:
+      case k_ins:
         ins_flag = !ins_flag;
         break;
-      case 83:
+      case k_del:
         del_cursor(bszeile, bsspalte);
         delete_at_cursor(feld);
         set_cursor(bszeile, bsspalte);

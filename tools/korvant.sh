@@ -52,16 +52,16 @@ for d in "$BIN/../sample" "$BIN/../share/korvant/sample"; do
 done
 if [ -e "$WORK" ] && [ ! -d "$WORK" ]; then
   echo "korvant: $WORK ist kein Verzeichnis" >&2
-  exit 1
+  exit 2
 fi
 # The demo files go into a directory that is new or still empty, never over a user's files.
 if [ ! -d "$WORK" ] || [ -z "$(ls -A "$WORK" 2>/dev/null)" ]; then
-  mkdir -p "$WORK" 2>/dev/null || { echo "korvant: $WORK kann nicht angelegt werden" >&2; exit 1; }
+  mkdir -p "$WORK" 2>/dev/null || { echo "korvant: $WORK kann nicht angelegt werden" >&2; exit 2; }
   if [ -n "$SAMPLE" ]; then
-    cp -p "$SAMPLE"/* "$WORK"/ 2>/dev/null || { echo "korvant: die Demodateien können nicht nach $WORK kopiert werden" >&2; exit 1; }
+    cp -p "$SAMPLE"/* "$WORK"/ 2>/dev/null || { echo "korvant: die Demodateien können nicht nach $WORK kopiert werden" >&2; exit 2; }
   fi
 fi
-"$BIN/korvant-run" --work "$WORK" --init || exit 1
+"$BIN/korvant-run" --work "$WORK" --init || exit 2
 [ "$EINRICHTEN" -eq 1 ] && { echo "Arbeitsverzeichnis eingerichtet: $WORK"; exit 0; }
 
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; then
@@ -70,6 +70,6 @@ if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; 
     echo "Ohne Fenster laufen die Programme mit einer Tastenfolge (ein Eintrag je Zeile, siehe korvant-run --help):"
     echo "  $BIN/korvant-run --work \"$WORK\" --display headless --keys TASTEN.txt --shots BILDER qubstart"
   } >&2
-  exit 1
+  exit 2
 fi
 exec "$BIN/korvant-run" --work "$WORK" qubstart

@@ -14,44 +14,13 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/adr_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-enum : int { FIRMA = 0, NAME = 55, VORNAME = 75, STRASSE = 90, PLZ = 110, WOHNORT = 118, BRIEFANREDE = 156 };
-
-std::string satz(const std::vector<std::pair<int, std::string>>& felder) {
-  std::string s(412, ' ');
-  for (const auto& [off, text] : felder) s.replace(static_cast<size_t>(off), text.size(), text);
-  return s;
-}
-
-// KUNDEN.ADR with its four key files; `version` the header's version number.
-std::vector<std::pair<std::string, std::string>> adressen(const std::vector<std::string>& saetze, int version = 200) {
-  std::string adr;
-  put16(adr, version);
-  put16(adr, 2026);
-  put16(adr, 12);
-  put16(adr, 1);
-  adr.append(41 + 375 + 375, '\0');
-  put16(adr, static_cast<int>(saetze.size()));
-  put16(adr, 10000);
-  std::string id1, id2, id3, id4;
-  for (const std::string& s : saetze) {
-    adr += s;
-    id1 += s.substr(FIRMA, 6);
-    id2 += s.substr(NAME, 6) + s.substr(VORNAME, 4);
-    id3 += s.substr(PLZ, 6);
-    id4 += s.substr(WOHNORT, 6);
-  }
-  return {{"KUNDEN.ADR", adr}, {"KUNDEN.ID1", id1}, {"KUNDEN.ID2", id2}, {"KUNDEN.ID3", id3}, {"KUNDEN.ID4", id4}};
-}
+using namespace test_files;
 
 std::vector<std::string> kunden() {
   const char* namen[] = {"Zander", "M\x81ller", "Berger", "Meier", "maier", "Albers", "Mohr", "Kr\x84mer",
@@ -134,7 +103,7 @@ TEST(BriefeBefehl, SameBytesAsQub2ForTheSameChoices) {
       {"erst1dann2", "A-D\nF6\na\nDown\nF8\nF8\nF3\nF6\nEnter\nj\n", "--sortierung name --seiten erst1dann2",
        "BRIEF.BRF KUNDEN.ADR"},
   };
-  auto dateien = adressen(kunden());
+  auto dateien = adressdateien(kunden());
   dateien.emplace_back("BRIEF.BRF", brief);
   for (const Fall& fall : faelle) {
     const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / ("briefe_" + fall.name);
@@ -163,7 +132,7 @@ TEST(BriefeBefehl, SameBytesAsQub2ForTheSameChoices) {
 TEST(BriefeBefehl, MergedFieldsPagesAndPaper) {
   const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "briefe_inhalt";
   fs::remove_all(dir);
-  auto dateien = adressen(kunden());
+  auto dateien = adressdateien(kunden());
   dateien.emplace_back("BRIEF.BRF", brief);
   schreiben(dir, dateien);
   auto drucken = [&](const std::string& optionen, std::string* bytes) {
@@ -208,7 +177,7 @@ TEST(BriefeBefehl, PdfOfTwentyAddressesInSortOrder) {
     saetze.push_back(satz({{NAME, name}, {VORNAME, "Eva"}, {STRASSE, "Weg " + std::to_string(i + 1)},
                            {PLZ, "10115"}, {WOHNORT, "Berlin"}, {BRIEFANREDE, "Liebe Eva,"}}));
   }
-  auto dateien = adressen(saetze);
+  auto dateien = adressdateien(saetze);
   dateien.emplace_back("BRIEF.BRF", brief);
   dateien.emplace_back("EINS.BRF", brief_datei({"Nur eine Seite an < NAME             >"}, {}));
   schreiben(dir, dateien);
@@ -234,13 +203,26 @@ TEST(BriefeBefehl, PdfOfTwentyAddressesInSortOrder) {
   const Lauf eins = briefe(dir, treiber + " --papier endlos --nummern 3 --ausgabe eins.pdf EINS.BRF KUNDEN.ADR");
   ASSERT_EQ(eins.status, 0) << eins.fehler;
   EXPECT_EQ(eins.fehler, "1 Brief, 1 Seite: eins.pdf\n");
+  // Through the printer port to the preview printer's directory: one job, one PDF.
+  const Lauf port = briefe(dir, treiber + " --nummern 1-4 --seiten erst1dann2 --ausgabe pdf:Vorschau BRIEF.BRF KUNDEN.ADR");
+  ASSERT_EQ(port.status, 0) << port.fehler;
+  EXPECT_NE(port.fehler.find("4 Briefe, 8 Seiten, "), std::string::npos) << port.fehler;
+  EXPECT_NE(port.fehler.find(" an pdf:Vorschau\n"), std::string::npos) << port.fehler;
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::directory_iterator(dir / "Vorschau")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  ASSERT_EQ(std::system(("pdftotext '" + pdfs[0].string() + "' '" + (dir / "port.txt").string() + "'").c_str()), 0);
+  const std::string port_text = e2e::read_file(dir / "port.txt");
+  EXPECT_EQ(std::count(port_text.begin(), port_text.end(), '\f'), 8);
+  // All first pages, then all second pages.
+  EXPECT_LT(port_text.rfind("Mit freundlichen"), port_text.find("Seite 2 f\xc3\xbcr"));
 }
 
 // Every refusal: status 2, one line on stderr, no output file.
 TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "briefe_fehler";
   fs::remove_all(dir);
-  auto dateien = adressen(kunden());
+  auto dateien = adressdateien(kunden());
   dateien.emplace_back("BRIEF.BRF", brief);
   dateien.emplace_back("LEER.BRF", "   \r\n\r\n");
   // A line of 77 characters, and 123 lines.
@@ -248,7 +230,7 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   dateien.emplace_back("LANG.BRF", brief_datei(std::vector<std::string>(61, "a"), std::vector<std::string>(62, "b")));
   dateien.emplace_back("BRIEF.TXT", brief);
   schreiben(dir, dateien);
-  schreiben(dir / "alt", adressen(kunden(), 100));
+  schreiben(dir / "alt", adressdateien(kunden(), -1, 100));
   const std::string ok = treiber + " --ausgabe aus.pdf ";
   const std::vector<std::pair<std::string, std::string>> faelle = {
       {"fehlender Brief", ok + "FEHLT.BRF KUNDEN.ADR"},
@@ -274,6 +256,7 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
       {"unbekannte Option", ok + "--kopien 2 BRIEF.BRF KUNDEN.ADR"},
       {"Ausgabe unbekannt", treiber + " --ausgabe aus.txt BRIEF.BRF KUNDEN.ADR"},
       {"Treiber fehlt", "--treiber FEHLT.PRN --ausgabe aus.pdf BRIEF.BRF KUNDEN.ADR"},
+      {"Ziel voll", treiber + " --ausgabe dev:/dev/full BRIEF.BRF KUNDEN.ADR"},
   };
   for (const auto& [was, args] : faelle) {
     const Lauf l = briefe(dir, args);

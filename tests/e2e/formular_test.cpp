@@ -1,6 +1,11 @@
 // QUB2 forms from the main menu: a form designed with text, fill-in cells, a frame and a
 // stroked heading, saved, filled in and printed as a bit image to the preview printer.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
 
 #include "tests/e2e/e2e_util.h"
 
@@ -95,5 +100,273 @@ TEST(Formular, DesignedFormIsSavedFilledInAndPrintedAsABitImage) {
       pdfs += e.path().extension() == ".pdf" ? 1 : 0;
   EXPECT_EQ(pdfs, 1);
 }
+
+
+// The form of the whole flow: an address file loaded, a form designed with a heading,
+// a fill-in run, a PCX logo written by netpbm, a 16-colour icon and a stroked text,
+// saved, the NAME placeholder put into the run, printed with the addresses.
+const char* const kLogoFormular = R"(# load the address file
+a
+Enter
+Enter
+e
+n
+"   Firma Muster GmbH"
+Down
+Down
+Down
+Down
+Down
+Home
+"  An: ####################"
+Down
+Home
+Right
+Right
+A-p
+Enter
+Enter
+Enter
+Enter
+Up
+Up
+Up
+Up
+Home
+End
+Left
+Left
+Left
+Left
+Left
+Left
+A-i
+Enter
+Enter
+Down
+Down
+Down
+Down
+Down
+Down
+Down
+Down
+Down
+Home
+Right
+Right
+A-s
+"Rechnung"
+Enter
+Enter
+Down
+Enter
+shot vtext
+A-b
+j
+"Mit Logo"
+Enter
+"logo"
+Enter
+f
+Down
+F8
+c
+shot fill2
+A-d
+a
+F3
+a
+# the sort dialog: Esc prints in file order
+Esc
+wait 8
+shot fertig
+Esc
+)";
+
+// A picture of pixels (palette indices from a shot, 0/1 dots from a PBM page).
+struct Raster {
+  int w = 0, h = 0;
+  std::vector<int> px;
+  int at(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? -1 : px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+Raster shot_lesen(const std::filesystem::path& p) {
+  static constexpr std::array<uint32_t, 16> palette = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  Raster b;
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, p.c_str())) return b;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(img));
+  const bool ok = png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&img);
+  if (!ok) return b;
+  b.w = int(img.width);
+  b.h = int(img.height);
+  b.px.assign(size_t(b.w * b.h), -1);
+  for (size_t i = 0; i < b.px.size(); ++i) {
+    const uint32_t c = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    for (size_t k = 0; k < palette.size(); ++k)
+      if (palette[k] == c) b.px[i] = int(k);
+  }
+  return b;
+}
+
+// A binary PBM page of pdftoppm -mono (1 = black).
+Raster pbm_lesen(const std::filesystem::path& p) {
+  Raster b;
+  std::ifstream f(p, std::ios::binary);
+  std::string magic;
+  f >> magic >> b.w >> b.h;
+  f.get();
+  if (magic != "P4") return b;
+  const int stride = (b.w + 7) / 8;
+  std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
+  b.px.assign(size_t(b.w * b.h), 0);
+  for (int y = 0; y < b.h; ++y) {
+    f.read(reinterpret_cast<char*>(row.data()), stride);
+    for (int x = 0; x < b.w; ++x) b.px[size_t(y * b.w + x)] = (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
+  }
+  return b;
+}
+
+// The colour patterns: a pixel of colour t prints dot (g, r) when pattern t's byte r mod 8
+// has bit 7 - g mod 8.
+constexpr std::array<std::array<uint8_t, 8>, 16> kMuster = {{
+    {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, {0xfc, 0x7e, 0x3f, 0x9f, 0xcf, 0xe7, 0xf3, 0xf9},
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+    {0xf0, 0x00, 0x0f, 0x00, 0xf0, 0x00, 0x0f, 0x00}, {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88},
+    {0xc0, 0x60, 0x30, 0x18, 0x0c, 0x06, 0x03, 0x81}, {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+    {0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55}, {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22},
+    {0xc3, 0xe7, 0x7e, 0x3c, 0x3c, 0x7e, 0xe7, 0xc3}, {0x3c, 0x66, 0xc3, 0x99, 0x3c, 0x66, 0xc3, 0x99},
+    {0xf0, 0xf0, 0x0f, 0x0f, 0xf0, 0xf0, 0x0f, 0x0f}, {0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc},
+    {0x80, 0x08, 0x80, 0x08, 0x80, 0x08, 0x80, 0x08}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+}};
+
+struct Treiber {
+  const char* name;
+  int dpi_x, dpi_y;
+};
+
+class FormularDruck : public ::testing::TestWithParam<Treiber> {};
+
+// The PDF of each driver carries the screen's dots: 1.5 dot columns a pixel, a dot row a
+// screen row, at the driver's resolution. The fill-in run's line differs by address and
+// is left out; everything else (text, the frame of the logo, icon, stroked text) is
+// compared dot for dot on the first page.
+TEST_P(FormularDruck, PagesCarryTheDotsOfTheScreen) {
+  if (std::system("command -v ppmtopcx >/dev/null && command -v pamtowinicon >/dev/null") != 0)
+    GTEST_SKIP() << "netpbm missing";
+  const Treiber t = GetParam();
+  const auto dir = e2e::fresh_dir(std::string("formular_logo_") + t.name);
+  const auto work = dir / "work";
+  for (const char* f : {"DEMO.ADR", "DEMO.ID1", "DEMO.ID2", "DEMO.ID3", "DEMO.ID4"})
+    std::filesystem::copy_file(std::filesystem::path(KORVANT_SAMPLE_DIR) / f, work / f);
+  {
+    std::ofstream pbm(dir / "logo.pbm");
+    pbm << "P1\n120 48\n";
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 120; ++x)
+        pbm << (((x / 8 + y / 8) % 2 == 0 || x < 2 || y < 2 || x >= 118 || y >= 46) ? '1' : '0');
+      pbm << "\n";
+    }
+    std::ofstream ppm(dir / "icon.ppm");
+    ppm << "P3\n32 32\n255\n";
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const int i = (x / 2 + y) % 16;
+        ppm << i * 16 << " " << (i * 40) % 256 << " " << 255 - i * 16 << "\n";
+      }
+  }
+  const std::string d = "'" + dir.string() + "'", w = "'" + work.string() + "'";
+  ASSERT_EQ(std::system(("ppmtopcx " + d + "/logo.pbm > " + w + "/LOGO.PCX 2>/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(("pamtowinicon " + d + "/icon.ppm > " + w + "/BILD.ICO 2>/dev/null").c_str()), 0);
+  {
+    std::string cnf(9, '\0');
+    std::memcpy(cnf.data(), t.name, std::strlen(t.name));
+    std::ofstream(work / "DRUCK.CNF", std::ios::binary) << cnf;
+  }
+  const e2e::Run r = e2e::launch(dir, work, kLogoFormular, "", "qub2");
+  EXPECT_EQ(r.status, 99);
+  EXPECT_NE(e2e::read_file(r.shots() / "fertig.txt").find("PFAD/DATEI: C:\\LOGO.MSK"), std::string::npos);
+  // The form file: three objects, the paths absolute.
+  const std::string msk = e2e::read_file(work / "LOGO.MSK");
+  ASSERT_EQ(msk.size(), 4212u + 2 + 63 + 2 + 84 + 2 + 92);
+  EXPECT_EQ(msk.substr(4214 + 63 + 2, 12), std::string("C:\\BILD.ICO", 12)) << "icon path";
+  EXPECT_EQ(msk.substr(4214 + 63 + 2 + 84 + 2, 12), std::string("C:\\LOGO.PCX", 12)) << "picture path";
+
+  std::vector<std::filesystem::path> pdfs;
+  if (std::filesystem::exists(work / "Druckausgabe"))
+    for (const auto& e : std::filesystem::directory_iterator(work / "Druckausgabe")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  const std::string seiten = "'" + (dir / "seite").string() + "'";
+  ASSERT_EQ(std::system(("pdfinfo '" + pdfs[0].string() + "' | grep -q '^Pages: *30$'").c_str()), 0)
+      << "one page per address of the demo file";
+  // Rendered at four pixels a dot and read at the dots' centres, so the edges of the
+  // page's images do not matter.
+  constexpr int f = 4;
+  ASSERT_EQ(std::system(("pdftoppm -mono -aa no -aaVector no -rx " + std::to_string(f * t.dpi_x) + " -ry " +
+                         std::to_string(f * t.dpi_y) + " -x 0 -y 0 -W " + std::to_string(f * t.dpi_x * 8) +
+                         " -H " + std::to_string(f * t.dpi_y * 5) + " -f 1 -l 1 '" + pdfs[0].string() + "' " +
+                         seiten)
+                            .c_str()),
+            0);
+  Raster seite;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".pbm" && e.path().filename().string().rfind("seite", 0) == 0) seite = pbm_lesen(e.path());
+  ASSERT_GT(seite.w, 0);
+  const Raster bs = shot_lesen(r.shots() / "fertig.png");
+  ASSERT_EQ(bs.w, 640);
+
+  // The dots the screen gives, the fill-in line (pixel rows 208-223) left out.
+  const auto soll = [&](int g, int zeile) {
+    const int farbe = bs.at(16 + 2 * g / 3, 128 + zeile);
+    return farbe >= 0 && (kMuster[size_t(farbe)][size_t(zeile % 8)] & (0x80 >> (g % 8))) != 0;
+  };
+  const auto verglichen = [](int zeile) { return zeile < 208 - 128 || zeile > 223 - 128; };
+  // Align the first black dot of both: the page's dot grid starts at the nearest
+  // multiple of f to the first black pixel.
+  int sg = -1, sr = -1, px = -1, py = -1;
+  for (int zeile = 0; zeile < 304 && sr < 0; ++zeile)
+    for (int g = 0; g < 874; ++g)
+      if (soll(g, zeile)) {
+        sg = g;
+        sr = zeile;
+        break;
+      }
+  for (int y = 0; y < seite.h && py < 0; ++y)
+    for (int x = 0; x < seite.w; ++x)
+      if (seite.at(x, y) == 1) {
+        px = x;
+        py = y;
+        break;
+      }
+  ASSERT_GE(sr, 0);
+  ASSERT_GE(py, 0);
+  // The first black pixel of the row may come from a later dot of it; take the
+  // leftmost black pixel of that pixel row's dot row.
+  for (int x = 0; x < seite.w; ++x)
+    if (seite.at(x, py + f / 2) == 1) {
+      px = x;
+      break;
+    }
+  const int ox = (px + f / 2) / f - sg, oy = (py + f / 2) / f - sr;
+  int falsch = 0;
+  for (int zeile = 0; zeile < 304; ++zeile) {
+    if (!verglichen(zeile)) continue;
+    for (int g = 0; g < 874; ++g)
+      if ((seite.at(f * (ox + g) + f / 2, f * (oy + zeile) + f / 2) == 1) != soll(g, zeile)) ++falsch;
+  }
+  EXPECT_EQ(falsch, 0) << "dots that differ from the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drucker, FormularDruck,
+                         ::testing::Values(Treiber{"NADEL9", 120, 72}, Treiber{"NADEL24", 180, 180},
+                                           Treiber{"LASER", 150, 150}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
