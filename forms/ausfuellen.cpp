@@ -202,9 +202,9 @@ void tab_vor() {
 
 void tab_zurueck() {
   int c = sp;
-  while (c > 0 && erl(zl, c)) --c;
-  while (c > 0 && !erl(zl, c)) --c;
-  if (erl(zl, c) && !(c == sp)) {
+  while (c >= 0 && erl(zl, c)) --c;   // the rest of the current run
+  while (c >= 0 && !erl(zl, c)) --c;  // the fixed cells before it
+  if (c >= 0) {
     sp = lauf_anfang(zl, c);
     return;
   }

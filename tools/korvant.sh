@@ -19,6 +19,11 @@ hilfe() {
 
   Ohne Bildschirm (DISPLAY) laufen die Programme mit einer Tastenfolge, siehe
   korvant-run --help.
+
+  Die Druckvorschau (Drucker pdf:, cups:) druckt auf das Papier KORVANT_PAPIER
+  (A4, Letter oder endlos; Vorgabe A4) und verschiebt alles um KORVANT_VERSATZ
+  (X,Y in mm, z. B. KORVANT_VERSATZ=1.5,-2); eine Testseite zum Nachmessen schreibt
+  korvant-druck --testseite test.pdf.
 TEXT
 }
 

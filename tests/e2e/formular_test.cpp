@@ -369,4 +369,87 @@ INSTANTIATE_TEST_SUITE_P(Drucker, FormularDruck,
                                            Treiber{"LASER", 150, 150}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A form file: a heading and, when fehlt is set, a picture whose file is missing (each
+// drawing of the form then pauses on "Datei nicht gefunden" and its path).
+std::string form_datei(bool fehlt) {
+  std::string b(41, '\0');
+  std::memcpy(b.data(), "Kurz", 4);
+  for (int v : {18, 0, 0, 1, 1}) {
+    b += static_cast<char>(v);
+    b += '\0';
+  }
+  std::string t(1387, ' ');
+  std::memcpy(&t[3], "Lieferschein", 12);
+  b += t + std::string(1387, '\0') + std::string(1387, '\0');
+  if (fehlt) {
+    b += std::string("\0\0\0\0\x01\0", 6);
+    std::string rec = "C:\\FEHLT.PCX";
+    rec.resize(80, '\0');
+    for (int v : {300, 340, 10, 20, 2, 1}) {
+      rec += static_cast<char>(v & 0xFF);
+      rec += static_cast<char>(v >> 8);
+    }
+    b += rec;
+  }
+  return b;
+}
+
+e2e::Run form_lauf(const std::string& name, const std::string& keys, bool fehlt) {
+  const auto dir = e2e::fresh_dir(name);
+  std::ofstream(dir / "work" / "KURZ.MSK", std::ios::binary) << form_datei(fehlt);
+  return e2e::launch(dir, dir / "work", keys, "--printer sim:" + (dir / "lpt.prn").string(), "qub2");
+}
+
+// Loading through the chooser, the fill-in screen, "Einzeldruck" with two copies.
+const std::string kZweiKopien = "l\nTab\nEnter\nf\nA-d\na\nDown\nEnter\nF3\nBS\n\"2\"\nEnter\n";
+
+TEST(Formular, PrinterFailingBetweenFormsIsReportedOnceAndNothingIsSentTwice) {
+  const e2e::Run eins = form_lauf("formular_eine_kopie", "l\nTab\nEnter\nf\nA-d\na\nDown\nEnter\nF3\nEnter\nwait 8\n", true);
+  const e2e::Run zwei = form_lauf("formular_zwei_kopien", kZweiKopien + "wait 12\n", true);
+  const std::string b1 = e2e::read_file(eins.dir / "lpt.prn"), b2 = e2e::read_file(zwei.dir / "lpt.prn");
+  ASSERT_GT(b1.size(), 10000u);
+  // The job start goes once; each copy is the same bytes again.
+  ASSERT_GT(b2.size(), b1.size());
+  const size_t start = b1.size() - (b2.size() - b1.size());
+  EXPECT_TRUE(b2.substr(0, b1.size()) == b1);
+  EXPECT_TRUE(b2.substr(b1.size()) == b1.substr(start));
+
+  // The second copy's drawing pauses on the missing picture: the printer fails there.
+  const e2e::Run fehler = form_lauf("formular_drucker_fehler", kZweiKopien + "wait 4\nprinter error\nwait 2.5\nshot abbruch\nwait 3\nshot danach\n", true);
+  EXPECT_NE(e2e::read_file(fehler.shots() / "abbruch.txt").find("Druck abgebrochen"), std::string::npos);
+  EXPECT_EQ(e2e::read_file(fehler.shots() / "danach.txt").find("Druck abgebrochen"), std::string::npos) << "once";
+  // The first copy whole; of the second only the CR the printer took before it failed.
+  EXPECT_TRUE(e2e::read_file(fehler.dir / "lpt.prn") == b1 + "\r");
+
+  // Out of paper there: the message, Enter when paper is in, the same byte again.
+  const e2e::Run papier = form_lauf("formular_papier", kZweiKopien + "wait 4\nprinter paperout\nwait 2.5\nshot papier\nprinter ready\nEnter\nwait 10\n", true);
+  EXPECT_NE(e2e::read_file(papier.shots() / "papier.txt").find("Drucker hat kein Papier mehr"), std::string::npos);
+  EXPECT_TRUE(e2e::read_file(papier.dir / "lpt.prn") == b2) << "every byte once";
+}
+
+TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
+  const e2e::Run r = form_lauf("formular_laden_esc", "l\nTab\nEnter\nshot geladen\nl\nEsc\nk\nshot korr\n", false);
+  EXPECT_NE(e2e::read_file(r.shots() / "geladen.txt").find("OK"), std::string::npos);
+  EXPECT_NE(e2e::read_file(r.shots() / "korr.txt").find("Kein Etikett im Speicher"), std::string::npos);
+}
+
+TEST(Formular, AdjustmentChangesOnlyItsBytesInTheFile) {
+  const e2e::Run r = form_lauf("formular_anpassung", "l\nTab\nEnter\np\nshot anpassung\nDown\n\"5\"\nEsc\n", false);
+  const std::string vorher = form_datei(false), nachher = e2e::read_file(r.work() / "KURZ.MSK");
+  ASSERT_EQ(nachher.size(), vorher.size());
+  EXPECT_EQ(nachher.substr(43, 2), std::string("\x05\x00", 2));
+  EXPECT_EQ(nachher.substr(0, 43) + nachher.substr(45), vorher.substr(0, 43) + vorher.substr(45));
+}
+
+TEST(Formular, StrokedTextOnLineZeroIsRefusedAndCtrlDStoresItsByte) {
+  const e2e::Run r = e2e::run("formular_zeile0",
+                              "e\nn\nA-s\n\"Kopf\"\nEnter\nEnter\nEnter\nshot zu_gross\nC-d\nA-b\nj\n\"\"\nEnter\n\"ctrl\"\nEnter\n",
+                              "", "qub2");
+  EXPECT_NE(e2e::read_file(r.shots() / "zu_gross.txt").find("Schrift zu gro\xC3\x9F f\xC3\xBCr aktuelle Position"),
+            std::string::npos);
+  const std::string msk = e2e::read_file(r.work() / "CTRL.MSK");
+  ASSERT_EQ(msk.size(), 4212u) << "the refused text is not kept";
+  EXPECT_EQ(msk[51], 4);
+}
+
 }  // namespace
