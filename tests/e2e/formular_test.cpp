@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "tests/e2e/e2e_util.h"
 
@@ -428,7 +429,13 @@ TEST(Formular, PrinterFailingBetweenFormsIsReportedOnceAndNothingIsSentTwice) {
 }
 
 TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
-  const e2e::Run r = form_lauf("formular_laden_esc", "l\nTab\nEnter\nshot geladen\nl\nEsc\nk\nshot korr\n", false);
+  const e2e::Run r = form_lauf("formular_laden_esc", "l\nTab\nshot liste\nEnter\nshot geladen\nl\nEsc\nk\nshot korr\n", false);
+  // The chooser shows the highlighted form's description at row 11, column 6.
+  std::istringstream liste(e2e::read_file(r.shots() / "liste.txt"));
+  std::string zeile;
+  for (int i = 0; i <= 11; ++i) std::getline(liste, zeile);
+  // Cells 0-4 are the pattern behind the window (read as "·"), the description from cell 6.
+  EXPECT_EQ(zeile.rfind("\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7 Kurz ", 0), 0u) << zeile;
   EXPECT_NE(e2e::read_file(r.shots() / "geladen.txt").find("OK"), std::string::npos);
   EXPECT_NE(e2e::read_file(r.shots() / "korr.txt").find("Kein Etikett im Speicher"), std::string::npos);
 }
