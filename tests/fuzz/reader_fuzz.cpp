@@ -20,6 +20,7 @@
 #include "addresses/index_files.h"
 #include "forms/eigenform.h"
 #include "forms/grafik.h"
+#include "import/csv_adressen.h"
 #include "import/qub_imp.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_gruppe.h"
@@ -176,6 +177,19 @@ void icon(const uint8_t* d, size_t n) {
   (void)icon_zeichnen("C:\\BILD.ICO", 400, 16, &fehler);
 }
 
+// korvant-adressen's CSV reader: detected separator and code page, and once with each
+// separator given.
+void csv(const uint8_t* d, size_t n) {
+  const std::string_view text(reinterpret_cast<const char*>(d), n);
+  for (char trenn : {char(0), ';', ','}) {
+    csv_vorgaben v;
+    v.trenn = trenn;
+    csv_ergebnis e;
+    std::string fehler;
+    (void)csv_import(text, v, &e, &fehler);
+  }
+}
+
 struct Leser {
   std::string_view name;
   void (*lesen)(const uint8_t*, size_t);
@@ -184,9 +198,9 @@ constexpr Leser kReader[] = {
     {"etikett", etikett},   {"gruppe", gruppe},   {"treiber", treiber},         {"druck_cnf", druck_cnf},
     {"adressen", adressen}, {"dbase", dbase},     {"fenstertext", fenstertext}, {"icons", icons},
     {"handbuch", handbuch}, {"brief", brief},     {"formular", formular},       {"hilfe", hilfe},
-    {"imp_adressen", imp_adressen}, {"pcx", pcx}, {"icon", icon},
+    {"imp_adressen", imp_adressen}, {"pcx", pcx}, {"icon", icon}, {"csv", csv},
 };
-static_assert(sizeof kReader / sizeof kReader[0] == 15);
+static_assert(sizeof kReader / sizeof kReader[0] == 16);
 
 void (*g_lesen)(const uint8_t*, size_t) = nullptr;
 
@@ -201,7 +215,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (name && l.name == name) g_lesen = l.lesen;
   if (!g_lesen) {
     std::fprintf(stderr, "KORVANT_FUZZ_READER: etikett, gruppe, treiber, druck_cnf, adressen, dbase, "
-                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon\n");
+                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon, csv\n");
     std::exit(2);
   }
   char tmpl[] = "/tmp/korvant-fuzz-XXXXXX";
