@@ -83,10 +83,13 @@ int main() {
   std::printf("%8s %8s %10s %10s\n", "Zeilen", "", "Zeit ms", "Peak MB");
   bool ok = true;
   for (int n : {1000, 10000}) {
-    const std::string csv = "K" + std::to_string(n) + ".csv", adr = "K" + std::to_string(n) + ".ADR";
+    // Built step by step: GCC 12 warns falsely about "K" + string (-Wrestrict).
+    std::string stamm = "K";
+    stamm += std::to_string(n);
+    const std::string csv = stamm + ".csv", adr = stamm + ".ADR";
     csv_datei(dir / csv, n);
     std::vector<fs::path> satz;
-    for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) satz.push_back(dir / ("K" + std::to_string(n) + e));
+    for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) satz.push_back(dir / (stamm + e));
     const bench::Messung imp = bester(dir, {"import", csv, adr, "--neu"}, satz);
     // The last import stays for the export.
     const bench::Messung exp = bester(dir, {"export", adr, "aus.csv"}, {dir / "aus.csv"});

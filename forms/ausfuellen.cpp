@@ -202,9 +202,9 @@ void tab_vor() {
 
 void tab_zurueck() {
   int c = sp;
-  while (c > 0 && erl(zl, c)) --c;
-  while (c > 0 && !erl(zl, c)) --c;
-  if (erl(zl, c) && !(c == sp)) {
+  while (c >= 0 && erl(zl, c)) --c;   // the rest of the current run
+  while (c >= 0 && !erl(zl, c)) --c;  // the fixed cells before it
+  if (c >= 0) {
     sp = lauf_anfang(zl, c);
     return;
   }
@@ -363,8 +363,12 @@ void druck_fenster() {
     if (r == 1) kind = frm_kind_gesucht;
   } else if (filter_inp() == 1) {
     ausw_nr1 = 1;
-    if (sortiere_daten()) drck_sort_flag = 1;
-    kind = frm_kind_filter;
+    // Deliberate: the filtered addresses are printed from the sorted list only when the
+    // sort worked; a failed sort (its own message) prints nothing.
+    if (sortiere_daten()) {
+      drck_sort_flag = 1;
+      kind = frm_kind_filter;
+    }
   }
   if (kind != 0) {
     wr_drck_scr();
@@ -492,6 +496,7 @@ int write_spool2(int kind, int kopien) {
   wr_str(mldg_zl, 1, 79, color0, "Bei der Arbeit...");
   int auf_blatt = 0, r = 1, p = 1;
   int ok = 1;
+  bool gemeldet = false;
   for (int it = 0; it < n && ok; ++it, ++r) {
     if (kind != frm_kind_auswahl || (adressen && drck_sort_flag == 1)) r = s_eintrnr_v[p++];
     if (adressen && !load_eintr(r)) continue;
@@ -515,7 +520,11 @@ int write_spool2(int kind, int kopien) {
       break;
     }
     ++auf_blatt;
-    if (!printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0)) return 0;
+    if (!printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0)) {
+      gemeldet = true;  // the bit image said why
+      ok = 0;
+      break;
+    }
     if (auf_blatt >= qub_pro_blatt) {
       if (!prn_senden(12)) {
         ok = 0;
@@ -526,7 +535,7 @@ int write_spool2(int kind, int kopien) {
   }
   if (ok && auf_blatt > 0 && !prn_senden(12)) ok = 0;
   // Deliberate: a run the printer broke off is reported once.
-  if (!ok) pr_message("Druck abgebrochen");
+  if (!ok && !gemeldet) pr_message("Druck abgebrochen");
   plat_printer_job_end();
   return ok;
 }

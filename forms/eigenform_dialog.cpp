@@ -137,7 +137,9 @@ int save_eigenform() {
       return zurueck();
     }
     gross(eingabe);
-    kopiere(eigen_datname, sizeof eigen_datname, eingabe);
+    // The path is kept absolute, with its drive.
+    if (plat_dos_fullpath(eingabe, eigen_datname, static_cast<int>(sizeof eigen_datname)) == 0)
+      kopiere(eigen_datname, sizeof eigen_datname, eingabe);
     msk_endung(eigen_datname, sizeof eigen_datname);
     if (dat_name_pruefen(eigen_datname) == 0) return zurueck();
     if (plat_file_exists(eigen_datname)) {
@@ -168,8 +170,15 @@ int save_frm_rzchn() {
     b[2 * i] = static_cast<uint8_t>(eigen_enzl_v[i] & 0xFF);
     b[2 * i + 1] = static_cast<uint8_t>((eigen_enzl_v[i] >> 8) & 0xFF);
   }
-  int ok = plat_file_seek(h, frm_off_werte, 0) == frm_off_werte &&
+  // Deliberate: the values are rewritten in place, but a write that fails or falls
+  // short puts the bytes that stood there back, so the form file is never left half
+  // old and half new.
+  uint8_t alt[sizeof b];
+  const long alt_n = plat_file_seek(h, frm_off_werte, 0) == frm_off_werte ? plat_file_read(h, alt, sizeof alt) : -1;
+  int ok = alt_n >= 0 && plat_file_seek(h, frm_off_werte, 0) == frm_off_werte &&
            plat_file_write(h, b, sizeof b) == static_cast<long>(sizeof b);
+  if (!ok && alt_n > 0 && plat_file_seek(h, frm_off_werte, 0) == frm_off_werte)
+    (void)plat_file_write(h, alt, static_cast<unsigned long>(alt_n));
   if (plat_file_close(h) != 0) ok = 0;
   if (!ok) pr_message("Fehler beim Abspeichern");
   return ok;

@@ -169,13 +169,13 @@ int tx_string_inp(int zl, int sp, char* buf, int L, uint8_t attr) {
       continue;
     }
     switch (code) {
-      case 13:
-      case 27:
-      case 9:
+      case k_enter:
+      case k_esc:
+      case k_tab:
       case k_shift_tab:
         tx_cursor_aus();
         return code;
-      case 8:  // Backspace: the character before the cursor
+      case k_bs:  // Backspace: the character before the cursor
         if (pos == 0) break;
         --pos;
         [[fallthrough]];

@@ -127,14 +127,14 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
     switch (feld) {
       case Feld::name: {
         const int t = tx_string_inp(name_zl, name_sp, eingabe, name_lgth, attr_wahl);
-        if (t == 13) {
+        if (t == k_enter) {
           std::strncpy(name, eingabe, static_cast<size_t>(size) - 1);
           name[size - 1] = 0;
           ergebnis = 1;
           fertig = true;
-        } else if (t == 27) {
+        } else if (t == k_esc) {
           fertig = true;
-        } else if (t == 9) {
+        } else if (t == k_tab) {
           feld = Feld::pfad;
         } else {
           feld = auf_seite(namen, anf) > 0 ? Feld::gitter : Feld::pfad;
@@ -143,7 +143,7 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
       }
       case Feld::pfad: {
         const int t = tx_string_inp(pfad_zl, pfad_sp, pfad, pfad_lgth, attr_wahl);
-        if (t == 27) {
+        if (t == k_esc) {
           fertig = true;
           break;
         }
@@ -187,7 +187,7 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
               hell = 0;
             }
             break;
-          case 13: {
+          case k_enter: {
             if (n == 0) break;
             char voll[adr_namelgth + 16];
             std::strcpy(voll, w->pfad);
@@ -198,10 +198,10 @@ int datei_auswahl(datei_wahl* w, char* name, int size) {
             fertig = true;
             break;
           }
-          case 27:
+          case k_esc:
             fertig = true;
             break;
-          case 9:
+          case k_tab:
             gitter_zeigen(namen, anf, -1);
             feld = Feld::name;
             break;

@@ -59,6 +59,7 @@ static_assert(sizeof attr_tab / sizeof attr_tab[0] == 12);
 // sequence and its blank, the line end, the page start and end, and the off sequences
 // of a copy's end.
 int zeilen_reserve = 576;
+
 void put(uint8_t b) {
   if (spool_ptr1 >= spool_ptr && spool_ptr1 < spool_ptr + spool_pgraph * 16u) *spool_ptr1++ = b;
 }

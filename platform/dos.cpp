@@ -211,6 +211,7 @@ struct HandleState {
   int len = 0;             // valid bytes in the window
   uint64_t gen = 0;        // write generation the window was read in
   int write_error = 0;     // first failed or short write through the handle (DOS error)
+  bool whole = false;      // the window holds the whole file
   std::vector<uint8_t> data;
 };
 std::array<HandleState, kHandles> g_state;
@@ -232,6 +233,7 @@ int enter_fd(int fd) noexcept {
       HandleState& hs = g_state[size_t(i)];
       hs.pos = hs.start = 0;
       hs.len = 0;
+      hs.whole = false;
       hs.write_error = 0;
       return kFirstHandle + i;
     }
@@ -487,8 +489,9 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
     hs.pos += r;
     return r;
   }
-  bool inside = hs.len > 0 && hs.gen == g_write_gen && hs.pos >= hs.start &&
-                hs.pos + int64_t(n) <= hs.start + hs.len;
+  // A window holding the whole file answers every read, also one at or past its end.
+  bool inside = hs.gen == g_write_gen && hs.pos >= hs.start &&
+                ((hs.len > 0 && hs.pos + int64_t(n) <= hs.start + hs.len) || hs.whole);
   if (!inside) {
     struct stat st;
     const bool whole = ::fstat(*fd, &st) == 0 && st.st_size <= kWholeFile;
@@ -498,11 +501,13 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
     long r = want ? pread_all(*fd, hs.data.data(), want, from) : 0;
     if (r < 0) {
       hs.len = 0;
+      hs.whole = false;
       return read_error();
     }
     hs.start = from;
     hs.len = int(r);
     hs.gen = g_write_gen;
+    hs.whole = whole && r == long(want);
   }
   int64_t avail = hs.pos >= hs.start ? hs.start + hs.len - hs.pos : 0;
   unsigned long take = avail <= 0 ? 0 : std::min<unsigned long>(n, static_cast<unsigned long>(avail));

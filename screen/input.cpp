@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
@@ -140,7 +141,7 @@ int line_editor(const EditorGrid& g, int tvzl, int tvsp, char* buf, int L, int n
     // A control or extended key, or a character outside the accepted range
     // (so in a numeric field "S", code 83, deletes like Del).
     if (is_terminator(tkey, code)) break;
-    if ((code == 8 || code == 83) && n > 0) {
+    if ((code == k_bs || code == k_del) && n > 0) {
       g.cursor_off(tvzl, col);
       --col;
       buf[--n] = 0;
@@ -267,7 +268,7 @@ int ausw_inp(char* feld, const char* tkey) {
     }
     if (is_terminator(tkey, code)) break;
     switch (code) {
-      case 8:  // Backspace: one place left, then as Del
+      case k_bs:  // Backspace: one place left, then as Del
         if (ausw_pos > 0) {
           del_cursor(bszeile, bsspalte);
           --bsspalte;
@@ -277,16 +278,16 @@ int ausw_inp(char* feld, const char* tkey) {
           set_cursor(bszeile, bsspalte);
         }
         break;
-      case 75:
+      case k_left:
         if (ausw_pos > 0) move_cursor(-1);
         break;
-      case 77:
+      case k_right:
         if (ausw_pos < ausw_max) move_cursor(1);
         break;
-      case 82:
+      case k_ins:
         ins_flag = !ins_flag;
         break;
-      case 83:
+      case k_del:
         del_cursor(bszeile, bsspalte);
         delete_at_cursor(feld);
         set_cursor(bszeile, bsspalte);
@@ -314,21 +315,38 @@ void pr_error(int fcode) {
   pr_message(meldung[fcode]);
 }
 
+namespace {
+
+// A text cut to n cells: the longest path in it loses its start (the name at its end
+// stays), else a closing reason in parentheses goes, else the middle.
+std::string zeile_kuerzen(const std::string& t, size_t n) {
+  if (t.size() <= n) return t;
+  const size_t zuviel = t.size() - n + 3;
+  size_t pfad = std::string::npos, pfad_lgth = 0;
+  for (size_t a = 0; a < t.size();) {
+    size_t e = t.find(' ', a);
+    if (e == std::string::npos) e = t.size();
+    if (t.find('/', a) < e && e - a > pfad_lgth) pfad = a, pfad_lgth = e - a;
+    a = e + 1;
+  }
+  if (pfad != std::string::npos) {
+    const size_t name = pfad_lgth - t.rfind('/', pfad + pfad_lgth - 1) + pfad;  // "/name"
+    if (pfad_lgth >= zuviel + name) return t.substr(0, pfad) + "..." + t.substr(pfad + zuviel);
+  }
+  const size_t klammer = t.rfind(" (");
+  if (t.back() == ')' && klammer != std::string::npos && klammer > 0) return zeile_kuerzen(t.substr(0, klammer), n);
+  return t.substr(0, n / 2 - 2) + "..." + t.substr(t.size() - (n - n / 2 - 1));
+}
+
+}  // namespace
+
 void druck_meldung(const char* text) {
   constexpr int breite = 78;  // cells 1..78 of the message row
   constexpr std::string_view fehler = "Fehler beim Drucken: ";
   std::string t = text ? text : "";
   const bool abgebrochen = t.starts_with(fehler);
   if (abgebrochen) t = "Druck abgebrochen: " + t.substr(fehler.size());
-  if (t.size() > size_t(breite)) {
-    // What comes after the first ": " loses its middle, so that the start of the
-    // path and the file name both stay.
-    const size_t doppel = t.find(": ");
-    const size_t kopf = doppel == std::string::npos || doppel + 2 > size_t(breite) / 2 ? 0 : doppel + 2;
-    const size_t rest = size_t(breite) - kopf - 3;
-    const size_t vorn = rest / 3;
-    t = t.substr(0, kopf + vorn) + "..." + t.substr(t.size() - (rest - vorn));
-  }
+  t = zeile_kuerzen(t, size_t(breite));
   wr_char(mldg_zl, 1, erase_glyph, color15, breite);
   if (abgebrochen) trill();
   wr_str(mldg_zl, 1, breite - 1, color0, t.c_str());

@@ -10,8 +10,8 @@
 // Letter, endlos; default KORVANT_PAPIER or A4) and offset in mm (default
 // KORVANT_VERSATZ or none); --testseite writes the one-page test page with a
 // millimetre grid and the offset in use. --help prints the usage on the standard
-// output. Exit status 0 on success and for --help, 1 when a file cannot be read or
-// written, 2 on bad usage.
+// output. Exit status 0 on success and for --help, 2 on bad usage and when a file
+// cannot be read or written.
 #include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -144,7 +144,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   if (!in && !e.testseite) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0],
                  plat_fehlertext(errno).c_str());
-    return 1;
+    return 2;
   }
 
   bool ok = true;
@@ -163,7 +163,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
                  plat_fehlertext(errno).c_str());
     std::remove(tmp.c_str());
     if (in) std::fclose(in);
-    return 1;
+    return 2;
   }
 
   auto seite = [&](PrnPage& page) {
@@ -205,7 +205,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   } else if (!ok) {
     for (const std::string& name : written) std::remove(name.c_str());
   }
-  return ok ? 0 : 1;
+  return ok ? 0 : 2;
 }
 
 }  // namespace

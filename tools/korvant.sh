@@ -19,6 +19,11 @@ hilfe() {
 
   Ohne Bildschirm (DISPLAY) laufen die Programme mit einer Tastenfolge, siehe
   korvant-run --help.
+
+  Die Druckvorschau (Drucker pdf:, cups:) druckt auf das Papier KORVANT_PAPIER
+  (A4, Letter oder endlos; Vorgabe A4) und verschiebt alles um KORVANT_VERSATZ
+  (X,Y in mm, z. B. KORVANT_VERSATZ=1.5,-2); eine Testseite zum Nachmessen schreibt
+  korvant-druck --testseite test.pdf.
 TEXT
 }
 
@@ -52,16 +57,16 @@ for d in "$BIN/../sample" "$BIN/../share/korvant/sample"; do
 done
 if [ -e "$WORK" ] && [ ! -d "$WORK" ]; then
   echo "korvant: $WORK ist kein Verzeichnis" >&2
-  exit 1
+  exit 2
 fi
 # The demo files go into a directory that is new or still empty, never over a user's files.
 if [ ! -d "$WORK" ] || [ -z "$(ls -A "$WORK" 2>/dev/null)" ]; then
-  mkdir -p "$WORK" 2>/dev/null || { echo "korvant: $WORK kann nicht angelegt werden" >&2; exit 1; }
+  mkdir -p "$WORK" 2>/dev/null || { echo "korvant: $WORK kann nicht angelegt werden" >&2; exit 2; }
   if [ -n "$SAMPLE" ]; then
-    cp -p "$SAMPLE"/* "$WORK"/ 2>/dev/null || { echo "korvant: die Demodateien können nicht nach $WORK kopiert werden" >&2; exit 1; }
+    cp -p "$SAMPLE"/* "$WORK"/ 2>/dev/null || { echo "korvant: die Demodateien können nicht nach $WORK kopiert werden" >&2; exit 2; }
   fi
 fi
-"$BIN/korvant-run" --work "$WORK" --init || exit 1
+"$BIN/korvant-run" --work "$WORK" --init || exit 2
 [ "$EINRICHTEN" -eq 1 ] && { echo "Arbeitsverzeichnis eingerichtet: $WORK"; exit 0; }
 
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; then
@@ -70,6 +75,6 @@ if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; 
     echo "Ohne Fenster laufen die Programme mit einer Tastenfolge (ein Eintrag je Zeile, siehe korvant-run --help):"
     echo "  $BIN/korvant-run --work \"$WORK\" --display headless --keys TASTEN.txt --shots BILDER qubstart"
   } >&2
-  exit 1
+  exit 2
 fi
 exec "$BIN/korvant-run" --work "$WORK" qubstart

@@ -298,7 +298,7 @@ void monat_kal() {
   for (;;) {
     int code = 0;
     if (InChar(&code) == 1) continue;
-    if (code == 27) break;
+    if (code == k_esc) break;
     if (code == k_pgup) {
       if (monat > 1) {
         --monat;

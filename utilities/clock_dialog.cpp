@@ -131,7 +131,7 @@ void felder_bearbeiten(neu_eing* f, const int* lgth, int anz, int& i) {
   for (;;) {
     SetPos(f[i].tvzl, f[i].tvsp);
     const int taste = string_inp(f[i].tvzl, f[i].tvsp, f[i].str, lgth[i], 1, eing_ende, color6);
-    if (taste == 13 || taste == k_down) {
+    if (taste == k_enter || taste == k_down) {
       if (i < anz - 1) ++i;
     } else if (taste == k_up) {
       if (i > 0) --i;
@@ -165,7 +165,7 @@ void lies_uhr_dat() {
   for (;;) {
     int code = 0;
     if (InChar(&code) == 1) continue;
-    if (code == 27) break;
+    if (code == k_esc) break;
     if (code == k_f5) {
       neu_uhrzeit();
       lies_uhrzeit(&stunde, &minute);

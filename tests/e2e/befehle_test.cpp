@@ -143,9 +143,9 @@ TEST(Befehle, LauncherGivesNewAndEmptyWorkDirectoriesTheDemoFiles) {
   EXPECT_FALSE(fs::exists(dir / "eigen" / "DEMO.ADR"));
   EXPECT_TRUE(fs::exists(dir / "eigen" / "WINDAT.WD1"));
 
-  // Without a display the launcher says how to run headless, on stderr, and fails.
+  // Without a display the launcher says how to run headless, on stderr, with status 2.
   const Antwort ohne = aufruf(dir, kBefehle[0].aufruf + " work");
-  EXPECT_EQ(ohne.status, 1);
+  EXPECT_EQ(ohne.status, 2);
   EXPECT_EQ(ohne.aus, "");
   EXPECT_NE(ohne.fehler.find("kein Bildschirm (DISPLAY) gefunden"), std::string::npos) << ohne.fehler;
   EXPECT_NE(ohne.fehler.find("--display headless --keys TASTEN.txt"), std::string::npos) << ohne.fehler;

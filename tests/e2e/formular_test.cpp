@@ -1,6 +1,12 @@
 // QUB2 forms from the main menu: a form designed with text, fill-in cells, a frame and a
 // stroked heading, saved, filled in and printed as a bit image to the preview printer.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "tests/e2e/e2e_util.h"
 
@@ -94,6 +100,375 @@ TEST(Formular, DesignedFormIsSavedFilledInAndPrintedAsABitImage) {
     for (const auto& e : std::filesystem::directory_iterator(r.work() / "Druckausgabe"))
       pdfs += e.path().extension() == ".pdf" ? 1 : 0;
   EXPECT_EQ(pdfs, 1);
+}
+
+
+// The form of the whole flow: an address file loaded, a form designed with a heading,
+// a fill-in run, a PCX logo written by netpbm, a 16-colour icon and a stroked text,
+// saved, the NAME placeholder put into the run, printed with the addresses.
+const char* const kLogoFormular = R"(# load the address file
+a
+Enter
+Enter
+e
+n
+"   Firma Muster GmbH"
+Down
+Down
+Down
+Down
+Down
+Home
+"  An: ####################"
+Down
+Home
+Right
+Right
+A-p
+Enter
+Enter
+Enter
+Enter
+Up
+Up
+Up
+Up
+Home
+End
+Left
+Left
+Left
+Left
+Left
+Left
+A-i
+Enter
+Enter
+Down
+Down
+Down
+Down
+Down
+Down
+Down
+Down
+Down
+Home
+Right
+Right
+A-s
+"Rechnung"
+Enter
+Enter
+Down
+Enter
+shot vtext
+A-b
+j
+"Mit Logo"
+Enter
+"logo"
+Enter
+f
+Down
+F8
+c
+shot fill2
+A-d
+a
+F3
+a
+# the sort dialog: Esc prints in file order
+Esc
+wait 8
+shot fertig
+Esc
+)";
+
+// A picture of pixels (palette indices from a shot, 0/1 dots from a PBM page).
+struct Raster {
+  int w = 0, h = 0;
+  std::vector<int> px;
+  int at(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? -1 : px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+Raster shot_lesen(const std::filesystem::path& p) {
+  static constexpr std::array<uint32_t, 16> palette = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  Raster b;
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, p.c_str())) return b;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(img));
+  const bool ok = png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&img);
+  if (!ok) return b;
+  b.w = int(img.width);
+  b.h = int(img.height);
+  b.px.assign(size_t(b.w * b.h), -1);
+  for (size_t i = 0; i < b.px.size(); ++i) {
+    const uint32_t c = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    for (size_t k = 0; k < palette.size(); ++k)
+      if (palette[k] == c) b.px[i] = int(k);
+  }
+  return b;
+}
+
+// A binary PBM page of pdftoppm -mono (1 = black).
+Raster pbm_lesen(const std::filesystem::path& p) {
+  Raster b;
+  std::ifstream f(p, std::ios::binary);
+  std::string magic;
+  f >> magic >> b.w >> b.h;
+  f.get();
+  if (magic != "P4") return b;
+  const int stride = (b.w + 7) / 8;
+  std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
+  b.px.assign(size_t(b.w * b.h), 0);
+  for (int y = 0; y < b.h; ++y) {
+    f.read(reinterpret_cast<char*>(row.data()), stride);
+    for (int x = 0; x < b.w; ++x) b.px[size_t(y * b.w + x)] = (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
+  }
+  return b;
+}
+
+// The colour patterns: a pixel of colour t prints dot (g, r) when pattern t's byte r mod 8
+// has bit 7 - g mod 8.
+constexpr std::array<std::array<uint8_t, 8>, 16> kMuster = {{
+    {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, {0xfc, 0x7e, 0x3f, 0x9f, 0xcf, 0xe7, 0xf3, 0xf9},
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+    {0xf0, 0x00, 0x0f, 0x00, 0xf0, 0x00, 0x0f, 0x00}, {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88},
+    {0xc0, 0x60, 0x30, 0x18, 0x0c, 0x06, 0x03, 0x81}, {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+    {0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55}, {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22},
+    {0xc3, 0xe7, 0x7e, 0x3c, 0x3c, 0x7e, 0xe7, 0xc3}, {0x3c, 0x66, 0xc3, 0x99, 0x3c, 0x66, 0xc3, 0x99},
+    {0xf0, 0xf0, 0x0f, 0x0f, 0xf0, 0xf0, 0x0f, 0x0f}, {0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc},
+    {0x80, 0x08, 0x80, 0x08, 0x80, 0x08, 0x80, 0x08}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+}};
+
+struct Treiber {
+  const char* name;
+  int dpi_x, dpi_y;
+};
+
+class FormularDruck : public ::testing::TestWithParam<Treiber> {};
+
+// The PDF of each driver carries the screen's dots: 1.5 dot columns a pixel, a dot row a
+// screen row, at the driver's resolution. The fill-in run's line differs by address and
+// is left out; everything else (text, the frame of the logo, icon, stroked text) is
+// compared dot for dot on the first page.
+TEST_P(FormularDruck, PagesCarryTheDotsOfTheScreen) {
+  if (std::system("command -v ppmtopcx >/dev/null && command -v pamtowinicon >/dev/null") != 0)
+    GTEST_SKIP() << "netpbm missing";
+  const Treiber t = GetParam();
+  const auto dir = e2e::fresh_dir(std::string("formular_logo_") + t.name);
+  const auto work = dir / "work";
+  for (const char* f : {"DEMO.ADR", "DEMO.ID1", "DEMO.ID2", "DEMO.ID3", "DEMO.ID4"})
+    std::filesystem::copy_file(std::filesystem::path(KORVANT_SAMPLE_DIR) / f, work / f);
+  {
+    std::ofstream pbm(dir / "logo.pbm");
+    pbm << "P1\n120 48\n";
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 120; ++x)
+        pbm << (((x / 8 + y / 8) % 2 == 0 || x < 2 || y < 2 || x >= 118 || y >= 46) ? '1' : '0');
+      pbm << "\n";
+    }
+    std::ofstream ppm(dir / "icon.ppm");
+    ppm << "P3\n32 32\n255\n";
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const int i = (x / 2 + y) % 16;
+        ppm << i * 16 << " " << (i * 40) % 256 << " " << 255 - i * 16 << "\n";
+      }
+  }
+  const std::string d = "'" + dir.string() + "'", w = "'" + work.string() + "'";
+  ASSERT_EQ(std::system(("ppmtopcx " + d + "/logo.pbm > " + w + "/LOGO.PCX 2>/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(("pamtowinicon " + d + "/icon.ppm > " + w + "/BILD.ICO 2>/dev/null").c_str()), 0);
+  {
+    std::string cnf(9, '\0');
+    std::memcpy(cnf.data(), t.name, std::strlen(t.name));
+    std::ofstream(work / "DRUCK.CNF", std::ios::binary) << cnf;
+  }
+  const e2e::Run r = e2e::launch(dir, work, kLogoFormular, "", "qub2");
+  EXPECT_EQ(r.status, 99);
+  EXPECT_NE(e2e::read_file(r.shots() / "fertig.txt").find("PFAD/DATEI: C:\\LOGO.MSK"), std::string::npos);
+  // The form file: three objects, the paths absolute.
+  const std::string msk = e2e::read_file(work / "LOGO.MSK");
+  ASSERT_EQ(msk.size(), 4212u + 2 + 63 + 2 + 84 + 2 + 92);
+  EXPECT_EQ(msk.substr(4214 + 63 + 2, 12), std::string("C:\\BILD.ICO", 12)) << "icon path";
+  EXPECT_EQ(msk.substr(4214 + 63 + 2 + 84 + 2, 12), std::string("C:\\LOGO.PCX", 12)) << "picture path";
+
+  std::vector<std::filesystem::path> pdfs;
+  if (std::filesystem::exists(work / "Druckausgabe"))
+    for (const auto& e : std::filesystem::directory_iterator(work / "Druckausgabe")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  const std::string seiten = "'" + (dir / "seite").string() + "'";
+  ASSERT_EQ(std::system(("pdfinfo '" + pdfs[0].string() + "' | grep -q '^Pages: *30$'").c_str()), 0)
+      << "one page per address of the demo file";
+  // Rendered at four pixels a dot and read at the dots' centres, so the edges of the
+  // page's images do not matter.
+  constexpr int f = 4;
+  ASSERT_EQ(std::system(("pdftoppm -mono -aa no -aaVector no -rx " + std::to_string(f * t.dpi_x) + " -ry " +
+                         std::to_string(f * t.dpi_y) + " -x 0 -y 0 -W " + std::to_string(f * t.dpi_x * 8) +
+                         " -H " + std::to_string(f * t.dpi_y * 5) + " -f 1 -l 1 '" + pdfs[0].string() + "' " +
+                         seiten)
+                            .c_str()),
+            0);
+  Raster seite;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".pbm" && e.path().filename().string().rfind("seite", 0) == 0) seite = pbm_lesen(e.path());
+  ASSERT_GT(seite.w, 0);
+  const Raster bs = shot_lesen(r.shots() / "fertig.png");
+  ASSERT_EQ(bs.w, 640);
+
+  // The dots the screen gives, the fill-in line (pixel rows 208-223) left out.
+  const auto soll = [&](int g, int zeile) {
+    const int farbe = bs.at(16 + 2 * g / 3, 128 + zeile);
+    return farbe >= 0 && (kMuster[size_t(farbe)][size_t(zeile % 8)] & (0x80 >> (g % 8))) != 0;
+  };
+  const auto verglichen = [](int zeile) { return zeile < 208 - 128 || zeile > 223 - 128; };
+  // Align the first black dot of both: the page's dot grid starts at the nearest
+  // multiple of f to the first black pixel.
+  int sg = -1, sr = -1, px = -1, py = -1;
+  for (int zeile = 0; zeile < 304 && sr < 0; ++zeile)
+    for (int g = 0; g < 874; ++g)
+      if (soll(g, zeile)) {
+        sg = g;
+        sr = zeile;
+        break;
+      }
+  for (int y = 0; y < seite.h && py < 0; ++y)
+    for (int x = 0; x < seite.w; ++x)
+      if (seite.at(x, y) == 1) {
+        px = x;
+        py = y;
+        break;
+      }
+  ASSERT_GE(sr, 0);
+  ASSERT_GE(py, 0);
+  // The first black pixel of the row may come from a later dot of it; take the
+  // leftmost black pixel of that pixel row's dot row.
+  for (int x = 0; x < seite.w; ++x)
+    if (seite.at(x, py + f / 2) == 1) {
+      px = x;
+      break;
+    }
+  const int ox = (px + f / 2) / f - sg, oy = (py + f / 2) / f - sr;
+  int falsch = 0;
+  for (int zeile = 0; zeile < 304; ++zeile) {
+    if (!verglichen(zeile)) continue;
+    for (int g = 0; g < 874; ++g)
+      if ((seite.at(f * (ox + g) + f / 2, f * (oy + zeile) + f / 2) == 1) != soll(g, zeile)) ++falsch;
+  }
+  EXPECT_EQ(falsch, 0) << "dots that differ from the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drucker, FormularDruck,
+                         ::testing::Values(Treiber{"NADEL9", 120, 72}, Treiber{"NADEL24", 180, 180},
+                                           Treiber{"LASER", 150, 150}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A form file: a heading and, when fehlt is set, a picture whose file is missing (each
+// drawing of the form then pauses on "Datei nicht gefunden" and its path).
+std::string form_datei(bool fehlt) {
+  std::string b(41, '\0');
+  std::memcpy(b.data(), "Kurz", 4);
+  for (int v : {18, 0, 0, 1, 1}) {
+    b += static_cast<char>(v);
+    b += '\0';
+  }
+  std::string t(1387, ' ');
+  std::memcpy(&t[3], "Lieferschein", 12);
+  b += t + std::string(1387, '\0') + std::string(1387, '\0');
+  if (fehlt) {
+    b += std::string("\0\0\0\0\x01\0", 6);
+    std::string rec = "C:\\FEHLT.PCX";
+    rec.resize(80, '\0');
+    for (int v : {300, 340, 10, 20, 2, 1}) {
+      rec += static_cast<char>(v & 0xFF);
+      rec += static_cast<char>(v >> 8);
+    }
+    b += rec;
+  }
+  return b;
+}
+
+e2e::Run form_lauf(const std::string& name, const std::string& keys, bool fehlt) {
+  const auto dir = e2e::fresh_dir(name);
+  std::ofstream(dir / "work" / "KURZ.MSK", std::ios::binary) << form_datei(fehlt);
+  return e2e::launch(dir, dir / "work", keys, "--printer sim:" + (dir / "lpt.prn").string(), "qub2");
+}
+
+// Loading through the chooser, the fill-in screen, "Einzeldruck" with two copies.
+const std::string kZweiKopien = "l\nTab\nEnter\nf\nA-d\na\nDown\nEnter\nF3\nBS\n\"2\"\nEnter\n";
+
+TEST(Formular, PrinterFailingBetweenFormsIsReportedOnceAndNothingIsSentTwice) {
+  const e2e::Run eins = form_lauf("formular_eine_kopie", "l\nTab\nEnter\nf\nA-d\na\nDown\nEnter\nF3\nEnter\nwait 8\n", true);
+  const e2e::Run zwei = form_lauf("formular_zwei_kopien", kZweiKopien + "wait 12\n", true);
+  const std::string b1 = e2e::read_file(eins.dir / "lpt.prn"), b2 = e2e::read_file(zwei.dir / "lpt.prn");
+  ASSERT_GT(b1.size(), 10000u);
+  // The job start goes once; each copy is the same bytes again.
+  ASSERT_GT(b2.size(), b1.size());
+  const size_t start = b1.size() - (b2.size() - b1.size());
+  EXPECT_TRUE(b2.substr(0, b1.size()) == b1);
+  EXPECT_TRUE(b2.substr(b1.size()) == b1.substr(start));
+
+  // The second copy's drawing pauses on the missing picture: the printer fails there.
+  const e2e::Run fehler = form_lauf("formular_drucker_fehler", kZweiKopien + "wait 4\nprinter error\nwait 2.5\nshot abbruch\nwait 3\nshot danach\n", true);
+  EXPECT_NE(e2e::read_file(fehler.shots() / "abbruch.txt").find("Druck abgebrochen"), std::string::npos);
+  EXPECT_EQ(e2e::read_file(fehler.shots() / "danach.txt").find("Druck abgebrochen"), std::string::npos) << "once";
+  // The first copy whole; of the second only the CR the printer took before it failed.
+  EXPECT_TRUE(e2e::read_file(fehler.dir / "lpt.prn") == b1 + "\r");
+
+  // Out of paper there: the message, Enter when paper is in, the same byte again.
+  const e2e::Run papier = form_lauf("formular_papier", kZweiKopien + "wait 4\nprinter paperout\nwait 2.5\nshot papier\nprinter ready\nEnter\nwait 10\n", true);
+  EXPECT_NE(e2e::read_file(papier.shots() / "papier.txt").find("Drucker hat kein Papier mehr"), std::string::npos);
+  EXPECT_TRUE(e2e::read_file(papier.dir / "lpt.prn") == b2) << "every byte once";
+}
+
+TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
+  const e2e::Run r = form_lauf("formular_laden_esc", "l\nTab\nshot liste\nEnter\nshot geladen\nl\nEsc\nk\nshot korr\n", false);
+  // The chooser shows the highlighted form's description at row 11, column 6.
+  std::istringstream liste(e2e::read_file(r.shots() / "liste.txt"));
+  std::string zeile;
+  for (int i = 0; i <= 11; ++i) std::getline(liste, zeile);
+  // Cells 0-4 are the pattern behind the window (read as "·"), the description from cell 6.
+  EXPECT_EQ(zeile.rfind("\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7 Kurz ", 0), 0u) << zeile;
+  EXPECT_NE(e2e::read_file(r.shots() / "geladen.txt").find("OK"), std::string::npos);
+  EXPECT_NE(e2e::read_file(r.shots() / "korr.txt").find("Kein Etikett im Speicher"), std::string::npos);
+}
+
+TEST(Formular, AdjustmentChangesOnlyItsBytesInTheFile) {
+  const e2e::Run r = form_lauf("formular_anpassung", "l\nTab\nEnter\np\nshot anpassung\nDown\n\"5\"\nEsc\n", false);
+  const std::string vorher = form_datei(false), nachher = e2e::read_file(r.work() / "KURZ.MSK");
+  ASSERT_EQ(nachher.size(), vorher.size());
+  EXPECT_EQ(nachher.substr(43, 2), std::string("\x05\x00", 2));
+  EXPECT_EQ(nachher.substr(0, 43) + nachher.substr(45), vorher.substr(0, 43) + vorher.substr(45));
+}
+
+TEST(Formular, StrokedTextOnLineZeroIsRefusedAndCtrlDStoresItsByte) {
+  const e2e::Run r = e2e::run("formular_zeile0",
+                              "e\nn\nA-s\n\"Kopf\"\nEnter\nEnter\nEnter\nshot zu_gross\nC-d\nA-b\nj\n\"\"\nEnter\n\"ctrl\"\nEnter\n",
+                              "", "qub2");
+  EXPECT_NE(e2e::read_file(r.shots() / "zu_gross.txt").find("Schrift zu gro\xC3\x9F f\xC3\xBCr aktuelle Position"),
+            std::string::npos);
+  const std::string msk = e2e::read_file(r.work() / "CTRL.MSK");
+  ASSERT_EQ(msk.size(), 4212u) << "the refused text is not kept";
+  EXPECT_EQ(msk[51], 4);
+}
+
+// The icons of the designer and of the fill-in screen answer the mouse as their keys.
+TEST(Formular, IconBarsAnswerTheMouse) {
+  const e2e::Run r = form_lauf("formular_maus",
+                               "e\nn\nclick 40 50\nshot pcx\nEsc\nclick 590 50\nshot ende\nj\n\"\"\nEnter\n\"maus\"\nEnter\n"
+                               "f\nclick 296 50\nshot drucken\n",
+                               false);
+  EXPECT_NE(e2e::read_file(r.shots() / "pcx.txt").find("Datei ausw\xC3\xA4hlen"), std::string::npos);
+  EXPECT_NE(e2e::read_file(r.shots() / "ende.txt").find("'Etikett erstellen' beenden ? (J/N)"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(r.work() / "MAUS.MSK"));
+  EXPECT_NE(e2e::read_file(r.shots() / "drucken.txt").find("A) Drucken"), std::string::npos);
 }
 
 }  // namespace

@@ -170,6 +170,33 @@ TEST(Drucken, CopiesOfTheDemoLabelStartOneLabelApart) {
   EXPECT_NEAR(oben[2] - oben[1], abstand, 0.2);
 }
 
+// A job the printer cannot complete (here the preview printer's directory cannot be
+// made: a file stands in its way) says so on the message row: "Druck abgebrochen" with
+// the reason naming the real target, and the row is clear again afterwards.
+TEST(Drucken, AFailedJobSaysSoAndClearsTheMessageRow) {
+  const fs::path dir = e2e::fresh_dir("print_abbruch");
+  fs::copy_file(fs::path(KORVANT_SAMPLE_DIR) / "ADRESSE.QUB", dir / "work" / "ADRESSE.QUB");
+  std::ofstream(dir / "work" / "blockiert") << "eine Datei";
+  const std::string ziel = (dir / "work" / "blockiert" / "ausgabe").string();
+  std::string tasten = "l\nTab\nEnter\nwait 1.5\nd\ne\nBS\n1\nF3\n";
+  for (int i = 0; i < 12; ++i) tasten += "wait 0.5\nshot t" + std::to_string(i) + "\n";
+  const auto r = e2e::launch(dir, dir / "work", tasten, "--printer 'pdf:" + ziel + "'");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  bool abgebrochen = false, grund = false;
+  for (int i = 0; i < 12; ++i) {
+    const std::string zeile = e2e::shot_row(r, "t" + std::to_string(i), 29);
+    abgebrochen = abgebrochen || zeile.find("Druck abgebrochen") != std::string::npos;
+    if (zeile.find("Druck abgebrochen: Verzeichnis ") == 1) {
+      grund = true;
+      EXPECT_NE(zeile.find("ausgabe kann nicht angelegt werden"), std::string::npos) << zeile;
+    }
+  }
+  EXPECT_TRUE(abgebrochen);
+  EXPECT_TRUE(grund);
+  EXPECT_EQ(e2e::shot_row(r, "t11", 29).find_first_not_of(' '), std::string::npos) << e2e::shot_row(r, "t11", 29);
+  EXPECT_FALSE(fs::exists(dir / "work" / "Druckausgabe"));
+}
+
 // ---- The preview printer's paper -------------------------------------------------
 
 const std::vector<fs::path> demo_adressen = {

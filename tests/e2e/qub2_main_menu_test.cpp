@@ -67,4 +67,22 @@ TEST(Qub2MainMenu, LoadedAddressFileShowsOkAndItsNameAtColumnEight) {
   EXPECT_EQ(e2e::shot_row(r, "danach", 1), " Datei: C:\\DEMO.ADR");
 }
 
+TEST(Qub2MainMenu, MissingStartUpFilesEndTheProgramWithTheirMessage) {
+  struct Fall {
+    const char* datei;
+    const char* meldung;
+  };
+  for (const Fall f : {Fall{"icon2", " Icondatei nicht gefunden oder Fehler beim Laden"},
+                       Fall{"WINDAT.WD2", " Datei f\xC3\xBCr Fenstertext nicht gefunden"}}) {
+    SCOPED_TRACE(f.datei);
+    const auto dir = e2e::fresh_dir(std::string("q2_ohne_") + f.datei);
+    for (const auto& e : std::filesystem::directory_iterator(KORVANT_DATA_DIR))
+      if (e.path().filename() != f.datei) std::filesystem::copy_file(e.path(), dir / "work" / e.path().filename());
+    auto r = e2e::launch(dir, dir / "work", "shot m\n", "", "qub2", false);
+    EXPECT_EQ(r.status, 0) << e2e::read_file(r.dir / "out.log");
+    EXPECT_EQ(e2e::shot_row(r, "m", 29), f.meldung);
+    EXPECT_FALSE(std::filesystem::exists(r.work() / "winsppl"));
+  }
+}
+
 }  // namespace

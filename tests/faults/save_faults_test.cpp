@@ -22,9 +22,11 @@
 
 #include "addresses/adr_file.h"
 #include "addresses/index_files.h"
+#include "forms/eigenform.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_format.h"
 #include "labels/qub_gruppe.h"
+#include "letters/brief.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -104,6 +106,39 @@ void kunden_laden() {
   std::memset(datei_inh, 0, sizeof datei_inh);
   std::memset(gr_name_v, 0, sizeof gr_name_v);
   std::memset(stichw_v, 0, sizeof stichw_v);
+}
+
+uint8_t g_brf_text[brf_bytes], g_brf_marken[brf_bytes];
+uint8_t g_eigen_text[eigen_map_bytes], g_eigen_erl[eigen_map_bytes], g_eigen_feld[eigen_map_bytes];
+
+// A letter of two lines in the editor; old is written as BRIEF.BRF first.
+void brief_vorher() {
+  brf_leeren();
+  std::memcpy(&brf_zelle(0, 0), "Alter Brief", 11);
+  std::strcpy(brf_datname1, "C:\\BRIEF.BRF");
+  brf_nameflag = 0;
+  text("BRIEF");
+  keys({key_enter});
+  save_brf();
+  brf_leeren();
+  std::memcpy(&brf_zelle(0, 0), "Neuer Brief", 11);
+  std::memcpy(&brf_zelle(1, 0), "<NAME>", 6);
+  brf_nameflag = 0;
+}
+
+// A form with text in its first row; the old one is written as FORM.MSK first.
+void form_vorher() {
+  eigen_neu();
+  eigenform_flag = 0;
+  std::memcpy(eigen_sppl_ptr, "Altes Formular", 14);
+  std::memset(eigen_datname, 0, sizeof eigen_datname);
+  text("Alt");
+  keys({key_enter});
+  text("FORM");
+  keys({key_enter});
+  ASSERT_EQ(save_eigenform(), 1);
+  std::memcpy(eigen_sppl_ptr, "Neues Formular", 14);
+  eigenform_flag = 0;
 }
 
 const std::vector<std::string> kKunden = {"KUNDEN.ADR", "KUNDEN.ID1", "KUNDEN.ID2", "KUNDEN.ID3", "KUNDEN.ID4"};
@@ -209,6 +244,32 @@ std::vector<Pfad> save_paths() {
          (void)save_treiber(1);
        },
        {"NADEL24.PRN", "DRUCK.CNF"}, false},
+      {"Brief speichern (QUB2)", [] { brief_vorher(); },
+       [] {
+         text("BRIEF");
+         keys({key_enter});
+         text("j");  // replace the existing file
+         save_brf();
+       },
+       {"BRIEF.BRF"}, true},
+      {"Formular speichern (QUB2)", [] { form_vorher(); },
+       [] {
+         text("Neu");
+         keys({key_enter});
+         text("FORM");
+         keys({key_enter});
+         text("j");  // replace the existing file
+         (void)save_eigenform();
+       },
+       {"FORM.MSK"}, true},
+      {"Randzeichen des Formulars speichern (QUB2)",
+       [] {
+         form_vorher();
+         std::strcpy(eigen_datname, "C:\\FORM.MSK");
+         for (int i = 0; i < anz_eigen_enzl; ++i) std::snprintf(eigen_frm_v1[i], 3, "%d", 10 + i);
+       },
+       [] { (void)save_frm_rzchn(); },
+       {"FORM.MSK"}, true},
   };
 }
 
@@ -236,6 +297,9 @@ class SaveFaults : public ::testing::Test {
     d_mark_v = new uint8_t[d_mark_bytes];
     std::memset(d_mark_v, ' ', d_mark_bytes);
     qub_puffer_setzen(new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes]);
+    brf_spplatz = g_brf_text;
+    feld_eintr_v = g_brf_marken;
+    eigen_puffer_setzen(g_eigen_text, g_eigen_erl, g_eigen_feld);
     plat_tick_install(&Meldungen::tick);
     g_dir = fs::path(KORVANT_TEST_TMP) / "save_faults";
     fs::create_directories(g_dir);

@@ -19,6 +19,8 @@
 #include "addresses/adr_file.h"
 #include "addresses/index_files.h"
 #include "forms/eigenform.h"
+#include "forms/grafik.h"
+#include "import/csv_adressen.h"
 #include "import/qub_imp.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_gruppe.h"
@@ -29,6 +31,7 @@
 #include "platform/keyboard.h"
 #include "printing/driver.h"
 #include "screen/cells.h"
+#include "screen/help_viewer.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/menus.h"
@@ -96,6 +99,9 @@ void adressen(const uint8_t* d, size_t n) {
   plat_key_put(key_enter);  // the path as it stands: list the files
   plat_key_put(key_enter);  // the first (only) one
   if (load_dbank() != 1) return;
+  // Sorting thousands of entries takes seconds in this build; the order of large
+  // files is the benchmarks' and the tests' business, the fuzzer keeps to small ones.
+  if (act_gr_eintrnr > 300) return;
   for (int k = 0; k < sort_unsortiert; ++k) {
     ausw_nr1 = k;
     (void)sortiere_daten();
@@ -138,6 +144,52 @@ void formular(const uint8_t* d, size_t n) {
   (void)eigen_lies_datei("C:\\FORM.FRM", &fehler);
 }
 
+// The help file: both texts, a key for every page.
+void hilfe(const uint8_t* d, size_t n) {
+  schreiben("QUB1.HLP", d, n);
+  htxt_datname = "qub1.hlp";
+  htxt_anzseiten[1] = 3;
+  htxt_anzseiten[2] = 2;
+  for (int t = 1; t <= 2; ++t) {
+    tasten_leeren();
+    for (int k = 0; k < htxt_anzseiten[t]; ++k) plat_key_put(key_char('x'));
+    h_text(t);
+  }
+}
+
+// QUB_IMP's loader of the target address file's header.
+void imp_adressen(const uint8_t* d, size_t n) {
+  schreiben("ZIEL.ADR", d, n);
+  std::strcpy(grfkname, "C:\\ZIEL.ADR");
+  (void)adr_kopf_laden();
+}
+
+void pcx(const uint8_t* d, size_t n) {
+  schreiben("BILD.PCX", d, n);
+  int fehler = 0;
+  (void)pcx_lauf("C:\\BILD.PCX", 8, 16, 639, 479, 2, 1, pcx_zeichnen, &fehler);
+  (void)pcx_lauf("C:\\BILD.PCX", 8, 16, 300, 200, 5, 3, pcx_loeschen, &fehler);
+}
+
+void icon(const uint8_t* d, size_t n) {
+  schreiben("BILD.ICO", d, n);
+  int fehler = 0;
+  (void)icon_zeichnen("C:\\BILD.ICO", 400, 16, &fehler);
+}
+
+// korvant-adressen's CSV reader: detected separator and code page, and once with each
+// separator given.
+void csv(const uint8_t* d, size_t n) {
+  const std::string_view text(reinterpret_cast<const char*>(d), n);
+  for (char trenn : {char(0), ';', ','}) {
+    csv_vorgaben v;
+    v.trenn = trenn;
+    csv_ergebnis e;
+    std::string fehler;
+    (void)csv_import(text, v, &e, &fehler);
+  }
+}
+
 struct Leser {
   std::string_view name;
   void (*lesen)(const uint8_t*, size_t);
@@ -145,9 +197,10 @@ struct Leser {
 constexpr Leser kReader[] = {
     {"etikett", etikett},   {"gruppe", gruppe},   {"treiber", treiber},         {"druck_cnf", druck_cnf},
     {"adressen", adressen}, {"dbase", dbase},     {"fenstertext", fenstertext}, {"icons", icons},
-    {"handbuch", handbuch}, {"brief", brief},     {"formular", formular},
+    {"handbuch", handbuch}, {"brief", brief},     {"formular", formular},       {"hilfe", hilfe},
+    {"imp_adressen", imp_adressen}, {"pcx", pcx}, {"icon", icon}, {"csv", csv},
 };
-static_assert(sizeof kReader / sizeof kReader[0] == 11);
+static_assert(sizeof kReader / sizeof kReader[0] == 16);
 
 void (*g_lesen)(const uint8_t*, size_t) = nullptr;
 
@@ -162,7 +215,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (name && l.name == name) g_lesen = l.lesen;
   if (!g_lesen) {
     std::fprintf(stderr, "KORVANT_FUZZ_READER: etikett, gruppe, treiber, druck_cnf, adressen, dbase, "
-                         "fenstertext, icons, handbuch, brief, formular\n");
+                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon, csv\n");
     std::exit(2);
   }
   char tmpl[] = "/tmp/korvant-fuzz-XXXXXX";

@@ -193,7 +193,7 @@ TEST_F(PrinterPdf, KorvantDruckRendersARawPrinterFile) {
   EXPECT_TRUE(fs::exists(dir_ / "seite-2.png"));
   EXPECT_FALSE(fs::exists(dir_ / "seite-3.png"));
 
-  EXPECT_EQ(run(tool + " '" + (dir_ / "fehlt.prn").string() + "' '" + (dir_ / "x.pdf").string() + "' 2>/dev/null"), 1);
+  EXPECT_EQ(run(tool + " '" + (dir_ / "fehlt.prn").string() + "' '" + (dir_ / "x.pdf").string() + "' 2>/dev/null"), 2);
 }
 
 // A page given to the renderer directly may hold any character, also one no printer
@@ -276,7 +276,7 @@ TEST_F(PrinterPdf, KorvantDruckTestPageShowsTheGridWithTheOffsetInUse) {
   EXPECT_FALSE(fs::exists(dir_ / "t-2.png"));
 }
 
-// A full disk (the file-size limit stands for it) is a failed write: status 1, not
+// A full disk (the file-size limit stands for it) is a failed write: status 2, not
 // killed by the signal, and neither the PDF, its scratch file nor any PNG page stays.
 TEST_F(PrinterPdf, KorvantDruckLeavesNoFileWhenTheDiskIsFull) {
   const std::string tool = std::string(KORVANT_BIN_DIR) + "/korvant-druck";
@@ -291,7 +291,7 @@ TEST_F(PrinterPdf, KorvantDruckLeavesNoFileWhenTheDiskIsFull) {
                             "') 2>/dev/null";
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc)) << "killed by a signal";
-    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
     EXPECT_TRUE(fs::is_empty(dir_ / "aus"));
   }
 }
