@@ -62,11 +62,15 @@ struct sort_key {
 };
 
 // Reads up to n bytes at offset into buf; false when the seek or the read fails.
-// A key file shorter than the list is no error: the bytes it lacks keep what the
-// buffer held before.
+// A key file shorter than the list is no error. Deliberate: the bytes it lacks read
+// as blanks; keeping what the buffer held before gave a missing entry the key of
+// whichever entry was read last, so one entry compared differently each time and
+// the quicksort fell to its quadratic worst case (minutes for 10000 entries).
 bool lies_bytes(int handle, long offset, uint8_t* buf, unsigned long n) {
   if (plat_file_seek(handle, offset, 0) != offset) return false;
-  return plat_file_read(handle, buf, n) >= 0;
+  const long r = plat_file_read(handle, buf, n);
+  if (r >= 0 && static_cast<unsigned long>(r) < n) std::memset(buf + r, ' ', n - static_cast<unsigned long>(r));
+  return r >= 0;
 }
 
 // Reads the key of entry k; false after "Fehler beim Laden der Daten".

@@ -198,6 +198,27 @@ TEST_F(Sortieren, KeyFilesShorterThanTheCount) {
   EXPECT_EQ(s_eintrnr_v[61], 0);
 }
 
+// Entries beyond the end of a short key file sort as blank keys, before every
+// entry that has a key, and the entries with keys keep their order.
+TEST_F(Sortieren, EntriesBeyondAShortKeyFileSortAsBlankKeys) {
+  const std::vector<adr_ch> recs = german(40);
+  Kopf k;
+  k.count = 200;
+  write_set("K", recs, k);
+  ASSERT_EQ(load_nth(), 1);
+  ausw_nr1 = 2;  // PLZ, no secondary key
+  ASSERT_EQ(sortiere_daten(), 1);
+  std::vector<int> ohne, mit;
+  for (int i = 1; i <= 200; ++i) (s_eintrnr_v[i] > 40 ? ohne : mit).push_back(s_eintrnr_v[i]);
+  ASSERT_EQ(ohne.size(), 160u);
+  for (int i = 1; i <= 160; ++i) EXPECT_GT(s_eintrnr_v[i], 40) << i;
+  for (size_t i = 1; i < mit.size(); ++i) {
+    const std::string a(reinterpret_cast<const char*>(recs[size_t(mit[i - 1] - 1)].data()) + kOff[PLZ], 6);
+    const std::string b(reinterpret_cast<const char*>(recs[size_t(mit[i] - 1)].data()) + kOff[PLZ], 6);
+    EXPECT_LE(a, b) << i;
+  }
+}
+
 // The sort dialog: the keys, what it returns and which criterion it leaves.
 TEST_F(Sortieren, DialogChoosesSortsOrCancels) {
   const std::vector<adr_ch> recs = german(60, 5);

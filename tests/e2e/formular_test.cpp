@@ -459,4 +459,16 @@ TEST(Formular, StrokedTextOnLineZeroIsRefusedAndCtrlDStoresItsByte) {
   EXPECT_EQ(msk[51], 4);
 }
 
+// The icons of the designer and of the fill-in screen answer the mouse as their keys.
+TEST(Formular, IconBarsAnswerTheMouse) {
+  const e2e::Run r = form_lauf("formular_maus",
+                               "e\nn\nclick 40 50\nshot pcx\nEsc\nclick 590 50\nshot ende\nj\n\"\"\nEnter\n\"maus\"\nEnter\n"
+                               "f\nclick 296 50\nshot drucken\n",
+                               false);
+  EXPECT_NE(e2e::read_file(r.shots() / "pcx.txt").find("Datei ausw\xC3\xA4hlen"), std::string::npos);
+  EXPECT_NE(e2e::read_file(r.shots() / "ende.txt").find("'Etikett erstellen' beenden ? (J/N)"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(r.work() / "MAUS.MSK"));
+  EXPECT_NE(e2e::read_file(r.shots() / "drucken.txt").find("A) Drucken"), std::string::npos);
+}
+
 }  // namespace

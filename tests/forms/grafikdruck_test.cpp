@@ -6,7 +6,9 @@
 #include <set>
 #include <string_view>
 
+#include "forms/entwurf.h"
 #include "forms/grafikdruck.h"
+#include "printing/spool.h"
 #include "platform/printer/interp.h"
 #include "printing/driver.h"
 #include "tests/common/key_script.h"
@@ -158,6 +160,21 @@ TEST_F(Grafikdruck, RowsBelowTheRectanglePrintWhite) {
   }
   EXPECT_TRUE(s.folgt({13, 10, 13, 27, '2'}));
   EXPECT_EQ(s.at, b.size());
+}
+
+TEST_F(Grafikdruck, TestPrintWaitsForTheSpoolersJob) {
+  drucker_typ = 2;
+  setze(slot_grfk_daten, {27, 42, 39});
+  SPOOL_ST = 1;
+  EXPECT_EQ(frm_probedruck(), 0);
+  SPOOL_ST = 0;
+  EXPECT_EQ(Meldungen::alle(), "[Drucker ist besch\x84" "ftigt]");
+  EXPECT_TRUE(lpt().empty()) << "nothing mixed into the spooler's stream";
+  ASSERT_EQ(frm_probedruck(), 1);
+  const Bytes b = lpt();
+  ASSERT_GE(b.size(), 4u);
+  EXPECT_EQ(b[b.size() - 1], 12) << "a form feed after the image";
+  EXPECT_EQ(b[b.size() - 2], '2');
 }
 
 TEST_F(Grafikdruck, DriversWithoutGraphicsSaySo) {
