@@ -30,6 +30,8 @@ int16_t frm_mit_adressen = 1;
 int16_t frm_anz_adr = 0;
 int16_t l_rnd_off = 1, zln_off = 0, leer_zln = 1, qub_pro_blatt = 1;
 
+using namespace ausfuellen;
+
 namespace {
 
 // A key with the control keys Backspace, Tab, Enter and Esc as characters (InChar
@@ -381,6 +383,8 @@ void druck_fenster() {
 
 }  // namespace
 
+namespace ausfuellen {
+
 void eigen_felder_suchen() {
   std::memset(eigen_feld_ptr, 0, eigen_map_bytes);
   for (int l = 0; l <= eigen_strzl_max; ++l) {
@@ -539,6 +543,8 @@ int write_spool2(int kind, int kopien) {
   plat_printer_job_end();
   return ok;
 }
+
+}  // namespace ausfuellen
 
 void ausf_eigenform() {
   save_scr();

@@ -14,10 +14,14 @@ extern int16_t frm_mit_adressen;  // 1 "mit Adressen", 0 "Einzeldruck"
 extern int16_t frm_anz_adr;       // addresses found for kind 5
 extern int16_t l_rnd_off, zln_off, leer_zln, qub_pro_blatt;  // the adjustment taken for printing
 
-// Rebuilds the field map from the placeholders in the fill-in cells.
-void eigen_felder_suchen();
 // The fill-in screen (main-menu entry "ausfüllen/drucken").
 void ausf_eigenform();
+
+// The fill-in's operations; the letter editor and QUB1's label printing have functions
+// of the same names, so these live in the fill-in's namespace.
+namespace ausfuellen {
+// Rebuilds the field map from the placeholders in the fill-in cells.
+void eigen_felder_suchen();
 // Deletes at the cursor cell (grid line l, column c) inside its fill-in run; returns
 // the column the cursor goes to, -1 when the cell is no fill-in cell.
 int del_zchn(int l, int c);
@@ -27,3 +31,4 @@ int platzhalter_setzen(int l, int c, int k);
 void ausw_rnd_zchn();
 // The print run of a kind; copies for "Einzeldruck" (0 counts as 1). 1 when complete.
 int write_spool2(int kind, int kopien);
+}  // namespace ausfuellen

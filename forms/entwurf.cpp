@@ -400,7 +400,7 @@ void wr_eigen_text() {
       if (zelle(l, c) != ' ') wr_char(eigen_bszeile_min + l, eigen_bsspalte_min + c, zelle(l, c), color0, 1);
 }
 
-void wr_sppl_scr() {
+void entwurf::wr_sppl_scr() {
   load_pcx_bilder(eigen_bsspalte_max);
   load_icon_bilder();
   vtexte_zeichnen();

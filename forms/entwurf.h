@@ -31,7 +31,10 @@ void eigen_randzchn();
 void rahmen_schritt(int scan);
 // Draws every cell of the text store in colour 0 over white cells.
 void wr_eigen_text();
-// Redraws pictures, icons, stroked texts and the text store.
+namespace entwurf {
+// Redraws pictures, icons, stroked texts and the text store (the letter screen has a
+// function of the same name).
 void wr_sppl_scr();
+}  // namespace entwurf
 // Prints the form area as a bit image followed by a form feed; 1 when sent.
 int frm_probedruck();

@@ -579,7 +579,9 @@ int daten_uebertragen() {
     ++uebernommen;
   }
   (void)plat_file_close(h);
-  (void)anzahl_speichern();
+  // Deliberate: a count that could not be written is reported (by anzahl_speichern)
+  // and the transfer ends without "OK".
+  if (!anzahl_speichern()) return 0;
   char text[128];  // cut to the message row's cells before it is shown
   if (geaendert > 0) {
     std::snprintf(text, sizeof text, geaendert == 1 ? txt_ersetzt1 : txt_ersetzt, geaendert);
@@ -608,7 +610,7 @@ int daten_uebertragen() {
 }
 
 int anzahl_speichern() {
-  const int h = plat_file_open(grfkname, DOS_WRITE);
+  const int h = plat_file_open(grfkname, DOS_RDWR);
   if (h < 0) {
     tx_error(plat_dos_error());
     return 0;
@@ -616,13 +618,20 @@ int anzahl_speichern() {
   uint8_t b[2];
   put16(b, act_gr_eintrnr);
   int ok = 1;
-  if (plat_file_seek(h, 799, 0) < 0) {
-    tx_error(plat_dos_error());
+  uint8_t alt[2];
+  long gelesen = -1;
+  if (plat_file_seek(h, 799, 0) < 0 || (gelesen = plat_file_read(h, alt, sizeof alt)) != static_cast<long>(sizeof alt) ||
+      plat_file_seek(h, 799, 0) < 0) {
+    tx_error(gelesen >= 0 && gelesen < static_cast<long>(sizeof alt) ? DOSERR_OTHER : plat_dos_error());
     ok = 0;
   } else {
     const long r = plat_file_write(h, b, sizeof b);
     if (r != static_cast<long>(sizeof b)) {
-      tx_error(r < 0 ? plat_dos_error() : DOSERR_OTHER);
+      // Deliberate: a count written only half is put back to the old one, so the
+      // header never names a count the records do not back.
+      const int fehler = r < 0 ? plat_dos_error() : DOSERR_OTHER;
+      if (plat_file_seek(h, 799, 0) >= 0) (void)plat_file_write(h, alt, sizeof alt);
+      tx_error(fehler);
       ok = 0;
     }
   }

@@ -12,6 +12,8 @@
 namespace frm_test {
 namespace {
 
+using namespace ausfuellen;
+
 constexpr int S = eigen_txtstr_lgth;
 uint8_t& text(int l, int c) { return eigen_sppl_ptr[l * S + c]; }
 uint8_t& erl(int l, int c) { return schr_erl_ptr[l * S + c]; }

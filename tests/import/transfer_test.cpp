@@ -67,6 +67,37 @@ TEST_F(Transfer, DeletedRecordSkippedEntriesAndKeysAppended) {
   }
 }
 
+// A write that fails or comes short at any point of the transfer (the n-th write, n =
+// 1, 2, ... until the transfer passes them all) leaves a header whose count the records
+// back, the old records as they were, and a message instead of "OK".
+TEST_F(Transfer, AFailingWriteNeverLeavesAHeaderTheRecordsDoNotBack) {
+  const auto alt = adr_records(10);
+  for (int err : {0, DOSERR_ACCESS}) {
+    for (long n = 1; n < 100; ++n) {
+      SCOPED_TRACE(std::to_string(err) + " #" + std::to_string(n));
+      write_adr("ZIEL", alt);
+      spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Becker GmbH", "Becker", "50667", "K\x94ln"}),
+                                                      satz(kKunde, {"Huber KG", "Huber", "80802", "M\x81nchen"})}));
+      const Bytes vorher = adr();
+      laden({{FIRMA, 1}, {NAME, 2}, {PLZ, 3}, {WOHNORT, 4}});
+      plat_fault_set(PlatFault::write, n, err);
+      (void)daten_uebertragen();
+      const bool gefeuert = plat_fault_fired() != 0;
+      plat_fault_set(PlatFault::write, 0, 0);
+      const Bytes b = adr();
+      const int anzahl = get16(b, 799);
+      EXPECT_TRUE(anzahl >= 10 && anzahl <= 12) << anzahl;
+      EXPECT_GE(records_of(b).size(), static_cast<size_t>(anzahl));
+      EXPECT_TRUE(std::equal(vorher.begin() + 803, vorher.end(), b.begin() + 803));
+      if (!gefeuert) {
+        EXPECT_EQ(anzahl, 12);
+        break;
+      }
+      EXPECT_FALSE(shown("OK")) << Meldungen::all();
+    }
+  }
+}
+
 TEST_F(Transfer, CharacterAndNumericFieldsCutPaddedAndAligned) {
   write_adr("ZIEL", adr_records(1));
   const std::vector<Feld> f = {{"LANG", 'C', 30}, {"KURZ", 'C', 10}, {"KONTO", 'N', 8}, {"BLZ", 'N', 12},
