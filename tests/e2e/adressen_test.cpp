@@ -381,6 +381,54 @@ TEST(AdressenImport, BadInputLeavesTheAddressFileAsItWas) {
   }
 }
 
+// An import walked through the DOS layer's faults: the n-th create, write (an error or
+// a full disk) or rename fails, n = 1, 2, ... until the import succeeds. Until then
+// every run ends with status 2 and leaves the five files exactly as they were, with no
+// scratch file beside them; the run that succeeds writes the same files as one without
+// any fault.
+TEST(AdressenImport, EveryFailingCallLeavesTheFiveFilesAsTheyWere) {
+  const fs::path d = frisch("fehlerweg");
+  auto anfangen = [&] {
+    fs::remove_all(d);
+    fs::create_directories(d);
+    schreiben(d / "k.csv", "Name;Vorname;Ort\nMeier;Eva;Kiel\nSchulz;Jan;Bonn\n");
+    adr_schreiben(d, "ZIEL", {satz({{NAME, "Eins"}}), satz({{NAME, "Zwei"}})});
+  };
+  auto namen = [&] {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(d))
+      if (e.path().filename() != "adressen.err" && e.path().filename() != "adressen.out")
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  anfangen();
+  const auto vorher = satz_dateien(d, "ZIEL");
+  const auto namen_vorher = namen();
+  ASSERT_EQ(adressen(d, "import k.csv ZIEL.ADR").status, 0);
+  const auto nachher = satz_dateien(d, "ZIEL");
+  ASSERT_NE(nachher, vorher);
+  for (const char* art : {"create:%d:5", "write:%d:5", "write:%d:0", "rename:%d:5"}) {
+    int n = 1;
+    for (; n < 60; ++n) {
+      char env[64];
+      std::snprintf(env, sizeof env, art, n);
+      SCOPED_TRACE(env);
+      anfangen();
+      const Lauf r = adressen(d, "import k.csv ZIEL.ADR", std::string("KORVANT_FAULT=") + env);
+      if (r.status == 0) {
+        EXPECT_EQ(satz_dateien(d, "ZIEL"), nachher);
+        break;
+      }
+      EXPECT_EQ(r.status, 2);
+      EXPECT_TRUE(r.fehler.starts_with("korvant-adressen: ")) << r.fehler;
+      EXPECT_EQ(satz_dateien(d, "ZIEL"), vorher);
+      EXPECT_EQ(namen(), namen_vorher);
+    }
+    EXPECT_GT(n, 1) << art << ": the first call already passes";
+  }
+}
+
 TEST(AdressenZeigen, EntriesAsATable) {
   const fs::path d = frisch("zeigen");
   adr_schreiben(d, "DEMO", {satz({{FIRMA, "Becker GmbH"}, {NAME, "Becker"}, {PLZ, "50667"}, {WOHNORT, "K\x94ln"}}),

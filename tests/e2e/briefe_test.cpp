@@ -268,6 +268,23 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   }
 }
 
+// On a terminal a progress line counts the pages up to the whole job; the last line
+// follows on a line of its own.
+TEST(BriefeBefehl, ProgressLineOnATerminal) {
+  const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "briefe_terminal";
+  fs::remove_all(dir);
+  auto dateien = adressdateien(kunden());
+  dateien.emplace_back("BRIEF.BRF", brief);
+  schreiben(dir, dateien);
+  // script(1) gives the command a terminal; what it shows goes to aus.txt.
+  const std::string befehl = "cd '" + dir.string() + "' && '" + bin("korvant-briefe").string() + "' " + treiber +
+                             " --ausgabe aus.pdf BRIEF.BRF KUNDEN.ADR";
+  const std::string cmd = "script -qec \"" + befehl + "\" /dev/null >'" + (dir / "aus.txt").string() + "' </dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string text = e2e::read_file(dir / "aus.txt");
+  EXPECT_NE(text.find("\rBriefe: Seite 30 von 30\r\n15 Briefe, 30 Seiten: aus.pdf"), std::string::npos) << text;
+}
+
 TEST(BriefeBefehl, HelpIsGermanAndEndsWithStatusZero) {
   const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "briefe_hilfe";
   fs::remove_all(dir);
