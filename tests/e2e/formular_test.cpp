@@ -471,21 +471,30 @@ TEST(Formular, IconBarsAnswerTheMouse) {
   EXPECT_NE(e2e::read_file(r.shots() / "drucken.txt").find("A) Drucken"), std::string::npos);
 }
 
-// "C" in the print window: the filter (NAME beginning with M) picks the forms printed,
-// two of the 30 demo addresses, each a form with its own bit image.
-TEST(Formular, FilteredPrintGivesOneFormPerMatchingAddress) {
-  const auto dir = e2e::fresh_dir("formular_filter");
-  for (const char* f : {"DEMO.ADR", "DEMO.ID1", "DEMO.ID2", "DEMO.ID3", "DEMO.ID4"})
-    std::filesystem::copy_file(std::filesystem::path(KORVANT_SAMPLE_DIR) / f, dir / "work" / f);
-  std::ofstream(dir / "work" / "KURZ.MSK", std::ios::binary) << form_datei(false);
-  const e2e::Run r = e2e::launch(dir, dir / "work",
-                                 "a\nTab\nEnter\nl\nTab\nEnter\nf\nA-d\nc\nEnter\nEnter\n\"M\"\nF8\nwait 5\n",
-                                 "--printer file:" + (dir / "lpt.prn").string(), "qub2");
-  EXPECT_EQ(r.status, 99);
-  const std::string b = e2e::read_file(dir / "lpt.prn");
-  size_t baender = 0;
-  for (size_t i = b.find("\x1B*'j\x03"); i != std::string::npos; i = b.find("\x1B*'j\x03", i + 1)) ++baender;
-  EXPECT_EQ(baender, 2u * 13) << "Müller and Maier";
+// "B" and "C" in the print window: the search (FIRMA beginning with "Sport", one
+// address collected) and the filter (NAME beginning with M: Müller and Maier) pick the
+// forms printed, each with its own bit image of 13 bands.
+TEST(Formular, SearchedAndFilteredPrintsGiveOneFormPerAddress) {
+  struct Fall {
+    const char* name;
+    std::string tasten;
+    size_t formulare;
+  };
+  for (const Fall& f : {Fall{"gesucht", "b\nF8\n\"Sport\"\nF8\nn\nn\n", 1},
+                        Fall{"gefiltert", "c\nEnter\nEnter\n\"M\"\nF8\n", 2}}) {
+    SCOPED_TRACE(f.name);
+    const auto dir = e2e::fresh_dir(std::string("formular_") + f.name);
+    for (const char* d : {"DEMO.ADR", "DEMO.ID1", "DEMO.ID2", "DEMO.ID3", "DEMO.ID4"})
+      std::filesystem::copy_file(std::filesystem::path(KORVANT_SAMPLE_DIR) / d, dir / "work" / d);
+    std::ofstream(dir / "work" / "KURZ.MSK", std::ios::binary) << form_datei(false);
+    const e2e::Run r = e2e::launch(dir, dir / "work", "a\nTab\nEnter\nl\nTab\nEnter\nf\nA-d\n" + f.tasten + "wait 5\n",
+                                   "--printer file:" + (dir / "lpt.prn").string(), "qub2");
+    EXPECT_EQ(r.status, 99);
+    const std::string b = e2e::read_file(dir / "lpt.prn");
+    size_t baender = 0;
+    for (size_t i = b.find("\x1B*'j\x03"); i != std::string::npos; i = b.find("\x1B*'j\x03", i + 1)) ++baender;
+    EXPECT_EQ(baender, f.formulare * 13);
+  }
 }
 
 }  // namespace
