@@ -221,8 +221,38 @@ void write_adrname() {
   wr_str(adr_name_zl, adr_name_sp, 79, color0, kurz);
 }
 
+namespace {
+
+// The handle of adr_lesen_anfang and the file name it was opened for.
+int g_lese_h = -1;
+char g_lese_name[sizeof grfkname] = {};
+
+}  // namespace
+
+int adr_lesen_anfang() {
+  adr_lesen_ende();
+  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  g_lese_h = plat_file_open(grfkname, DOS_READ);
+  if (g_lese_h < 0) return 0;
+  std::memcpy(g_lese_name, grfkname, sizeof g_lese_name);
+  return 1;
+}
+
+void adr_lesen_ende() {
+  if (g_lese_h >= 0) (void)plat_file_close(g_lese_h);
+  g_lese_h = -1;
+}
+
 int load_eintr(int eintrag_nr) {
   set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  if (g_lese_h >= 0 && std::memcmp(g_lese_name, grfkname, sizeof g_lese_name) == 0) {
+    if (plat_file_seek(g_lese_h, satz_offset(eintrag_nr), 0) < 0 ||
+        plat_file_read(g_lese_h, adr_str1.data(), adr_lgth) < 0) {
+      check_error();
+      return 0;
+    }
+    return 1;
+  }
   Datei d(plat_file_open(grfkname, DOS_READ));
   if (!d.offen()) {
     check_error();

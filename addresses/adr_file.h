@@ -134,6 +134,13 @@ extern int adr_name_farbe;                  // background colour of that line (6
 
 // Reads record eintrag_nr into adr_str1; a record beyond the end leaves it as it was.
 int load_eintr(int eintrag_nr);
+// For a job that reads many entries in a row and writes none (the print commands
+// without a window): until adr_lesen_ende, load_eintr reads the loaded file through
+// one handle opened here instead of opening it for every entry. 1, or 0 after a DOS
+// error (load_eintr then opens the file itself as before).
+int adr_lesen_anfang();
+// Closes the handle of adr_lesen_anfang (also safe without one).
+void adr_lesen_ende();
 // Writes adr_str1 as record eintrag_nr and its four keys; count and header unchanged.
 int save_eintr(int eintrag_nr);
 // Rewrites the header of the loaded file from the database state.

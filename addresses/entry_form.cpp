@@ -424,6 +424,19 @@ void l_eintr() {
   neu_zeigen();
 }
 
+void adr_eingabe_anfang() {
+  eintr_nr = 1;
+  act_gr_eintrnr = 0;
+  ins_flag = 0;
+  act_feldnr = 0;
+  max_feldnr = max_feldnr1;
+  msk_ptr = adr_ptr1;
+  bszeile = msk_ptr[act_feldnr].zlpos;
+  bsspalte = msk_ptr[act_feldnr].sppos;
+  ausw_max = msk_ptr[act_feldnr].anzsp - 1;
+  adr_str1.fill(' ');
+}
+
 int adr_daten_inp(int flag) {
   (void)flag;  // every caller gets the same form
   // The loaded label file, for the way out after a direct label.

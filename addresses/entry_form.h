@@ -44,6 +44,9 @@ struct adr_etikett_hooks {
 };
 extern adr_etikett_hooks adr_etikett;  // the label hooks the program sets (nullptr: none)
 
+// The address entry's start state: entry 1 of an empty file, insert mode off, the first
+// field of the entry form's mask, adr_str1 all blanks.
+void adr_eingabe_anfang();
 int adr_daten_inp(int flag);  // the form; flag as the callers pass it (1 from the menus)
 void setze_felder();          // empty bars of every field of the current mask
 void wr_eintr();              // the current record drawn into the current mask

@@ -43,7 +43,6 @@ int taste(int* c) {
 }
 
 constexpr unsigned char block = 219;
-constexpr int k_alt_a = 30, k_alt_s = 31, k_alt_b = 48;
 constexpr int maus_kontext = 6;
 enum { r_hor, r_ver, r_ol, r_or, r_ul, r_ur };
 

@@ -78,15 +78,6 @@ int laufwerk(const char* name) {
 
 void mldg_loeschen(int sp, int n) { wr_char(mldg_zl, sp, block, color15, n); }
 
-// J or N (either case); other keys are ignored.
-bool ja_nein() {
-  for (;;) {
-    int c = 0;
-    if (InChar(&c) != 1) continue;
-    if (c == 'j' || c == 'J') return true;
-    if (c == 'n' || c == 'N') return false;
-  }
-}
 
 // The name and the message row as they were before the dialog.
 void zurueck() {
@@ -229,7 +220,7 @@ void save_brf() {
   if (brf_nameflag) {
     mldg_loeschen(1, 50);
     wr_str(mldg_zl, 1, 79, color0, txt_neuer_name);
-    if (!ja_nein()) {
+    if (!ja_nein_taste()) {
       namen_eingeben = false;
     } else {
       mldg_loeschen(1, 79);
@@ -264,7 +255,7 @@ void save_brf() {
       trill();
       mldg_loeschen(13, 50);
       wr_str(mldg_zl, 1, 79, color0, txt_existiert);
-      if (!ja_nein()) {
+      if (!ja_nein_taste()) {
         zurueck();
         return;
       }

@@ -269,7 +269,7 @@ constexpr int papier_zl = 6, papier_label_sp = 12, papier_sp = 20;  // cells of 
 constexpr const char* papier_label = "Papier:";
 constexpr int papier_label_lgth = 7;
 // The keys that end the paper field: up, down, Esc, F3, Alt-S.
-constexpr int drck_tkey[] = {k_up, k_down, k_esc, k_f3, 31};
+constexpr int drck_tkey[] = {k_up, k_down, k_esc, k_f3, k_alt_s};
 
 void papier_zeigen() {
   wr_char(papier_zl, papier_sp, block, color3, 20);

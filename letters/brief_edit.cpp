@@ -31,7 +31,6 @@ namespace {
 
 constexpr unsigned char block = 219;
 constexpr int maus_brief = 5;     // mouse context of the letter screen
-constexpr int k_alt_1 = 120, k_alt_2 = 121;
 constexpr int zln_fenster = brf_bszeile_max - brf_bszeile_min;  // 17: last shown - first shown
 
 constexpr const char* txt_keine_adressen = "Keine Adressendatei geladen";
@@ -56,7 +55,7 @@ constexpr std::array<u_ch, brf_anz_marken + 1> art_ausw1{{
     {'<', "Schmalschrift ein/aus",           21, 17, 22, 1, 22, 'S', 's'},
     {0, nullptr, 0, 0, 0, 0, 0, 0, 0},
 }};
-static_assert(art_ausw1.size() == 13);
+static_assert(art_ausw1.size() == 13 && tabelle_stimmt(art_ausw1));
 static_assert([] {
   for (size_t i = 0; i < brf_marken.size(); ++i)
     if (std::char_traits<char>::compare(art_ausw1[i].el, brf_marken[i].text, static_cast<size_t>(art_ausw1[i].lg)) != 0)
@@ -142,14 +141,6 @@ void maus_aus() {
   mhide();
 }
 
-bool ja_nein() {
-  for (;;) {
-    int c = 0;
-    if (InChar(&c) != 1) continue;
-    if (c == 'j' || c == 'J') return true;
-    if (c == 'n' || c == 'N') return false;
-  }
-}
 
 // F7: the attribute menu, then the mark at the cursor.
 void attribut_menue() {
@@ -283,7 +274,7 @@ void druck_dialog() {
       if (filter_inp() != 1) break;
       wr_char(mldg_zl, 1, block, color15, 79);
       wr_str(mldg_zl, 1, 79, color0, txt_sortieren);
-      if (ja_nein()) {
+      if (ja_nein_taste()) {
         wr_char(mldg_zl, 1, block, color15, 79);
         // Deliberate: the filtered addresses are sorted by name into the list, as the
         // form printing does, and the list is used only after a sort that worked.

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
+
 // Windows of the letter screen, set by the program: the screen (window13), the key
 // overview (window14), the print choice (window29), the field list (window36), the
 // attribute menu (window46) and the address list behind the mark and search screens
@@ -18,7 +20,9 @@ extern int brf_adr_window, brf_adr_wtxt;
 
 // The keys that end the inner line input: up, down, Enter, PgUp, PgDn, Alt-E, Alt-L,
 // Alt-D, Alt-1, Alt-2, F1, F2, F3, Esc.
-inline constexpr char brf_tkeys[] = {72, 80, 13, 73, 81, 18, 38, 32, 120, 121, 59, 60, 61, 27, 0};
+inline constexpr char brf_tkeys[] = {k_up,    k_down,  k_enter, k_pgup, k_pgdn,
+                                     k_alt_e, k_alt_l, k_alt_d, k_alt_1, k_alt_2,
+                                     k_f1,    k_f2,    k_f3,    k_esc,   0};
 
 // Opens the letter screen with an empty letter and runs the editor until Esc.
 void schreibe_brf();

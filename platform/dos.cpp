@@ -212,6 +212,8 @@ struct HandleState {
   uint64_t gen = 0;        // write generation the window was read in
   int write_error = 0;     // first failed or short write through the handle (DOS error)
   bool whole = false;      // the window holds the whole file
+  int64_t size = 0;        // length of the file at write generation size_gen
+  uint64_t size_gen = 0;   // 0: length not known
   std::vector<uint8_t> data;
 };
 std::array<HandleState, kHandles> g_state;
@@ -235,6 +237,7 @@ int enter_fd(int fd) noexcept {
       hs.len = 0;
       hs.whole = false;
       hs.write_error = 0;
+      hs.size_gen = 0;
       return kFirstHandle + i;
     }
   }
@@ -493,10 +496,19 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
   bool inside = hs.gen == g_write_gen && hs.pos >= hs.start &&
                 ((hs.len > 0 && hs.pos + int64_t(n) <= hs.start + hs.len) || hs.whole);
   if (!inside) {
-    struct stat st;
-    const bool whole = ::fstat(*fd, &st) == 0 && st.st_size <= kWholeFile;
+    // The length is asked once per write generation, not at every miss.
+    if (hs.size_gen != g_write_gen) {
+      struct stat st;
+      hs.size = ::fstat(*fd, &st) == 0 ? int64_t(st.st_size) : int64_t(kWholeFile) + 1;
+      hs.size_gen = g_write_gen;
+    }
+    const bool whole = hs.size <= kWholeFile;
+    // A read right after the window (or the first one) reads ahead; a read elsewhere
+    // (records fetched in a sorted order) reads just what it asks, instead of a window
+    // of which it would use a few hundred bytes.
+    const bool ahead = hs.len == 0 || hs.pos == hs.start + hs.len;
     const int64_t from = whole ? 0 : hs.pos;
-    const size_t want = whole ? size_t(st.st_size) : size_t(kWindow);
+    const size_t want = whole ? size_t(hs.size) : ahead ? size_t(kWindow) : size_t(n);
     if (hs.data.size() < want) hs.data.resize(want);
     long r = want ? pread_all(*fd, hs.data.data(), want, from) : 0;
     if (r < 0) {

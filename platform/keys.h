@@ -19,7 +19,8 @@ inline constexpr int k_bs = 8, k_tab = 9, k_enter = 13, k_esc = 27;
 inline constexpr int k_shift_tab = 15;
 inline constexpr int k_alt_e = 18, k_alt_r = 19, k_alt_i = 23, k_alt_p = 25, k_alt_d = 32,
                      k_alt_f = 33, k_alt_h = 35, k_alt_l = 38, k_alt_z = 44, k_alt_x = 45,
-                     k_alt_v = 47, k_alt_n = 49;
+                     k_alt_a = 30, k_alt_s = 31, k_alt_v = 47, k_alt_b = 48, k_alt_n = 49,
+                     k_alt_1 = 120, k_alt_2 = 121;
 inline constexpr int k_f1 = 59, k_f2 = 60, k_f3 = 61, k_f4 = 62, k_f5 = 63, k_f6 = 64, k_f7 = 65,
                      k_f8 = 66, k_f9 = 67, k_f10 = 68;
 inline constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_end = 79,

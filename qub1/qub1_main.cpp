@@ -319,27 +319,8 @@ void qub1_ende_einrichten() {
 }
 
 void qub1_main() {
-  int knoepfe = 0;
-  mstatus(&maus_status, &knoepfe);
-  if (maus_status) {
-    init_emu();
-    mratio(16, 16);
-    mspeed(64);
-  }
-  // Ctrl-Break and Ctrl-C are ignored; critical device errors simply fail the call
-  // (break_handler and harderror_handler answer them so).
-  plat_ignore_break();
-  plat_gfx_init();
-
-  anz_icons = qub1_icons;  // init reserves the icon store for them
-  prg_end_tick_restore = altint_1c;
   const InitConfig cfg{newint_1c, altint_1c, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
-  init(cfg);
-
-  if (load_all_icons("icon1") == 0) {
-    pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
-    prg_end();
-  }
+  prg_start(cfg, qub1_icons, "icon1");
   // What the printer reports (a job handed to the system's spooler, an error) appears
   // on the message row.
   plat_printer_set_report(druck_meldung);
@@ -398,15 +379,6 @@ void qub1_main() {
 
   // The address entry starts on the first entry of an empty record, in the first
   // field of the entry form's mask.
-  eintr_nr = 1;
-  act_gr_eintrnr = 0;
-  ins_flag = 0;
-  act_feldnr = 0;
-  max_feldnr = max_feldnr1;
-  msk_ptr = adr_ptr1;
-  bszeile = msk_ptr[act_feldnr].zlpos;
-  bsspalte = msk_ptr[act_feldnr].sppos;
-  ausw_max = msk_ptr[act_feldnr].anzsp - 1;
-  adr_str1.fill(' ');
+  adr_eingabe_anfang();
   h_menue();
 }

@@ -25,6 +25,7 @@
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
 #include "screen/input.h"
+#include "screen/menus.h"
 #include "screen/windows.h"
 
 int16_t format_art = 0;
@@ -38,21 +39,6 @@ constexpr const char* txt_kein_etikett = "Noch keine Etikett -Datei im Speicher"
 constexpr const char* txt_nicht_geladen = "Adressen -Datei konnte nicht geladen werden";
 constexpr const char* txt_nicht_erstellt = "Adressen -Datei konnte nicht erstellt werden";
 constexpr const char* txt_index_frage = "Indexdateien neu erstellen? (J/N)";
-
-// A table is right when it ends with key 0, each length is that of its text and
-// each hotkey letter stands in its text at the hotkey column.
-template <size_t N>
-constexpr bool tabelle_stimmt(const std::array<u_ch, N>& t) {
-  if (t[N - 1].key != 0) return false;
-  for (size_t i = 0; i + 1 < N; ++i) {
-    const u_ch& e = t[i];
-    if (e.key == 0 || e.el == nullptr || e.flag != 1) return false;
-    if (static_cast<int16_t>(std::char_traits<char>::length(e.el)) != e.lg) return false;
-    if (e.bssp < e.col || e.bssp >= e.col + e.lg) return false;
-    if (static_cast<unsigned char>(e.el[e.bssp - e.col]) != e.bcode) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -13,13 +13,6 @@ int hwndw, window2, window3, window5, window6, window7, window9, window10, windo
 
 namespace {
 
-// One window: where its number goes, rows and columns (cells, inclusive), fill and
-// shadow colour (-1 = no shadow).
-struct FensterDekl {
-  int* fenster;
-  int ozl, uzl, lsp, rsp, attr1, attr2;
-};
-
 constexpr std::array<FensterDekl, qub1_anz_fenster> fenster_tab{{
     // variable   rows     columns  fill shadow
     {&hwndw,     10, 27,  0, 79,  3, -1},
@@ -69,6 +62,4 @@ static_assert(fenster_tab.size() == 42);
 
 }  // namespace
 
-void qub1_fenster_dekl() {
-  for (const FensterDekl& f : fenster_tab) *f.fenster = VGR(f.ozl, f.uzl, f.lsp, f.rsp, f.attr1, f.attr2);
-}
+void qub1_fenster_dekl() { fenster_dekl(fenster_tab); }

@@ -28,6 +28,7 @@
 #include "screen/end_dialog.h"
 #include "screen/help_viewer.h"
 #include "screen/input.h"
+#include "screen/menus.h"
 #include "screen/mouse_emu.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
@@ -38,21 +39,6 @@ constexpr int qub2_icons = 11;  // icons in "icon2"
 constexpr int icon_ende = 5;    // the "Ende" icon, shown by the end dialog
 
 constexpr const char* txt_kein_formular = "Kein Etikett im Speicher";
-
-// A table is right when it ends with key 0, each length is that of its text and each
-// shown hotkey letter stands in its text at the hotkey column.
-template <size_t N>
-constexpr bool tabelle_stimmt(const std::array<u_ch, N>& t) {
-  if (t[N - 1].key != 0) return false;
-  for (size_t i = 0; i + 1 < N; ++i) {
-    const u_ch& e = t[i];
-    if (e.key == 0 || e.el == nullptr || e.flag != 1) return false;
-    if (static_cast<int16_t>(std::char_traits<char>::length(e.el)) != e.lg) return false;
-    if (e.bssp < e.col || e.bssp >= e.col + e.lg) return false;
-    if (static_cast<unsigned char>(e.el[e.bssp - e.col]) != e.bcode) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -239,26 +225,8 @@ void qub_datei_menue() {
 }
 
 void qub2_main() {
-  int knoepfe = 0;
-  mstatus(&maus_status, &knoepfe);
-  if (maus_status) {
-    init_emu();
-    mratio(16, 16);
-    mspeed(64);
-  }
-  // Ctrl-Break and Ctrl-C are ignored; critical device errors simply fail the call.
-  plat_ignore_break();
-  plat_gfx_init();
-
-  anz_icons = qub2_icons;  // init reserves the icon store for them
-  prg_end_tick_restore = altint_1c;
   const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2"};
-  init(cfg);
-
-  if (load_all_icons("icon2") == 0) {
-    pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
-    prg_end();
-  }
+  prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
   qub2_puffer_verteilen();
   emu_contexts = qub2_maus_kontexte();
@@ -284,16 +252,7 @@ void qub2_main() {
 
   // The address state starts as in QUB1: the first entry of an empty record, in the
   // first field of the entry form's mask.
-  eintr_nr = 1;
-  act_gr_eintrnr = 0;
-  ins_flag = 0;
-  act_feldnr = 0;
-  max_feldnr = max_feldnr1;
-  msk_ptr = adr_ptr1;
-  bszeile = msk_ptr[act_feldnr].zlpos;
-  bsspalte = msk_ptr[act_feldnr].sppos;
-  ausw_max = msk_ptr[act_feldnr].anzsp - 1;
-  adr_str1.fill(' ');
+  adr_eingabe_anfang();
 
   rahmen_zeichnen();
   for (;;) qub_datei_menue();

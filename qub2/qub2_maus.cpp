@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint16_t esc = key_char(k_esc);
 constexpr uint16_t f(int scan) { return key_ext(static_cast<uint8_t>(scan)); }
-constexpr int k_alt_a = 30, k_alt_b = 48, k_alt_s = 31;  // scan codes the key header has no name for
 
 // Context 5, the letter screen: the icons of rows 2-5 (load and save share one icon).
 constexpr emu_rect ctx_brief[] = {

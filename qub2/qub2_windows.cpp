@@ -12,13 +12,6 @@ int hwndw, window3, window4, window5, window6, window8, window9, window10, windo
 
 namespace {
 
-// One window: where its number goes, rows and columns (cells, inclusive), fill and
-// shadow colour (-1 = no shadow).
-struct FensterDekl {
-  int* fenster;
-  int ozl, uzl, lsp, rsp, attr1, attr2;
-};
-
 constexpr std::array<FensterDekl, qub2_anz_fenster> fenster_tab{{
     // variable   rows     columns  fill shadow
     {&hwndw,      7, 28,  0, 79,  3, -1},
@@ -57,6 +50,4 @@ static_assert(fenster_tab.size() == 31);
 
 }  // namespace
 
-void qub2_fenster_dekl() {
-  for (const FensterDekl& f : fenster_tab) *f.fenster = VGR(f.ozl, f.uzl, f.lsp, f.rsp, f.attr1, f.attr2);
-}
+void qub2_fenster_dekl() { fenster_dekl(fenster_tab); }

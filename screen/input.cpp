@@ -360,6 +360,15 @@ void druck_meldung(const char* text) {
   wr_char(mldg_zl, 1, erase_glyph, color15, breite);
 }
 
+int ja_nein_taste() {
+  for (;;) {
+    int c = 0;
+    if (InChar(&c) != 1) continue;
+    if (c == 'j' || c == 'J') return 1;
+    if (c == 'n' || c == 'N') return 0;
+  }
+}
+
 void ok_mldg() {
   wr_str(mldg_zl, 1, 79, color0, "OK");
   plat_pause(1000);

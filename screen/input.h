@@ -18,7 +18,9 @@ int ausw_inp(char* feld, const char* tkey);
 
 void pr_message(const char* str);
 void pr_error(int fcode);
-void ok_mldg();  // "OK" on the message row for 1 second
+void ok_mldg();
+// Waits for J or N (either case), ignoring every other key: 1 for J, 0 for N.
+int ja_nein_taste();  // "OK" on the message row for 1 second
 // A report of the printer port on the message row, for 2 seconds: the row cleared
 // whole before and after, a text too long for it shortened in the middle of its path;
 // a job that failed ("Fehler beim Drucken: why") rings and shows "Druck abgebrochen: why".

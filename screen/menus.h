@@ -1,6 +1,9 @@
 // Selection menus with highlight, hotkeys and help lines, and the file chooser.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One menu entry; a table ends with an entry whose key is 0.
 struct u_ch {
@@ -13,6 +16,21 @@ struct u_ch {
   int16_t bcode;     // character drawn as the hotkey letter
   int16_t acode;     // key code that selects the entry directly
 };
+
+// A menu table is right when it ends with key 0, each length is that of its text and
+// each shown hotkey letter stands in its text at the hotkey column (for static_assert).
+template <size_t N>
+constexpr bool tabelle_stimmt(const std::array<u_ch, N>& t) {
+  if (t[N - 1].key != 0) return false;
+  for (size_t i = 0; i + 1 < N; ++i) {
+    const u_ch& e = t[i];
+    if (e.key == 0 || e.el == nullptr || e.flag != 1) return false;
+    if (static_cast<int16_t>(std::char_traits<char>::length(e.el)) != e.lg) return false;
+    if (e.bssp < e.col || e.bssp >= e.col + e.lg) return false;
+    if (static_cast<unsigned char>(e.el[e.bssp - e.col]) != e.bcode) return false;
+  }
+  return true;
+}
 
 inline constexpr int ext_lgth = 6;     // bytes copied from a search pattern
 inline constexpr int datlgth = 51;     // size of a path buffer

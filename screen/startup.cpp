@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "screen/cells.h"
 #include "screen/input.h"
+#include "screen/mouse_emu.h"
 #include "screen/windows.h"
 
 #include <cstring>
@@ -186,4 +187,25 @@ int lies_fenstertext(const char* windat) {
   }
   plat_file_close(h);
   return 1;
+}
+
+void prg_start(const InitConfig& cfg, int icons, const char* icon_file) {
+  int knoepfe = 0;
+  mstatus(&maus_status, &knoepfe);
+  if (maus_status) {
+    init_emu();
+    mratio(16, 16);
+    mspeed(64);
+  }
+  // Ctrl-Break and Ctrl-C are ignored; critical device errors simply fail the call.
+  plat_ignore_break();
+  plat_gfx_init();
+
+  anz_icons = icons;  // init reserves the icon store for them
+  init(cfg);
+
+  if (load_all_icons(icon_file) == 0) {
+    pr_message("Icondatei nicht gefunden oder Fehler beim Laden");
+    prg_end();
+  }
 }

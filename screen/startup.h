@@ -28,6 +28,11 @@ extern uint32_t icon_bytes; // image size of a 32x32 icon
 extern int anz_icons;       // icons of the program's icon file
 
 void init(const InitConfig& cfg);
+// The start of QUB1 and QUB2: the mouse (mouse-to-key emulation, mickey ratio 16/16,
+// speed threshold 64) when one is present, Ctrl-Break ignored, the graphics mode,
+// init with the program's resources, then the program's icons; a missing icon file
+// ends the program with "Icondatei nicht gefunden oder Fehler beim Laden".
+void prg_start(const InitConfig& cfg, int icons, const char* icon_file);
 void h_memory();
 [[noreturn]] void end_mldg();
 // Reads anz_icons icons from the file into the icon store; 0 when it cannot be opened.

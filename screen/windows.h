@@ -29,6 +29,18 @@ extern uint32_t bs_bytes;              // image size of a 640x16 strip
 extern uint32_t ges_bs_bytes;          // 30 * bs_bytes
 
 int VGR(int ozl, int uzl, int lsp, int rsp, int attr1, int attr2);
+
+// One window of a program's window set: where its number goes, rows and columns
+// (cells, inclusive), fill and shadow colour (-1 = no shadow).
+struct FensterDekl {
+  int* fenster;
+  int ozl, uzl, lsp, rsp, attr1, attr2;
+};
+// Declares a program's windows with VGR in the table's order (window number = position).
+template <typename Tabelle>
+void fenster_dekl(const Tabelle& tab) {
+  for (const FensterDekl& f : tab) *f.fenster = VGR(f.ozl, f.uzl, f.lsp, f.rsp, f.attr1, f.attr2);
+}
 void VRAHMEN(int txt_nummer, int ozl, int uzl, int lsp, int rsp);
 void VWOPEN(int f_nummer, int txt_nummer);
 void VWCLOSE(int f_nummer);

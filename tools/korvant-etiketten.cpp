@@ -220,6 +220,8 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   }
   const int32_t lfd_anfang = lfd_nr;
   g_lfd_anfang = lfd_anfang;
+  // The job reads every entry and writes none: the address file stays open for it.
+  (void)adr_lesen_anfang();
   const bool listen_job = job_eintraege(e, krit);
   if (listen_job)
     write_spool3(static_cast<int>(g_gesamt));
@@ -228,6 +230,7 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   else
     write_spool1();
   job_ende();
+  adr_lesen_ende();
   const int seiten = befehl::ziel_schliessen(ziel);
   const long etiketten = lfd_nr - lfd_anfang;
   std::fprintf(stderr, "%s, %s\n", befehl::anzahl(etiketten, "Etikett", "Etiketten").c_str(),

@@ -361,6 +361,29 @@ TEST_F(AdrFile, LoadEintrBeyondTheEndLeavesTheRecord) {
   EXPECT_EQ(adr_str1, recs[1]);
 }
 
+// Through the handle held for a job: records in a jumping order (a file larger than
+// the DOS layer holds whole), one past the end, and a record rewritten meanwhile.
+TEST_F(AdrFile, LoadEintrThroughTheJobsHandle) {
+  const std::vector<adr_ch> recs = german(1000, 3);
+  write_set("K", recs);
+  ASSERT_EQ(load_nth(), 1);
+  ASSERT_EQ(adr_lesen_anfang(), 1);
+  for (int n : {17, 18, 999, 1, 500, 501, 502, 2, 1000, 250}) {
+    ASSERT_EQ(load_eintr(n), 1) << n;
+    EXPECT_EQ(adr_str1, recs[static_cast<size_t>(n - 1)]) << n;
+  }
+  EXPECT_EQ(load_eintr(1001), 1);
+  EXPECT_EQ(adr_str1, recs[249]);
+  adr_str1 = recs[0];
+  ASSERT_EQ(save_eintr(501), 1) << Meldungen::all();
+  ASSERT_EQ(load_eintr(501), 1);
+  EXPECT_EQ(adr_str1, recs[0]);
+  adr_lesen_ende();
+  adr_lesen_ende();
+  ASSERT_EQ(load_eintr(1000), 1);
+  EXPECT_EQ(adr_str1, recs[999]);
+}
+
 TEST_F(DelMEintr, RemovingTwoAndFiveOfSixRenumbersAndRewritesTheKeys) {
   std::vector<adr_ch> recs;
   for (int i = 1; i <= 6; ++i)

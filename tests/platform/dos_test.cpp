@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -155,6 +156,41 @@ TEST_F(Dos, HandlesReadWriteSeekAndCreateTruncates) {
   EXPECT_EQ(plat_file_open("ro.dat", 7), -1);
   EXPECT_EQ(plat_dos_error(), 12);
   EXPECT_EQ(read("ro.dat"), "abc");
+}
+
+// Reads of a file too large to be held whole, in every order the programs use: on
+// from the last read, jumping about (records in a sorted order), over the end, and
+// after a write through a second handle.
+TEST_F(Dos, ReadsOfALargeFileInAnyOrder) {
+  std::string inhalt(300000, ' ');
+  for (size_t i = 0; i < inhalt.size(); ++i) inhalt[i] = static_cast<char>('A' + (i * 7 + i / 251) % 26);
+  put("gross.dat", inhalt);
+  const int h = plat_file_open("GROSS.DAT", DOS_READ);
+  ASSERT_GE(h, 0);
+  struct Lesen {
+    long pos;
+    unsigned long n;
+  };
+  const Lesen faelle[] = {{0, 803},       {803, 412},   {1215, 412},  {150000, 412}, {150412, 412}, {8000, 412},
+                          {299900, 412},  {7900, 412},  {8312, 4000}, {100, 9000},   {299999, 10},  {300000, 5},
+                          {123456, 1},    {123457, 600}};
+  for (const Lesen& f : faelle) {
+    ASSERT_EQ(plat_file_seek(h, f.pos, 0), f.pos);
+    std::string buf(f.n, '\0');
+    const long erwartet = std::min<long>(long(f.n), long(inhalt.size()) - f.pos);
+    ASSERT_EQ(plat_file_read(h, buf.data(), f.n), erwartet) << f.pos;
+    EXPECT_EQ(buf.substr(0, size_t(erwartet)), inhalt.substr(size_t(f.pos), size_t(erwartet))) << f.pos;
+  }
+  const int w = plat_file_open("GROSS.DAT", DOS_RDWR);
+  ASSERT_GE(w, 0);
+  ASSERT_EQ(plat_file_seek(w, 123457, 0), 123457);
+  ASSERT_EQ(plat_file_write(w, "neu", 3), 3);
+  plat_file_close(w);
+  ASSERT_EQ(plat_file_seek(h, 123456, 0), 123456);
+  char buf[5] = {};
+  ASSERT_EQ(plat_file_read(h, buf, 5), 5);
+  EXPECT_EQ(std::string(buf, 5), inhalt.substr(123456, 1) + "neu" + inhalt.substr(123460, 1));
+  plat_file_close(h);
 }
 
 TEST_F(Dos, FailuresGiveTheDosErrorNumbers) {
