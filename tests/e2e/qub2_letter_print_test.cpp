@@ -79,6 +79,58 @@ TEST(Qub2LetterPrint, IconsOfTheLetterScreenAreKeys) {
   EXPECT_EQ(e2e::cells(e2e::shot_row(r, "menue", 5), 24, 11), "Serienbrief");
 }
 
+TEST(Qub2LetterPrint, EveryIconZoneFromEdgeToEdgeAndNothingBetween) {
+  // Each hot zone clicked at both of its edges opens what its key opens (F3 asks for
+  // the name of the unnamed letter: "m" and the x typed there save it); a click just
+  // beside a zone leaves the letter screen as it was.
+  struct Zone {
+    int x1, x2;
+    int zl, sp;
+    const char* text;  // what the key shows ("" for F3: the file M<x>.BRF)
+    int zellen;        // its length in cells
+    const char* zu;    // the keys that close it again
+  };
+  const Zone zonen[] = {
+      {16, 48, 2, 6, "Datei ausw\xC3\xA4hlen", 15, "Esc\n"},
+      {80, 112, 0, 0, "", 0, "Enter\nwait 3\n"},
+      {152, 184, 3, 22, "Brief drucken", 13, "Esc\n"},
+      {240, 272, 1, 22, "Feldname einsetzen", 18, "Esc\n"},
+      {320, 352, 2, 22, "Schriftart", 10, "Esc\n"},
+      {400, 432, 0, 12, "Tastenbelegung Serienbrief", 26, "x\n"},
+      {448, 480, 5, 24, "Serienbrief", 11, "s\n\"x\"\n"},
+  };
+  std::string keys = "s\n\"x\"\nshot basis\n";
+  int n = 0;
+  for (const Zone& z : zonen)
+    for (int x : {z.x1, z.x2}) {
+      keys += "click " + std::to_string(x) + " 60\nshot t" + std::to_string(n++) + "\n";
+      if (z.text[0] == 0) keys += "\"m" + std::to_string(x) + "\"\n";
+      keys += z.zu;
+    }
+  std::vector<int> daneben;
+  for (size_t i = 0; i < std::size(zonen); ++i) {
+    daneben.push_back(zonen[i].x2 + 1);
+    if (i > 0) daneben.push_back(zonen[i].x1 - 1);
+  }
+  for (size_t i = 0; i < daneben.size(); ++i)
+    keys += "click " + std::to_string(daneben[i]) + " 60\nshot d" + std::to_string(i) + "\n";
+  auto r = e2e::run("q2_maus_zonen", keys, "", "qub2");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  n = 0;
+  for (const Zone& z : zonen)
+    for (int x : {z.x1, z.x2}) {
+      const std::string shot = "t" + std::to_string(n++);
+      if (z.text[0] == 0) {
+        EXPECT_TRUE(fs::exists(r.work() / ("M" + std::to_string(x) + ".BRF"))) << "x " << x;
+      } else {
+        EXPECT_EQ(e2e::cells(e2e::shot_row(r, shot, z.zl), z.sp, z.zellen), z.text) << "x " << x;
+      }
+    }
+  const auto basis = e2e::shot_lines(r, "basis");
+  for (size_t i = 0; i < daneben.size(); ++i)
+    EXPECT_EQ(e2e::shot_lines(r, "d" + std::to_string(i)), basis) << "x " << daneben[i];
+}
+
 TEST(Qub2LetterPrint, APrinterThatFailsDuringTheFirstPassEndsTheWholePrint) {
   auto r = drucken("q2_abbruch",
                    "A-2\n\"S2\"\nA-D\nF6\na\nEsc\nF3\nF6\nprinter offline\nwait 20\nEsc\nshot danach\nb\nj\n", "sim:");
