@@ -190,29 +190,8 @@ void last_feld() {
   --zl;
 }
 
-void tab_vor() {
-  int c = sp;
-  while (c <= eigen_strsp_max && erl(zl, c)) ++c;
-  while (c <= eigen_strsp_max && !erl(zl, c)) ++c;
-  if (c <= eigen_strsp_max) {
-    sp = c;
-    return;
-  }
-  const int n = (sp / anz_tabsp + 1) * anz_tabsp;
-  sp = std::min(n, eigen_strsp_max);
-}
-
-void tab_zurueck() {
-  int c = sp;
-  while (c >= 0 && erl(zl, c)) --c;   // the rest of the current run
-  while (c >= 0 && !erl(zl, c)) --c;  // the fixed cells before it
-  if (c >= 0) {
-    sp = lauf_anfang(zl, c);
-    return;
-  }
-  const int n = sp % anz_tabsp == 0 ? sp - anz_tabsp : sp / anz_tabsp * anz_tabsp;
-  if (n >= 0) sp = n;
-}
+void tab_vor() { sp = tab_spalte(zl, sp, true); }
+void tab_zurueck() { sp = tab_spalte(zl, sp, false); }
 
 void zeichen(int ch) {
   if (!erl(zl, sp)) return;
@@ -418,6 +397,22 @@ void eigen_felder_suchen() {
       c += w;
     }
   }
+}
+
+int tab_spalte(int l, int c, bool vor) {
+  const int sp0 = c;
+  if (vor) {
+    while (c <= eigen_strsp_max && erl(l, c)) ++c;   // the rest of the current run
+    while (c <= eigen_strsp_max && !erl(l, c)) ++c;  // the fixed cells after it
+    if (c <= eigen_strsp_max) return c;
+    const int n = (sp0 / anz_tabsp + 1) * anz_tabsp;
+    return n <= eigen_strsp_max ? n : sp0;
+  }
+  while (c >= 0 && erl(l, c)) --c;   // the rest of the current run
+  while (c >= 0 && !erl(l, c)) --c;  // the fixed cells before it
+  if (c >= 0) return lauf_anfang(l, c);
+  const int n = sp0 % anz_tabsp == 0 ? sp0 - anz_tabsp : sp0 / anz_tabsp * anz_tabsp;
+  return n >= 0 ? n : sp0;
 }
 
 int del_zchn(int l, int c) {

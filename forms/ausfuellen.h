@@ -25,6 +25,9 @@ void eigen_felder_suchen();
 // Deletes at the cursor cell (grid line l, column c) inside its fill-in run; returns
 // the column the cursor goes to, -1 when the cell is no fill-in cell.
 int del_zchn(int l, int c);
+// Where Tab (vor) or Shift-Tab takes the cursor from (l, c): the first cell of the next
+// (previous) run of the line, else the next (previous) multiple of the tab width.
+int tab_spalte(int l, int c, bool vor);
 // Inserts placeholder k at (l, c); 1 when it was put in.
 int platzhalter_setzen(int l, int c, int k);
 // Takes the adjustment values for printing.

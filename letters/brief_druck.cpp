@@ -122,12 +122,24 @@ void zustand_nach_seite1() {
     }
 }
 
-// One page p (0 or 1) of the current address: CR LF, its lines each with LF CR, then the
-// copy's end when letzte, and FF. 0 when the job was abandoned.
-bool seite(int p, int flag, bool letzte) {
+// The printer takes up the attribute states page 1 left on (page 2 of F6's second pass,
+// printed in a job of its own): their on sequences, without the blank.
+void zustand_einschalten() {
+  // Deliberate: the second pass switches on what page 1 leaves on, so page 2 prints
+  // as it does with F5 (page 1 and 2 in turn) instead of starting plain while the
+  // states say on.
+  for (int i = 0; i < brf_anz_marken; ++i)
+    if (brf_attr_flags[i]) attr_tab[i].ein();
+}
+
+// One page p (0 or 1) of the current address: CR LF, the states page 1 left on when
+// fortsetzen, its lines each with LF CR, then the copy's end when letzte, and FF.
+// 0 when the job was abandoned.
+bool seite(int p, int flag, bool letzte, bool fortsetzen = false) {
   if (!platz()) return false;
   put(k_cr);
   put(k_lf);
+  if (fortsetzen) zustand_einschalten();
   for (int l = brf_ostrzl_v[static_cast<size_t>(p)]; l <= l_bschr_brfzl[p]; ++l) {
     if (!platz()) return false;
     brf_drck::write_zeile(l, flag);
@@ -178,7 +190,7 @@ int job(int flag, int seiten) {
         if (!seite(0, flag, true)) return 0;
       } else {
         zustand_nach_seite1();
-        if (!seite(1, flag, true)) return 0;
+        if (!seite(1, flag, true, true)) return 0;
       }
     }
     ++r;

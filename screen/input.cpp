@@ -330,8 +330,14 @@ std::string zeile_kuerzen(const std::string& t, size_t n) {
     a = e + 1;
   }
   if (pfad != std::string::npos) {
-    const size_t name = pfad_lgth - t.rfind('/', pfad + pfad_lgth - 1) + pfad;  // "/name"
-    if (pfad_lgth >= zuviel + name) return t.substr(0, pfad) + "..." + t.substr(pfad + zuviel);
+    const size_t letzter = t.rfind('/', pfad + pfad_lgth - 1);
+    const size_t name = pfad + pfad_lgth - letzter;  // "/name"
+    if (pfad_lgth >= zuviel + name) {
+      // The cut goes on to the next directory boundary, so no name is shown in part.
+      const size_t grenze = t.find('/', pfad + zuviel);
+      const size_t ab = grenze <= letzter ? grenze : pfad + zuviel;
+      return t.substr(0, pfad) + "..." + t.substr(ab);
+    }
   }
   const size_t klammer = t.rfind(" (");
   if (t.back() == ')' && klammer != std::string::npos && klammer > 0) return zeile_kuerzen(t.substr(0, klammer), n);

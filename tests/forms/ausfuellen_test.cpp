@@ -126,6 +126,18 @@ TEST_F(Platzhalter, F8PutsAPlaceholderOnlyWhereTheRunHoldsIt) {
   for (int c = 0; c < 30; ++c) EXPECT_EQ(marke(4, c), 0);
 }
 
+TEST_F(Platzhalter, TabGoesToTheNextRunElseToTheNextTabStop) {
+  lauf(0, 10, 14);
+  lauf(0, 30, 33);
+  struct Fall { int l, c; bool vor; int ziel; };
+  for (const Fall& f : {Fall{0, 3, true, 10}, Fall{0, 12, true, 30}, Fall{0, 31, true, 32}, Fall{0, 70, true, 72},
+                        Fall{0, 72, true, 72}, Fall{1, 3, true, 8}, Fall{1, 70, true, 72}, Fall{1, 72, true, 72},
+                        Fall{0, 31, false, 10}, Fall{0, 40, false, 30}, Fall{0, 12, false, 8}, Fall{1, 16, false, 8},
+                        Fall{1, 13, false, 8}, Fall{1, 3, false, 0}, Fall{1, 0, false, 0}}) {
+    EXPECT_EQ(tab_spalte(f.l, f.c, f.vor), f.ziel) << f.l << "," << f.c << (f.vor ? " Tab" : " Shift-Tab");
+  }
+}
+
 class Formdruck : public FrmTest {
  protected:
   void SetUp() override {

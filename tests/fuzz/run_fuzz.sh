@@ -17,6 +17,11 @@ for f in "$@"; do
     *) [ -f "$f" ] && cp "$f" "$work/korpus/" ;;
   esac
 done
+# PCX pictures as another program writes them (netpbm), when it is there.
+if [ "$name" = pcx ] && command -v ppmtopcx >/dev/null 2>&1; then
+  printf 'P1\n12 5\n101010101010\n010101010101\n111111000000\n000000111111\n100000000001\n' |
+    ppmtopcx >"$work/korpus/netpbm.pcx" 2>/dev/null || true
+fi
 fixed="$(dirname "$0")/korpus/$name"
 if [ -d "$fixed" ]; then cp "$fixed"/* "$work/korpus/" 2>/dev/null || true; fi
 cd "$work"

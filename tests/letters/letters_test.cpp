@@ -303,13 +303,23 @@ TEST_F(Brief, UnbalancedMarksDoNotCarryIntoTheNextCopy) {
   strom.clear();
   ASSERT_EQ(brf_drck::write_spool1(brf_allein), 1);
   EXPECT_EQ(strom, eins);
-  // Page 2 of F6's second pass goes on with the state page 1's marks leave.
+  // Page 2 goes on with the state page 1's marks leave: with F5 the condensed print of
+  // page 1 runs on into page 2 up to its mark; F6's second pass is a job of its own, so
+  // it switches condensed on again before the page's first line and prints it alike.
   brf_leeren();
   schreibe(0, 0, "\x05" "klein");
   schreibe(61, 0, "x\x05" "y");
   strom.clear();
+  ASSERT_EQ(brf_drck::write_spool1(brf_allein), 1);
+  EXPECT_EQ(strom, anfang() + "\r\n \x0f" "klein\n\r\f\r\nx\x12 y\n\r\f");
+  strom.clear();
   ASSERT_EQ(brf_drck::write_spool3(brf_allein), 1);
-  EXPECT_EQ(strom, anfang() + "\r\nx\x12 y\n\r\f");
+  EXPECT_EQ(strom, anfang() + "\r\n\x0f" "x\x12 y\n\r\f");
+  // A page 1 whose marks are balanced adds nothing to the second pass.
+  schreibe(0, 6, "\x05");
+  strom.clear();
+  ASSERT_EQ(brf_drck::write_spool3(brf_allein), 1);
+  EXPECT_EQ(strom, anfang() + "\r\nx \x0f" "y\n\r\x12\f");
 }
 
 TEST_F(Brief, PaperLengthsComeFromTheDriverWithinLimits) {
