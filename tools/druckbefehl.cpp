@@ -7,8 +7,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "addresses/adr_file.h"
 #include "addresses/index_files.h"
@@ -37,9 +42,12 @@ namespace {
 
 std::string g_tmp;  // the unfinished output file, removed after an error
 
+void pdf_anhalten();
+
 }  // namespace
 
 void fehler(const std::string& text) {
+  pdf_anhalten();
   if (!g_tmp.empty()) std::remove(g_tmp.c_str());
   std::fprintf(stderr, "%s: %s\n", programm, text.c_str());
   std::exit(2);
@@ -373,12 +381,69 @@ Ziel ziel_bestimmen(const std::string& ausgabe) {
 
 namespace {
 
+// The pages of a PDF target are drawn and written by a second thread while the
+// first one builds and interprets the stream on: they go over in the order they end,
+// at most kVorrat waiting, so the memory stays flat. The drawing is the same as in
+// one thread (one writer, the pages in order).
+class PdfFaden {
+ public:
+  explicit PdfFaden(PrnPdfWriter& pdf) : pdf_(pdf), faden_([this] { lauf(); }) {}
+  PdfFaden(const PdfFaden&) = delete;
+  PdfFaden& operator=(const PdfFaden&) = delete;
+  ~PdfFaden() { ende(); }
+
+  // Takes the page (moved from) once there is room.
+  void seite(PrnPage& page) {
+    std::unique_lock<std::mutex> lk(m_);
+    frei_.wait(lk, [this] { return warten_.size() < kVorrat; });
+    warten_.push_back(std::move(page));
+    da_.notify_one();
+  }
+  // A page could not be written.
+  bool fehler() const { return fehler_.load(std::memory_order_relaxed); }
+  // Every page written; the thread ended.
+  void ende() {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      schluss_ = true;
+    }
+    da_.notify_one();
+    if (faden_.joinable()) faden_.join();
+  }
+
+ private:
+  static constexpr size_t kVorrat = 4;
+
+  void lauf() {
+    for (;;) {
+      PrnPage page;
+      {
+        std::unique_lock<std::mutex> lk(m_);
+        da_.wait(lk, [this] { return !warten_.empty() || schluss_; });
+        if (warten_.empty()) return;
+        page = std::move(warten_.front());
+        warten_.pop_front();
+      }
+      frei_.notify_one();
+      if (!fehler() && !pdf_.add_page(page)) fehler_.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  PrnPdfWriter& pdf_;
+  std::mutex m_;
+  std::condition_variable da_, frei_;
+  std::deque<PrnPage> warten_;
+  bool schluss_ = false;
+  std::atomic<bool> fehler_{false};
+  std::thread faden_;  // last: starts when everything above is made
+};
+
 // The open target.
 struct Offen {
   PrnPdfWriter pdf;
+  std::unique_ptr<PdfFaden> faden;          // PDF targets: draws the pages
   std::unique_ptr<PrnInterpreter> drucker;  // PDF targets
   int seiten = 0;
-  bool pdf_fehler = false;
   std::FILE* datei = nullptr;  // file: and dev:
   size_t bytes = 0;
   bool senke_fehler = false;
@@ -392,7 +457,7 @@ bool senke(void*, const uint8_t* d, size_t n) {
   bool ok = true;
   if (o.drucker) {
     o.drucker->feed(d, n);
-    ok = !o.pdf_fehler;
+    ok = !o.faden->fehler();
   } else if (o.datei != nullptr) {
     // file: and dev: take the bytes as the port would send them, in blocks instead of
     // one write a byte.
@@ -403,6 +468,10 @@ bool senke(void*, const uint8_t* d, size_t n) {
   if (o.fortschritt != nullptr) o.fortschritt(d, n);
   if (!ok) o.senke_fehler = true;
   return ok;
+}
+
+void pdf_anhalten() {
+  if (g_offen != nullptr && g_offen->faden) g_offen->faden->ende();
 }
 
 }  // namespace
@@ -425,11 +494,12 @@ void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, voi
       g_tmp.clear();
       fehler(ziel.pfad + " kann nicht angelegt werden");
     }
+    offen.faden = std::make_unique<PdfFaden>(offen.pdf);
     offen.drucker = std::make_unique<PrnInterpreter>(
         drucker_typ,
         [](PrnPage& page) {
           ++g_offen->seiten;
-          if (!g_offen->pdf_fehler && !g_offen->pdf.add_page(page)) g_offen->pdf_fehler = true;
+          g_offen->faden->seite(page);
         },
         papier);
   } else {
@@ -469,7 +539,8 @@ int ziel_schliessen(const Ziel& ziel) {
     return 0;
   }
   o.drucker->finish();
-  if (o.senke_fehler || !o.pdf.close() || o.pdf_fehler) fehler(ziel.pfad + " kann nicht geschrieben werden");
+  o.faden->ende();
+  if (o.senke_fehler || !o.pdf.close() || o.faden->fehler()) fehler(ziel.pfad + " kann nicht geschrieben werden");
   if (std::rename(g_tmp.c_str(), ziel.pfad.c_str()) != 0) fehler(ziel.pfad + " kann nicht geschrieben werden");
   g_tmp.clear();
   return o.seiten;

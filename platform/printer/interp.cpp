@@ -619,6 +619,58 @@ struct PrnInterpreter::Impl {
     x += adv;
   }
 
+  // A stretch of printable bytes in text mode, the bulk of every stream: the same as
+  // text_byte for each of them, with what they share worked out once and their
+  // characters appended to the run together. Takes the bytes that print plainly (no
+  // italic by their code, no graphics character) while they fit on the line and the
+  // print position is on the page; returns how many it took (0: the first byte needs
+  // the general path).
+  bool plain_code(uint8_t b) const {
+    if (b < 0x20 || b == 0x7F) return false;
+    return b < 0x80 || (graphics_table && !is_box_code(b));
+  }
+
+  size_t text_bytes(const uint8_t* d, size_t n) {
+    if (mode != Mode::text || raster_on || n == 0 || !plain_code(d[0]) || y >= page.height) return 0;
+    size_t k = 1;
+    while (k < n && plain_code(d[k])) ++k;
+    char_state();
+    const int64_t w = ch_w, adv = ch_adv;
+    size_t fit = 0;
+    for (int64_t cx = x; fit < k && !(cx + w > rmargin && cx > lmargin); cx += adv) ++fit;
+    if (fit == 0) return 0;
+    bool ital = false;
+    (void)map_char(' ', &ital);  // the table of the national set and character table in force
+    const uint32_t a = ch_attrs;
+    const int64_t h = ch_height, cell = ch_cell;
+    PrnRun* r = nullptr;
+    if (page.runs.size() > line_runs) {
+      PrnRun& last = page.runs.back();
+      if (last.y == y && last.attrs == a && last.advance == adv && last.width == w && last.height == h &&
+          last.cell_h == cell && last.x + last.advance * int64_t(last.text.size()) == x)
+        r = &last;
+    }
+    if (r == nullptr) {
+      r = &page.runs.emplace_back();
+      r->x = x;
+      r->y = y;
+      r->advance = adv;
+      r->width = w;
+      r->height = h;
+      r->cell_h = cell;
+      r->attrs = a;
+    }
+    const size_t old = r->text.size();
+    r->text.resize(old + fit);
+    char16_t* out = r->text.data() + old;
+    for (size_t i = 0; i < fit; ++i) {
+      const char16_t u = char_map[d[i]];
+      out[i] = u == 0 ? u' ' : u;
+    }
+    x += adv * int64_t(fit);
+    return fit;
+  }
+
   // =============================== ESC/P commands ===============================
 
   struct Need {
@@ -1404,7 +1456,14 @@ PrnInterpreter::PrnInterpreter(int type, PrnPageSink sink, PrnPaper paper)
 PrnInterpreter::~PrnInterpreter() = default;
 
 void PrnInterpreter::feed(const uint8_t* data, size_t n) noexcept {
-  for (size_t i = 0; i < n; ++i) impl_->feed(data[i]);
+  for (size_t i = 0; i < n;) {
+    if (const size_t k = impl_->text_bytes(data + i, n - i); k > 0) {
+      i += k;
+      continue;
+    }
+    impl_->feed(data[i]);
+    ++i;
+  }
 }
 void PrnInterpreter::feed(std::string_view bytes) noexcept {
   feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

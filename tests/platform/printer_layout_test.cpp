@@ -64,6 +64,15 @@ std::string dump(const std::vector<PrnPage>& pages) {
   return out;
 }
 
+// The pages of a stream fed one byte at a time.
+std::vector<PrnPage> layout_bytewise(int type, const std::string& stream) {
+  std::vector<PrnPage> pages;
+  PrnInterpreter in(type, [&pages](PrnPage& p) { pages.push_back(std::move(p)); });
+  for (char c : stream) in.feed(uint8_t(c));
+  in.finish();
+  return pages;
+}
+
 const std::string CRLF = "\r\n";
 const std::string RESET = esc("@");
 
@@ -145,7 +154,37 @@ TEST(PrinterLayout, HandMadeStreamsGiveTheseRuns) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dump(prn_layout(c.type, c.stream)), c.runs) << c.what;
+    // A stream given one byte at a time (as the port delivers it) lays out the same as
+    // one given in blocks, whose printable stretches are taken together.
+    EXPECT_EQ(dump(layout_bytewise(c.type, c.stream)), c.runs) << c.what;
   }
+}
+
+// Text that the interpreter takes in stretches, at the places where a stretch must
+// stop: the right margin, a page's end, a national set or character table changed
+// between two characters, printable upper control codes, and long lines of blanks.
+TEST(PrinterLayout, StretchesOfTextLayOutAsSingleBytes) {
+  const std::string stretches[] = {
+      esc("Q") + b(7) + "abcdefghijklmnopqrstuvwxyz" + CRLF + "0123456",
+      std::string(70, '\n') + "unten" + std::string(12, '\n') + "weiter" + "\x0c" + "neue Seite",
+      "ab" + esc("R") + b(2) + "[\\]" + esc("R") + b(0) + "[\\]" + esc("t") + b(0) + "\x84\x94x" + esc("t") + b(1) +
+          "\x84\xb3\xc4\xff\xe1",
+      esc("t") + b(0) + esc("6") + "\x81\x84\x90x" + esc("7") + "\x81\x84y",
+      std::string(200, ' ') + "z" + CRLF + esc("$") + bytes({60, 0}) + std::string(40, 'w') + esc("E") + "fett",
+  };
+  for (const std::string& s : stretches)
+    for (int type : {1, 2, 4}) {
+      const std::vector<PrnPage> block = prn_layout(type, s, {.kind = PrnPaperKind::endlos});
+      std::vector<PrnPage> einzeln;
+      {
+        PrnInterpreter in(type, [&einzeln](PrnPage& p) { einzeln.push_back(std::move(p)); }, {.kind = PrnPaperKind::endlos});
+        for (char c : s) in.feed(uint8_t(c));
+        in.finish();
+      }
+      ASSERT_FALSE(block.empty());
+      EXPECT_EQ(dump(block), dump(einzeln)) << s;
+      EXPECT_EQ(block.size(), einzeln.size()) << s;
+    }
 }
 
 // Dots of the page's images as "col,row" in the image's own grid, with its pitch.
