@@ -138,6 +138,9 @@ void form_rendern() {
   load_pcx_bilder(eigen_bsspalte_max);
   load_icon_bilder();
   vtexte_zeichnen();
+  // The fill-in cells print white under their text, as the screen shows them covered
+  // by their own cells: no picture, icon or stroked text shows through a run.
+  wr_drck_scr();
   for (int l = 0; l <= eigen_strzl_max; ++l) {
     int c = 0;
     while (c <= eigen_strsp_max) {

@@ -4,6 +4,7 @@
 
 #include "forms/ausfuellen.h"
 #include "forms/entwurf.h"
+#include "forms/grafik.h"
 #include "forms/grafikdruck.h"
 #include "letters/brief.h"
 #include "platform/keys.h"
@@ -189,6 +190,25 @@ TEST_F(Formdruck, NoCopiesCountsAsOne) {
   // The job starts with the 10-cpi, margin and page-length sequences, then 1/6 inch.
   ASSERT_GE(b.size(), 4u);
   EXPECT_EQ(b[0], 27);
+}
+
+// The form is rendered for printing as the screen shows it: a stroked text that reaches
+// into a fill-in run prints white there, as the run's own cells cover it on the screen;
+// beside the run it prints.
+TEST_F(Formdruck, FillInCellsPrintWhiteOverTheObjectsUnderThem) {
+  lauf(5, 0, 30);  // line 5: screen row 13, pixel rows 208-223
+  anz_vtext = 1;
+  vtext_str1[0] = vtext_ch{"WWWWWWWWWW", 15, 2, 4, 1, 0, 0};  // bottom at row 15: lines 5 and 6
+  ASSERT_GT(vtext_hoehe(vtext_str1[0]), 16) << "the text reaches up into line 5";
+  ASSERT_EQ(write_spool2(frm_kind_auswahl, 1), 1) << Meldungen::alle();
+  const uint8_t* fb = plat_framebuffer();
+  int nicht_weiss_im_lauf = 0, nicht_weiss_darunter = 0;
+  for (int y = 208; y < 224; ++y)
+    for (int x = 16; x < 16 + 8 * 31; ++x) nicht_weiss_im_lauf += fb[y * SCREEN_W + x] != color15;
+  for (int y = 224; y < 240; ++y)
+    for (int x = 16; x < 16 + 8 * 31; ++x) nicht_weiss_darunter += fb[y * SCREEN_W + x] != color15;
+  EXPECT_EQ(nicht_weiss_im_lauf, 0);
+  EXPECT_GT(nicht_weiss_darunter, 0);
 }
 
 }  // namespace
