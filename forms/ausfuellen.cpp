@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "addresses/adr_file.h"
 #include "addresses/browse.h"
@@ -10,6 +11,7 @@
 #include "addresses/search.h"
 #include "forms/eigenform.h"
 #include "forms/entwurf.h"
+#include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"
 #include "letters/brief.h"
@@ -33,13 +35,6 @@ int16_t l_rnd_off = 1, zln_off = 0, leer_zln = 1, qub_pro_blatt = 1;
 using namespace ausfuellen;
 
 namespace {
-
-// A key with the control keys Backspace, Tab, Enter and Esc as characters (InChar
-// gives them with result 0), so result 0 means an extended key's scan code.
-int taste(int* c) {
-  const int r = InChar(c);
-  return r == 0 && (*c == 8 || *c == 9 || *c == 13 || *c == 27) ? 1 : r;
-}
 
 constexpr unsigned char block = 219;
 constexpr int maus_kontext = 8;
@@ -70,17 +65,8 @@ void zeige_ab(int l, int von, int bis) {
   for (int c = von; c <= bis; ++c) zeige(l, c);
 }
 
-void maus_ein() {
-  if (!maus_status) return;
-  MAUS_FLAG = maus_kontext;
-  mhlimit(8, 632);
-  mvlimit(48, 70);
-  mput(16, 32);
-  mshow();
-}
-void maus_aus() {
-  if (maus_status) mhide();
-}
+void maus_ein() { frm_maus_ein(maus_kontext); }
+void maus_aus() { frm_maus_aus(); }
 
 // The fill-in cells on colour 3 with their characters.
 void wr_erl_zellen() {
@@ -96,8 +82,7 @@ void wr_drck_scr() {
 }
 
 void bild_zeichnen() {
-  plat_set_fill_style(FILL_SOLID, color15);
-  plat_bar(frm_x_min, frm_y_min, frm_x_max, frm_y_max);
+  frm_flaeche_weiss();
   load_pcx_bilder(eigen_bsspalte_max);
   load_icon_bilder();
   vtexte_zeichnen();
@@ -133,8 +118,7 @@ int wr_eigenfeld(int l, int c) {
 
 // The form on the screen as printed: fixed cells' text, each run rendered.
 void form_rendern() {
-  plat_set_fill_style(FILL_SOLID, color15);
-  plat_bar(frm_x_min, frm_y_min, frm_x_max, frm_y_max);
+  frm_flaeche_weiss();
   load_pcx_bilder(eigen_bsspalte_max);
   load_icon_bilder();
   vtexte_zeichnen();
@@ -232,7 +216,7 @@ int feld_wahl() {
   int k = -1;
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (r == 1 && ((c >= 'A' && c <= 'P') || (c >= 'a' && c <= 'p'))) {
       k = (c | 0x20) - 'a';
       break;
@@ -267,7 +251,7 @@ int drck_ausw_dialog() {
   int ergebnis = 0;
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (r == 1 && c == k_esc) break;
     if (r == 0 && c == k_f3) {
       ergebnis = 1;
@@ -325,7 +309,7 @@ void druck_fenster() {
   int wahl = 0;
   while (wahl == 0) {
     int c = 0;
-    if (taste(&c) != 1) continue;
+    if (frm_taste(&c) != 1) continue;
     if (c == 'A' || c == 'a') wahl = 'A';
     if (c == 'B' || c == 'b') wahl = 'B';
     if (c == 'C' || c == 'c') wahl = 'C';
@@ -545,22 +529,8 @@ int write_spool2(int kind, int kopien) {
 }  // namespace ausfuellen
 
 void ausf_eigenform() {
-  save_scr();
-  plat_set_fill_style(FILL_SOLID, color15);
-  plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-  VWOPEN(frm_fenster[33], 33);
-  plat_set_fill_style(FILL_SOLID, color2);
-  plat_bar(0, 0, 639, 15);
-  plat_set_fill_style(FILL_SOLID, color6);
-  plat_bar(0, 16, 639, 31);
-  plat_bar(0, 96, 639, 111);
-  plat_set_color(color0);
-  plat_line(0, 15, 639, 15);
-  static constexpr int icons[][2] = {{24, 0}, {120, 2}, {200, 8}, {280, 1}, {352, 4}, {408, 5}};
-  for (const auto& i : icons) write_icon(70, i[0], i[1]);
-  write_button8(528, 14, "F1", 1);
-  wr_str(0, 71, 79, color0, "Hilfe");
-  out_text8(8, 75, color0, "Speichern   Feldname   l\x94schen   drucken   Hilfe   Ende");
+  static constexpr frm_icon_pos icons[] = {{24, 0}, {120, 2}, {200, 8}, {280, 1}, {352, 4}, {408, 5}};
+  frm_bild_oeffnen(icons, int(std::size(icons)), "Speichern   Feldname   l\x94schen   drucken   Hilfe   Ende");
   wr_str(0, 0, 79, color0, " Etikett ausf\x81llen");
   char kopf[81];
   std::snprintf(kopf, sizeof kopf, "%-80s", "PFAD/DATEI:");
@@ -576,7 +546,7 @@ void ausf_eigenform() {
     const int bz = eigen_bszeile_min + zl, bs = eigen_bsspalte_min + sp;
     set_cursor(bz, bs);
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     del_cursor(bz, bs);
     if (r == 1) {
       if (c == k_esc) break;

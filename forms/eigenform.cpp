@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/input.h"
@@ -24,11 +26,6 @@ std::array<uint8_t, eigen_map_bytes> eigene_felder{};
 
 constexpr std::array<int16_t, anz_eigen_enzl> neue_werte{18, 0, 0, 1, 1};
 
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
-void put16(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
 
 // 1 when a NUL ends the text inside its n bytes.
 bool mit_nul(const char* s, size_t n) { return std::memchr(s, 0, n) != nullptr; }
@@ -64,62 +61,36 @@ bool pcx_gut(const pcx_ch& p) {
   return p.hor_verkl >= 1 && p.ver_verkl >= 1;
 }
 
-vtext_ch vtext_aus(const uint8_t* b) {
-  vtext_ch t{};
-  std::memcpy(t.vtext, b, vtext_lgth);
-  const uint8_t* q = b + vtext_lgth;
-  t.anfzl = get16(q);
-  t.anfsp = get16(q + 2);
-  t.sgroesse = get16(q + 4);
-  t.s_art = get16(q + 6);
-  t.direction = get16(q + 8);
-  t.farbe = get16(q + 10);
-  return t;
+// The 16-bit fields of each record after its text or path, in file order.
+constexpr int16_t vtext_ch::* vtext_felder[] = {&vtext_ch::anfzl, &vtext_ch::anfsp, &vtext_ch::sgroesse,
+                                                &vtext_ch::s_art, &vtext_ch::direction, &vtext_ch::farbe};
+constexpr int16_t ico_ch::* ico_felder[] = {&ico_ch::anfzl, &ico_ch::anfsp};
+constexpr int16_t pcx_ch::* pcx_felder[] = {&pcx_ch::anfpxln, &pcx_ch::endpxln, &pcx_ch::anfsp,
+                                            &pcx_ch::endsp, &pcx_ch::hor_verkl, &pcx_ch::ver_verkl};
+static_assert(vtext_lgth + 2 * std::size(vtext_felder) == vtext_rec_lgth);
+static_assert(verz_lgth + 2 * std::size(ico_felder) == ico_rec_lgth);
+static_assert(verz_lgth + 2 * std::size(pcx_felder) == pcx_rec_lgth);
+
+// A record from its L bytes of text or path and its fields, and back.
+template <class Rec, size_t L, size_t N>
+Rec satz_aus(const uint8_t* b, char (Rec::*text)[L], int16_t Rec::* const (&felder)[N]) {
+  Rec r{};
+  std::memcpy(r.*text, b, L);
+  for (size_t i = 0; i < N; ++i) r.*felder[i] = get16(b + L + 2 * i);
+  return r;
 }
-void vtext_in(uint8_t* b, const vtext_ch& t) {
-  std::memcpy(b, t.vtext, vtext_lgth);
-  uint8_t* q = b + vtext_lgth;
-  put16(q, t.anfzl);
-  put16(q + 2, t.anfsp);
-  put16(q + 4, t.sgroesse);
-  put16(q + 6, t.s_art);
-  put16(q + 8, t.direction);
-  put16(q + 10, t.farbe);
+template <class Rec, size_t L, size_t N>
+void satz_in(uint8_t* b, const Rec& r, char (Rec::*text)[L], int16_t Rec::* const (&felder)[N]) {
+  std::memcpy(b, r.*text, L);
+  for (size_t i = 0; i < N; ++i) put16(b + L + 2 * i, r.*felder[i]);
 }
-ico_ch icon_aus(const uint8_t* b) {
-  ico_ch c{};
-  std::memcpy(c.verz_v, b, verz_lgth);
-  c.anfzl = get16(b + verz_lgth);
-  c.anfsp = get16(b + verz_lgth + 2);
-  return c;
-}
-void icon_in(uint8_t* b, const ico_ch& c) {
-  std::memcpy(b, c.verz_v, verz_lgth);
-  put16(b + verz_lgth, c.anfzl);
-  put16(b + verz_lgth + 2, c.anfsp);
-}
-pcx_ch pcx_aus(const uint8_t* b) {
-  pcx_ch p{};
-  std::memcpy(p.verz_v, b, verz_lgth);
-  const uint8_t* q = b + verz_lgth;
-  p.anfpxln = get16(q);
-  p.endpxln = get16(q + 2);
-  p.anfsp = get16(q + 4);
-  p.endsp = get16(q + 6);
-  p.hor_verkl = get16(q + 8);
-  p.ver_verkl = get16(q + 10);
-  return p;
-}
-void pcx_in(uint8_t* b, const pcx_ch& p) {
-  std::memcpy(b, p.verz_v, verz_lgth);
-  uint8_t* q = b + verz_lgth;
-  put16(q, p.anfpxln);
-  put16(q + 2, p.endpxln);
-  put16(q + 4, p.anfsp);
-  put16(q + 6, p.endsp);
-  put16(q + 8, p.hor_verkl);
-  put16(q + 10, p.ver_verkl);
-}
+
+vtext_ch vtext_aus(const uint8_t* b) { return satz_aus(b, &vtext_ch::vtext, vtext_felder); }
+void vtext_in(uint8_t* b, const vtext_ch& t) { satz_in(b, t, &vtext_ch::vtext, vtext_felder); }
+ico_ch icon_aus(const uint8_t* b) { return satz_aus(b, &ico_ch::verz_v, ico_felder); }
+void icon_in(uint8_t* b, const ico_ch& c) { satz_in(b, c, &ico_ch::verz_v, ico_felder); }
+pcx_ch pcx_aus(const uint8_t* b) { return satz_aus(b, &pcx_ch::verz_v, pcx_felder); }
+void pcx_in(uint8_t* b, const pcx_ch& p) { satz_in(b, p, &pcx_ch::verz_v, pcx_felder); }
 
 // A form file as read and checked, before it becomes the form.
 struct FrmDatei {

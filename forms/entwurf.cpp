@@ -2,8 +2,10 @@
 #include "forms/entwurf.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "forms/eigenform.h"
+#include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"
 #include "platform/clock.h"
@@ -35,13 +37,6 @@ using namespace entwurf;
 
 namespace {
 
-// A key with the control keys Backspace, Tab, Enter and Esc as characters (InChar
-// gives them with result 0), so result 0 means an extended key's scan code.
-int taste(int* c) {
-  const int r = InChar(c);
-  return r == 0 && (*c == 8 || *c == 9 || *c == 13 || *c == 27) ? 1 : r;
-}
-
 constexpr unsigned char block = 219;
 constexpr int maus_kontext = 6;
 enum { r_hor, r_ver, r_ol, r_or, r_ul, r_ur };
@@ -64,24 +59,15 @@ void zahl_zeigen(int sp, int n) {
 void write_zlpos() { zahl_zeigen(57, frm_zeile + 1); }
 void write_sppos() { zahl_zeigen(70, frm_spalte + 1); }
 
-void maus_ein() {
-  if (!maus_status) return;
-  MAUS_FLAG = maus_kontext;
-  mhlimit(8, 632);
-  mvlimit(48, 70);
-  mput(16, 32);
-  mshow();
-}
-void maus_aus() {
-  if (maus_status) mhide();
-}
+void maus_ein() { frm_maus_ein(maus_kontext); }
+void maus_aus() { frm_maus_aus(); }
 
 int frage_jn(const char* text, bool piep) {
   wr_char(mldg_zl, 0, block, color15, 80);
   wr_str(mldg_zl, 1, 79, color0, text);
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (r == 1 && (c == 'J' || c == 'j')) return 1;
     if (r == 1 && (c == 'N' || c == 'n')) return 0;
     if (piep) trill();
@@ -101,7 +87,7 @@ int eigen_inp() {
     write_sppos();
     set_cursor(bs_zl(), bs_sp());
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     del_cursor(bs_zl(), bs_sp());
     if (r == 1 && c != k_bs && c != k_tab && c != k_enter && c != k_esc) {
       const bool zeichen = c >= 32 || c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 25;
@@ -164,7 +150,8 @@ void vtext_eingabe() {
   write_button8(560, 479, "CR", 1);
   wr_str(mldg_zl, 75, 79, color0, "Ende");
   wr_char(mldg_zl, 10, block, color3, 50);
-  const int e = string_inp(mldg_zl, 10, text, vtext_lgth - 1, 0, "\033\r", color3);
+  constexpr char tkey[] = {k_esc, k_enter, 0};
+  const int e = string_inp(mldg_zl, 10, text, vtext_lgth - 1, 0, tkey, color3);
   wr_char(mldg_zl, 0, block, color15, 80);
   if (e == k_esc) return;
   maus_aus();
@@ -185,7 +172,7 @@ void vtext_eingabe() {
   muster(s_art, 1, 136, 48, "Text");
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (r == 0 && c == k_enter) break;
     if (r == 1 && c == k_enter) break;
     if (r == 0 && ((c == k_up && s_art > 1) || (c == k_down && s_art < 10))) {
@@ -208,7 +195,7 @@ void vtext_eingabe() {
   muster(s_art, s_groesse, 40, 176, "A");
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (c == k_enter) break;
     if (r == 0 && ((c == k_up && s_groesse > 1) || (c == k_down && s_groesse < 9))) {
       wr_char(zg0 + s_groesse, 22, block, color15, 1);
@@ -281,7 +268,7 @@ int objekt_waehlen(int art) {
   int wahl = -1;
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (r == 1 && c == k_esc) break;
     if (r == 1) {
       const int k = (c >= 'a' && c <= 'z') ? c - 'a' : c - 'A';
@@ -328,7 +315,7 @@ void entfernen_dialog() {
   VWOPEN(frm_fenster[35], 35);
   for (;;) {
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     if (r == 1 && c == k_esc) {
       VWCLOSE(frm_fenster[35]);
       return;
@@ -341,11 +328,6 @@ void entfernen_dialog() {
       return;
     }
   }
-}
-
-void form_flaeche_weiss() {
-  plat_set_fill_style(FILL_SOLID, color15);
-  plat_bar(frm_x_min, frm_y_min, frm_x_max, frm_y_max);
 }
 
 // The grid copy: "#" in every cell with column and line numbers, printed.
@@ -363,28 +345,14 @@ void raster_drucken() {
   for (int c = 4; c <= eigen_strsp_max; c += 5) nummer(8, c, c + 1);
   for (int l = 1; l <= eigen_strzl_max; l += 2) nummer(l, 0, l + 1);
   frm_probedruck();
-  form_flaeche_weiss();
+  frm_flaeche_weiss();
 }
 
 void oeffnen_bild() {
-  save_scr();
-  plat_set_fill_style(FILL_SOLID, color15);
-  plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-  VWOPEN(frm_fenster[33], 33);
-  plat_set_fill_style(FILL_SOLID, color2);
-  plat_bar(0, 0, 639, 15);
-  plat_set_fill_style(FILL_SOLID, color6);
-  plat_bar(0, 16, 639, 31);
-  plat_bar(0, 96, 639, 111);
-  plat_set_color(color0);
-  plat_line(0, 15, 639, 15);
-  static constexpr int icons[][2] = {{24, 0}, {88, 6}, {160, 7}, {240, 8}, {320, 9},
-                                     {384, 10}, {448, 1}, {520, 4}, {576, 5}};
-  for (const auto& i : icons) write_icon(70, i[0], i[1]);
-  write_button8(528, 14, "F1", 1);
-  wr_str(0, 71, 79, color0, "Hilfe");
-  out_text8(8, 75, color0, "PCX-Bild  Icon  Vektortext  l\x94schen  zeichnen  Neu  Probedruck  Hilfe  Ende");
-  form_flaeche_weiss();
+  static constexpr frm_icon_pos icons[] = {{24, 0}, {88, 6}, {160, 7}, {240, 8}, {320, 9},
+                                           {384, 10}, {448, 1}, {520, 4}, {576, 5}};
+  frm_bild_oeffnen(icons, int(std::size(icons)),
+                   "PCX-Bild  Icon  Vektortext  l\x94schen  zeichnen  Neu  Probedruck  Hilfe  Ende");
 }
 
 void schliessen_bild() {
@@ -473,7 +441,7 @@ void eigen_randzchn() {
   for (;;) {
     set_cursor(bs_zl(), bs_sp());
     int c = 0;
-    const int r = taste(&c);
+    const int r = frm_taste(&c);
     del_cursor(bs_zl(), bs_sp());
     if (r == 1 && c == k_esc) break;
     if (r == 1 && c == k_enter) {
@@ -500,7 +468,7 @@ void eigen_randzchn() {
         wr_str(mldg_zl, 1, 79, color0, "Zeichen eingeben:   ");
         wr_char(mldg_zl, 19, block, color15, 1);
         int z = 0;
-        while (taste(&z) != 1 || z < 32) {
+        while (frm_taste(&z) != 1 || z < 32) {
         }
         rahmencode[4].fill(static_cast<uint8_t>(z));
         wr_char(mldg_zl, 19, static_cast<unsigned char>(z), color0, 1);

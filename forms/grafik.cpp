@@ -6,9 +6,11 @@
 #include <array>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/menus.h"
@@ -21,9 +23,7 @@ namespace {
 
 constexpr unsigned char block = 219;
 constexpr int kat_pcx = 4, kat_ico = 5;  // file categories of the chooser
-constexpr int k_esc = 27;
 
-int wort(const uint8_t* p) { return p[0] | p[1] << 8; }
 
 // An open file read in blocks; closed when the reader goes out of scope.
 class Leser {
@@ -118,9 +118,9 @@ int pcx_gezeigt_ver(int n, int ver) {
 // least as many bytes per line as the width needs; anything else is refused as
 // unreadable instead of being decoded as if it were such a picture.
 int pcx_kopf_pruefen() {
-  const int xmin = wort(pcx_kopf + 4), ymin = wort(pcx_kopf + 6);
-  const int xmax = wort(pcx_kopf + 8), ymax = wort(pcx_kopf + 10);
-  const int bpl = wort(pcx_kopf + 66);
+  const int xmin = getu16(pcx_kopf + 4), ymin = getu16(pcx_kopf + 6);
+  const int xmax = getu16(pcx_kopf + 8), ymax = getu16(pcx_kopf + 10);
+  const int bpl = getu16(pcx_kopf + 66);
   if (pcx_kopf[3] != 1 || pcx_kopf[65] != 1) return 0;
   if (xmax < xmin || ymax < ymin) return 0;
   anz_x_pixel = xmax - xmin + 1;
@@ -144,7 +144,7 @@ int pcx_lauf(const char* pfad, int x0, int y0, int x_max, int y_max, int hor, in
   // Deliberate: nothing is drawn outside the form area, whatever the limits say.
   x_max = std::min(x_max, frm_x_max);
   y_max = std::min(y_max, frm_y_max);
-  const int bpl = wort(pcx_kopf + 66);
+  const int bpl = getu16(pcx_kopf + 66);
   static std::array<uint8_t, 65536> zeile;  // one scan line (bpl < 65536)
   int lauf = 0, wert = 0;  // the rest of a run and its byte
   int y = y0;
@@ -307,15 +307,15 @@ int verkleinerung(int richtung) {
   for (;;) {
     int c = 0;
     const int r = InChar(&c);
-    if (r == 0 && (c == 75 || c == 77)) {
-      const int neu = c == 75 ? i - 1 : i + 1;
+    if (r == 0 && (c == k_left || c == k_right)) {
+      const int neu = c == k_left ? i - 1 : i + 1;
       if (neu < 1 || neu > 6) continue;
       wr_char(2, 14 + 5 * (i - 1), block, color15, 1);
       i = neu;
       bewegt = true;
       wr_char(2, 14 + 5 * (i - 1), 'X', color0, 1);
       groesse();
-    } else if (r == 0 && c == 13) {
+    } else if (r == 0 && c == k_enter) {
       break;
     }
   }
@@ -346,8 +346,8 @@ int load_pcx_bild(int zeile, int spalte, int bszeile_max, int bsspalte_max) {
       return 0;
     }
   }
-  const int xmin = wort(pcx_kopf + 4), ymin = wort(pcx_kopf + 6);
-  const int xmax = wort(pcx_kopf + 8), ymax = wort(pcx_kopf + 10);
+  const int xmin = getu16(pcx_kopf + 4), ymin = getu16(pcx_kopf + 6);
+  const int xmax = getu16(pcx_kopf + 8), ymax = getu16(pcx_kopf + 10);
   const int h = verkleinerung(1);
   const int v = verkleinerung(2);
   const int y_max = 16 * (bszeile_max + 1) - 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/control.h"
 #include "printing/driver.h"
@@ -45,7 +46,6 @@ std::array<uint8_t, pl_bytes> pl{};
 namespace {
 
 constexpr unsigned char block = 219;
-constexpr int k_esc = 27;
 constexpr int anz_gruppen = 3;  // 8-row groups of a band
 
 bool bereit(int st) {
