@@ -33,15 +33,6 @@ void msk_endung(char* name, size_t n) {
   if (std::strlen(name) + 4 < n) std::strcat(name, ".MSK");
 }
 
-int ja_nein() {
-  for (;;) {
-    int c = 0;
-    if (InChar(&c) != 1) continue;
-    if (c == 'J' || c == 'j') return 1;
-    if (c == 'N' || c == 'n') return 0;
-  }
-}
-
 // The adjustment's input cells: row, column.
 constexpr int anpsg_zelle[anz_eigen_enzl][2] = {{4, 36}, {5, 36}, {6, 36}, {7, 48}, {8, 40}};
 
@@ -114,7 +105,7 @@ int save_eigenform() {
   if (eigenform_flag != 0 && eigen_datname[0] != 0) {
     wr_char(mldg_zl, 1, block, color15, 79);
     wr_str(mldg_zl, 1, 79, color0, "Neuer Dateiname ? (J/N) ");
-    const int neu = ja_nein();
+    const int neu = ja_nein_taste();
     wr_char(mldg_zl, 1, block, color15, 79);
     if (!neu) dialog = false;
     else eigenform_flag = 1;
@@ -146,7 +137,7 @@ int save_eigenform() {
       trill();
       wr_char(mldg_zl, 0, block, color15, 80);
       wr_str(mldg_zl, 1, 79, color0, "Datei existiert schon. \x9A" "berschreiben ? (J/N)");
-      if (!ja_nein()) return zurueck();
+      if (!ja_nein_taste()) return zurueck();
     }
   }
   wr_char(mldg_zl, 0, block, color15, 80);

@@ -168,7 +168,7 @@ TEST_F(Formdruck, FormsPerSheetGiveAFormFeedAfterEveryNAndAtTheEnd) {
     eigen_enzl_v[4] = static_cast<int16_t>(f.pro_blatt);
     eigen_werte_text();
     lpt();
-    ASSERT_EQ(write_spool2(frm_kind_auswahl, f.kopien), 1) << Meldungen::alle();
+    ASSERT_EQ(write_spool2(frm_kind_auswahl, f.kopien), 1) << Meldungen::all();
     const Bytes b = lpt();
     EXPECT_EQ(anzahl(b, 12), f.vorschuebe);
     // Each form starts with CR and its line feeds, then the bit image (13 bands).
@@ -200,7 +200,7 @@ TEST_F(Formdruck, FillInCellsPrintWhiteOverTheObjectsUnderThem) {
   anz_vtext = 1;
   vtext_str1[0] = vtext_ch{"WWWWWWWWWW", 15, 2, 4, 1, 0, 0};  // bottom at row 15: lines 5 and 6
   ASSERT_GT(vtext_hoehe(vtext_str1[0]), 16) << "the text reaches up into line 5";
-  ASSERT_EQ(write_spool2(frm_kind_auswahl, 1), 1) << Meldungen::alle();
+  ASSERT_EQ(write_spool2(frm_kind_auswahl, 1), 1) << Meldungen::all();
   const uint8_t* fb = plat_framebuffer();
   int nicht_weiss_im_lauf = 0, nicht_weiss_darunter = 0;
   for (int y = 208; y < 224; ++y)

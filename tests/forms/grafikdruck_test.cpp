@@ -65,7 +65,7 @@ TEST_F(Grafikdruck, TwentyFourPinBandsCarryThreeBytesAColumnTopDotsFirst) {
   drucker_typ = 2;
   setze(slot_grfk_zlabst, {27, '3'});
   setze(slot_grfk_daten, {27, 42, 39});
-  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::alle();
+  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::all();
   const Bytes b = lpt();
   Strom s{b};
   ASSERT_TRUE(s.folgt({27, 'P', 27, '3', 24, 13}));
@@ -94,7 +94,7 @@ TEST_F(Grafikdruck, NinePinBandsGoInThreePassesOfOneByteAColumn) {
   drucker_typ = 1;
   setze(slot_grfk_zlabst, {27, '3'});
   setze(slot_grfk_daten, {27, 42, 1});
-  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::alle();
+  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::all();
   const Bytes b = lpt();
   Strom s{b};
   ASSERT_TRUE(s.folgt({27, 'P', 27, '3', 24, 13}));
@@ -119,7 +119,7 @@ TEST_F(Grafikdruck, LaserRowsCarryTheByteCountAsDigitsAndOneRowOfDots) {
   drucker_typ = 4;
   setze(slot_grfk_dpi, {27, '*', 't', '1', '5', '0', 'R'});
   setze(slot_grfk_daten, {27, 42, 98, 999, 87});
-  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::alle();
+  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::all();
   const Bytes b = lpt();
   Strom s{b};
   ASSERT_TRUE(s.folgt({27, 'P', 27, '*', 't', '1', '5', '0', 'R', 13}));
@@ -168,7 +168,7 @@ TEST_F(Grafikdruck, TestPrintWaitsForTheSpoolersJob) {
   SPOOL_ST = 1;
   EXPECT_EQ(frm_probedruck(), 0);
   SPOOL_ST = 0;
-  EXPECT_EQ(Meldungen::alle(), "[Drucker ist besch\x84" "ftigt]");
+  EXPECT_EQ(Meldungen::all(), "[Drucker ist besch\x84" "ftigt]");
   EXPECT_TRUE(lpt().empty()) << "nothing mixed into the spooler's stream";
   ASSERT_EQ(frm_probedruck(), 1);
   const Bytes b = lpt();
@@ -183,7 +183,7 @@ TEST_F(Grafikdruck, DriversWithoutGraphicsSaySo) {
   drucker_typ = 0;
   setze(slot_grfk_daten, {27, 42, 39});
   EXPECT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 0);
-  EXPECT_EQ(Meldungen::alle(), "[Drucker kann keine Grafik drucken]");
+  EXPECT_EQ(Meldungen::all(), "[Drucker kann keine Grafik drucken]");
   EXPECT_TRUE(lpt().empty());
 }
 
@@ -192,9 +192,9 @@ TEST_F(Grafikdruck, OutOfPaperWaitsAndResendsTheSameByte) {
   setze(slot_grfk_daten, {27, 42, 39});
   plat_printer_sim_state("paperout");
   test_script::Skript k(dir(), "printer ready\nEnter");
-  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::alle();
+  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::all();
   EXPECT_TRUE(k.verbraucht());
-  EXPECT_NE(Meldungen::alle().find("Drucker hat kein Papier mehr"), std::string::npos);
+  EXPECT_NE(Meldungen::all().find("Drucker hat kein Papier mehr"), std::string::npos);
   const Bytes b = lpt();
   Strom s{b};
   EXPECT_TRUE(s.folgt({27, 'P', 13, 27, 42, 39, 106, 3})) << "nothing sent twice";
@@ -206,19 +206,19 @@ TEST_F(Grafikdruck, ARefusingPrinterEndsTheRunWithOneMessage) {
   setze(slot_grfk_daten, {27, 42, 39});
   for (const char* zustand : {"busy", "error"}) {
     SCOPED_TRACE(zustand);
-    Meldungen::log.clear();
+    Meldungen::clear();
     plat_printer_sim_state("paperout");
     // The paper comes back, but the printer then refuses.
     test_script::Skript k(dir(), std::string("printer ") + zustand + "\nEnter");
     EXPECT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 0);
     EXPECT_TRUE(k.verbraucht());
-    EXPECT_EQ(Meldungen::alle(), "[Drucker hat kein Papier mehr][Druck abgebrochen]");
+    EXPECT_EQ(Meldungen::all(), "[Drucker hat kein Papier mehr][Druck abgebrochen]");
     EXPECT_TRUE(lpt().empty());
   }
   plat_printer_sim_state("offline");
-  Meldungen::log.clear();
+  Meldungen::clear();
   EXPECT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 0);
-  EXPECT_EQ(Meldungen::alle(), "[Drucker nicht einsatzbereit]");
+  EXPECT_EQ(Meldungen::all(), "[Drucker nicht einsatzbereit]");
 }
 
 }  // namespace
@@ -268,10 +268,10 @@ class PreviewDots : public Grafikdruck, public ::testing::WithParamInterface<con
 TEST_P(PreviewDots, ShippedDriverPrintsTheScreenDotForDot) {
   const fs::path quelle = fs::path(KORVANT_DATA_DIR) / GetParam();
   fs::copy_file(quelle, dir() / GetParam());
-  ASSERT_EQ(lies_treiber_datei((std::string("C:\\") + GetParam()).c_str()), 1) << Meldungen::alle();
+  ASSERT_EQ(lies_treiber_datei((std::string("C:\\") + GetParam()).c_str()), 1) << Meldungen::all();
   for (int y = 128; y <= 431; ++y)
     for (int x = 16; x <= 599; ++x) plat_put_pixel(x, y, ((x / 5) + (y / 3) * 7) % 16);
-  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::alle();
+  ASSERT_EQ(printmetafile(16, 128, 599, 431, 15, 10, 0), 1) << Meldungen::all();
   const Bytes b = lpt();
   const Punkte p = seiten_punkte(prn_layout(drucker_typ, std::string_view(reinterpret_cast<const char*>(b.data()), b.size())));
   const int64_t dpi_x = prn_units_per_inch / p.dot_w, dpi_y = prn_units_per_inch / p.dot_h;

@@ -120,7 +120,7 @@ class CheckDruckerTest : public PrintingTest {
 TEST_F(CheckDruckerTest, ReadyPrinterPassesWithoutMessage) {
   EXPECT_EQ(drck_status(), 0x90);
   EXPECT_EQ(check_drucker(), 1);
-  EXPECT_EQ(Meldungen::alle(), "");
+  EXPECT_EQ(Meldungen::all(), "");
 }
 
 TEST_F(CheckDruckerTest, PaperOutCountsAsReady) {
@@ -139,12 +139,12 @@ TEST_F(CheckDruckerTest, OfflinePrinterAsksUntilItIsReadyOrEsc) {
   std::string zeile;
   for (int i = 0; i < 30; ++i) std::getline(f, zeile);
   EXPECT_EQ(zeile.substr(0, 45), " Fehler beheben!  Danach <CR> -Taste dr\xC3\xBC" "cken");
-  EXPECT_EQ(mldg_text(), "");
+  EXPECT_EQ(test_screen::row_text(mldg_zl, color15), "");
 
   plat_printer_sim_state("error");
   skript("Esc\n");
   EXPECT_EQ(check_drucker(), 27);
-  EXPECT_EQ(mldg_text(), "");
+  EXPECT_EQ(test_screen::row_text(mldg_zl, color15), "");
 }
 
 }  // namespace

@@ -118,10 +118,9 @@ TEST_F(DriverTest, DamagedDriverFilesAreRefusedAndTheTableStays) {
   for (const Fall& f : faelle) {
     muster_tabelle();
     spit(dir_ / "X.PRN", f.bytes);
-    Meldungen::log.clear();
-    Meldungen::zuletzt.clear();
+    Meldungen::clear();
     EXPECT_EQ(lies_treiber_datei("X.PRN"), 0) << f.name;
-    EXPECT_EQ(Meldungen::alle(), "[Fehler beim Laden der Daten]") << f.name;
+    EXPECT_EQ(Meldungen::all(), "[Fehler beim Laden der Daten]") << f.name;
     EXPECT_EQ(drck_st_zchn[1], 1) << f.name;
     EXPECT_EQ(drck_st_zchn[162], 999) << f.name;
     EXPECT_EQ(drck_zln_zchn[0], 60) << f.name;
@@ -145,7 +144,7 @@ TEST_F(DriverTest, StartUpLoadsTheDriverNamedInDruckCnf) {
   std::fill(std::begin(drck_st_zchn), std::end(drck_st_zchn), 0);
   std::strcpy(treiber_file, "IBM");
   ASSERT_EQ(load_anf_treiber(), 1);
-  EXPECT_EQ(Meldungen::alle(), "");
+  EXPECT_EQ(Meldungen::all(), "");
   EXPECT_STREQ(treiber_file, "NEU");
   EXPECT_STREQ(treiber_bs_name, "NEU.PRN");
   EXPECT_EQ(drck_st_zchn[1], 1);
@@ -177,10 +176,9 @@ TEST_F(DriverTest, StartUpFailuresShowTheirMessageAndKeepTheTable) {
     if (f.cnf) spit(dir_ / "druck.cnf", f.cnf_bytes);
     muster_tabelle();
     std::strcpy(treiber_file, "IBM");
-    Meldungen::log.clear();
-    Meldungen::zuletzt.clear();
+    Meldungen::clear();
     EXPECT_EQ(load_anf_treiber(), 0) << f.name;
-    EXPECT_EQ(Meldungen::alle(), f.meldung) << f.name;
+    EXPECT_EQ(Meldungen::all(), f.meldung) << f.name;
     EXPECT_EQ(drck_st_zchn[1], 1) << f.name;
     EXPECT_STREQ(treiber_file, "IBM") << f.name;
   }

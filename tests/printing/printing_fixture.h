@@ -23,6 +23,7 @@
 #include "screen/cells.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/scratch_test.h"
+#include "tests/common/screen_text.h"
 
 namespace prn_test {
 
@@ -32,48 +33,7 @@ using Bytes = std::vector<uint8_t>;
 using test_io::slurp;
 using test_io::spit;
 
-// The text of the message row: each cell compared with the glyphs of the screen font
-// in colour 0 ('?' for anything else), blanks at both ends cut.
-inline std::string mldg_text() {
-  std::string s;
-  const uint8_t* fb = plat_framebuffer();
-  for (int sp = 0; sp < 80; ++sp) {
-    uint8_t g[16] = {};
-    bool leer = true;
-    for (int j = 0; j < 16; ++j)
-      for (int i = 0; i < 8; ++i)
-        if (fb[(464 + j) * SCREEN_W + 8 * sp + i] == color0) {
-          g[j] |= static_cast<uint8_t>(0x80 >> i);
-          leer = false;
-        }
-    char c = leer ? ' ' : '?';
-    for (int k = 32; !leer && k < 256; ++k)
-      if (std::memcmp(g, chset + 16 * k, 16) == 0) {
-        c = static_cast<char>(k);
-        break;
-      }
-    s += c;
-  }
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// Every text that stood on the message row while time passed.
-struct Meldungen {
-  static inline std::vector<std::string> log;
-  static inline std::string zuletzt;
-  static void tick() {
-    const std::string t = mldg_text();
-    if (t != zuletzt && !t.empty()) log.push_back(t);
-    zuletzt = t;
-  }
-  static std::string alle() {
-    std::string r;
-    for (const auto& s : log) r += "[" + s + "]";
-    return r;
-  }
-};
+using test_screen::Meldungen;
 
 class PrintingTest : public test_scratch::ScratchTest {
  protected:
@@ -94,8 +54,7 @@ class PrintingTest : public test_scratch::ScratchTest {
     plat_set_fill_style(FILL_SOLID, color15);
     plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
     ring_leeren();
-    Meldungen::log.clear();
-    Meldungen::zuletzt.clear();
+    Meldungen::clear();
     puffer_.assign(spool_pgraph * 16u, ' ');
     spool_ptr = spool_ptr1 = start_ = puffer_.data();
   }
