@@ -4,7 +4,8 @@
 // files): a 70 x 36 mm label three across, eight rows a sheet, five lines of
 // placeholders, the shipped 24-pin driver, sorted by name. Reports the wall time
 // (best of three) and the peak memory of the process at each size.
-// Targets: 10,000 under 1 s and under 64 MB; 10,000 no more than 12x the time of 1,000.
+// Targets: 10,000 under 150 ms and under 64 MB; 10,000 no more than 12x the time of 1,000;
+// the peak memory flat (10,000 at most 2 MB above 100).
 // Run by hand: build/bin/etiketten_bench
 
 #include <algorithm>
@@ -56,7 +57,7 @@ int main() {
   const std::string treiber = std::string(KORVANT_DATA_DIR) + "/NADEL24.PRN";
   std::printf("%8s %8s %10s %10s\n", "Etiketten", "Seiten", "Zeit ms", "Peak MB");
   double ms_1000 = 0, ms_10000 = 0;
-  long kb_10000 = 0;
+  long kb_100 = 0, kb_10000 = 0;
   bool ok = true;
   for (int n : {100, 1000, 10000}) {
     std::string name = "A";
@@ -79,16 +80,20 @@ int main() {
     std::string w1, w2;
     zeile >> etiketten >> w1 >> seiten >> w2;
     std::printf("%8d %8ld %10.1f %10.1f\n", n, seiten, best.ms, static_cast<double>(best.kb) / 1024.0);
+    if (n == 100) kb_100 = best.kb;
     if (n == 1000) ms_1000 = best.ms;
     if (n == 10000) {
       ms_10000 = best.ms;
       kb_10000 = best.kb;
     }
   }
-  const bool zeit = ms_10000 < 1000.0, speicher = kb_10000 < 64 * 1024, wachstum = ms_10000 <= 12.0 * ms_1000;
-  std::printf("10000 unter 1 s: %s, unter 64 MB: %s, hoechstens 12x 1000: %s (%.1fx)\n", zeit ? "ja" : "NEIN",
-              speicher ? "ja" : "NEIN", wachstum ? "ja" : "NEIN", ms_10000 / std::max(ms_1000, 0.001));
-  ok = zeit && speicher && wachstum;
+  const bool zeit = ms_10000 < 150.0, speicher = kb_10000 < 64 * 1024, wachstum = ms_10000 <= 12.0 * ms_1000,
+             flach = kb_10000 <= kb_100 + 2 * 1024;
+  std::printf("10000 unter 150 ms: %s, unter 64 MB: %s, Speicher flach: %s (%+.1f MB), hoechstens 12x 1000: %s (%.1fx)\n",
+              zeit ? "ja" : "NEIN", speicher ? "ja" : "NEIN", flach ? "ja" : "NEIN",
+              static_cast<double>(kb_10000 - kb_100) / 1024.0, wachstum ? "ja" : "NEIN",
+              ms_10000 / std::max(ms_1000, 0.001));
+  ok = zeit && speicher && wachstum && flach;
   // The files stay for a closer look (profiling one size by hand).
   std::printf("Dateien in %s\n", dir.c_str());
   return ok ? 0 : 1;

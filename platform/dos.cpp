@@ -503,10 +503,10 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
       hs.size_gen = g_write_gen;
     }
     const bool whole = hs.size <= kWholeFile;
-    // A read right after the window (or the first one) reads ahead; a read elsewhere
+    // A read going on from the window (or the first one) reads ahead; a read elsewhere
     // (records fetched in a sorted order) reads just what it asks, instead of a window
     // of which it would use a few hundred bytes.
-    const bool ahead = hs.len == 0 || hs.pos == hs.start + hs.len;
+    const bool ahead = hs.len == 0 || (hs.pos >= hs.start && hs.pos <= hs.start + hs.len);
     const int64_t from = whole ? 0 : hs.pos;
     const size_t want = whole ? size_t(hs.size) : ahead ? size_t(kWindow) : size_t(n);
     if (hs.data.size() < want) hs.data.resize(want);
