@@ -245,10 +245,10 @@ int feld_wahl() {
 // The print choice of kind 4: "mit Adressen" or "Einzeldruck"; 0 on Esc.
 int drck_ausw_dialog() {
   VWOPEN(frm_fenster[3], 3);
-  write_button8(168, 191, " Up ", 1);
-  write_button8(208, 191, " Down ", 1);
-  write_button8(264, 191, " CR ", 1);
-  write_button8(184, 223, " F3 ", 1);
+  write_button8(168, 191, "Up", 1);
+  write_button8(208, 191, "Down", 1);
+  write_button8(264, 191, "CR", 1);
+  write_button8(184, 223, "F3", 1);
   static constexpr int zeile[2] = {6, 7};
   static constexpr const char* txt[2] = {"mit Adressen", "Einzeldruck"};
   const auto zeigen = [&](int i, bool hell) {
@@ -555,7 +555,7 @@ void ausf_eigenform() {
   plat_line(0, 15, 639, 15);
   static constexpr int icons[][2] = {{24, 0}, {120, 2}, {200, 8}, {280, 1}, {352, 4}, {408, 5}};
   for (const auto& i : icons) write_icon(70, i[0], i[1]);
-  write_button8(528, 14, " F1 ", 1);
+  write_button8(528, 14, "F1", 1);
   wr_str(0, 71, 79, color0, "Hilfe");
   out_text8(8, 75, color0, "Speichern   Feldname   l\x94schen   drucken   Hilfe   Ende");
   wr_str(0, 0, 79, color0, " Etikett ausf\x81llen");

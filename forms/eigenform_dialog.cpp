@@ -186,11 +186,11 @@ int save_frm_rzchn() {
 
 void eigen_anpsg() {
   VWOPEN(frm_window_anpsg, frm_wtxt_anpsg);
-  write_button8(96, 175, " Up ", 1);
-  write_button8(136, 175, " Down ", 1);
-  write_button8(192, 175, " BS ", 1);
-  write_button8(232, 175, " Entf ", 1);
-  write_button8(96, 192, " Esc ", 1);
+  write_button8(96, 175, "Up", 1);
+  write_button8(136, 175, "Down", 1);
+  write_button8(192, 175, "BS", 1);
+  write_button8(232, 175, "Entf", 1);
+  write_button8(96, 192, "Esc", 1);
   for (int i = 0; i < anz_eigen_enzl; ++i)
     wr_str(anpsg_zelle[i][0], anpsg_zelle[i][1], 79, color0, eigen_frm_v1[i]);
   int i = 0;

@@ -161,7 +161,7 @@ void vtext_eingabe() {
   char text[vtext_lgth] = {};
   wr_char(mldg_zl, 0, block, color15, 80);
   wr_str(mldg_zl, 1, 79, color0, "Text:");
-  write_button8(560, 479, " CR ", 1);
+  write_button8(560, 479, "CR", 1);
   wr_str(mldg_zl, 75, 79, color0, "Ende");
   wr_char(mldg_zl, 10, block, color3, 50);
   const int e = string_inp(mldg_zl, 10, text, vtext_lgth - 1, 0, "\033\r", color3);
@@ -170,9 +170,9 @@ void vtext_eingabe() {
   maus_aus();
   // Font choice.
   VWOPEN(frm_fenster[26], 26);
-  write_button8(136, 303, " Up ", 1);
-  write_button8(168, 303, " Down ", 1);
-  write_button8(136, 319, " CR ", 1);
+  write_button8(136, 303, "Up", 1);
+  write_button8(168, 303, "Down", 1);
+  write_button8(136, 319, "CR", 1);
   wr_str(19, 22, 79, color0, "Ende");
   const auto muster = [](int font, int groesse, int x, int y, const char* t) {
     plat_set_text_style(font, groesse);
@@ -199,9 +199,9 @@ void vtext_eingabe() {
   VWCLOSE(frm_fenster[26]);
   // Size choice.
   VWOPEN(frm_fenster[24], 24);
-  write_button8(32, 415, " Up ", 1);
-  write_button8(80, 415, " Down ", 1);
-  write_button8(32, 431, " CR ", 1);
+  write_button8(32, 415, "Up", 1);
+  write_button8(80, 415, "Down", 1);
+  write_button8(32, 431, "CR", 1);
   wr_str(26, 9, 79, color0, "Ende");
   const int zg0 = 9;
   wr_char(zg0 + s_groesse, 22, 'X', color0, 1);
@@ -274,10 +274,10 @@ int objekt_waehlen(int art) {
     }
   }
   const int lx[3] = {art == 2 ? 96 : 168, art == 2 ? 160 : 216, art == 2 ? 232 : 264};
-  char letzter[4] = {' ', static_cast<char>('A' + anz - 1), ' ', 0};
-  write_button8(lx[0], 431, " A ", 1);
+  char letzter[2] = {static_cast<char>('A' + anz - 1), 0};
+  write_button8(lx[0], 431, "A", 1);
   write_button8(lx[1], 431, letzter, 1);
-  write_button8(lx[2], 431, " Esc ", 1);
+  write_button8(lx[2], 431, "Esc", 1);
   int wahl = -1;
   for (;;) {
     int c = 0;
@@ -381,7 +381,7 @@ void oeffnen_bild() {
   static constexpr int icons[][2] = {{24, 0}, {88, 6}, {160, 7}, {240, 8}, {320, 9},
                                      {384, 10}, {448, 1}, {520, 4}, {576, 5}};
   for (const auto& i : icons) write_icon(70, i[0], i[1]);
-  write_button8(528, 14, " F1 ", 1);
+  write_button8(528, 14, "F1", 1);
   wr_str(0, 71, 79, color0, "Hilfe");
   out_text8(8, 75, color0, "PCX-Bild  Icon  Vektortext  l\x94schen  zeichnen  Neu  Probedruck  Hilfe  Ende");
   form_flaeche_weiss();
@@ -463,9 +463,9 @@ void rahmen_schritt(int scan) {
 void eigen_randzchn() {
   VWOPEN(frm_fenster[21], 21);
   static constexpr int bx[] = {80, 144, 208, 272, 328, 448, 520};
-  static constexpr const char* btext[] = {" F2 ", " F3 ", " F4 ", " F5 ", " F6 ", " F7 ", " F8 "};
+  static constexpr const char* btext[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8"};
   for (int i = 0; i < 7; ++i) write_button8(bx[i], 463, btext[i], 1);
-  write_button8(328, 479, " Esc ", 1);
+  write_button8(328, 479, "Esc", 1);
   wr_char(mldg_zl, 58, block, color6, 10);
   r_nr = 6;
   write_flag = 0;

@@ -291,7 +291,7 @@ int verkleinerung(int richtung) {
   const bool hor = richtung == 1;
   wr_str(1, 13, 79, color0, hor ? "x-Richtung" : "y-Richtung");
   wr_str(5, 12, 79, color0, hor ? "Anzahl Spalten:" : "Anzahl Zeilen:");
-  write_button8(92, 111, " CR ", 1);
+  write_button8(92, 111, "CR", 1);
   wr_str(6, 17, 79, color0, "Ende");
   int i = 1;
   bool bewegt = false;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "tests/e2e/e2e_util.h"
@@ -498,3 +501,57 @@ TEST(Formular, SearchedAndFilteredPrintsGiveOneFormPerAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The small buttons of a shot's 8x8 runs as [left, right] pixel spans per bottom row:
+// a button's label starts 10 pixels right of its left edge and its face is two cells
+// wider than the label.
+std::map<int, std::vector<std::pair<int, int>>> knoepfe(const e2e::Run& r, const std::string& shot) {
+  static const std::set<std::string> beschriftung = {"Up", "Down", "CR", "BS", "Entf", "Esc", "F1", "F2",
+                                                     "F3", "F4", "F5", "F6", "F7", "F8"};
+  std::map<int, std::vector<std::pair<int, int>>> k;
+  for (const std::string& l : e2e::shot_runs(r, shot)) {
+    std::istringstream in(l);
+    int y = 0, x = 0;
+    std::string text;
+    in >> y >> x >> text;
+    if (beschriftung.count(text) == 0) continue;
+    const int links = x - 10;
+    k[y].push_back({links, links + 8 * (int(text.size()) + 2)});
+  }
+  return k;
+}
+
+}  // namespace
+
+// The buttons of the form screens stand at their left edges with their labels only: no
+// button covers another (neighbours may share their edge) or the caption beside it.
+TEST(Formular, ButtonsLeaveTheirNeighboursAndCaptionsWhole) {
+  const e2e::Run r = form_lauf("formular_knoepfe",
+                               "l\nTab\nEnter\np\nshot anpassung\nEsc\n"
+                               "f\nshot ausfuellen\nA-d\na\nshot drck3\nEsc\nEsc\n"
+                               "k\nn\nshot entwurf\nF4\nshot rahmen\nEsc\n"
+                               "A-s\n\"x\"\nEnter\nshot schrift\nEnter\nshot groesse\nEnter\nEsc\nj\n",
+                               false);
+  EXPECT_EQ(r.status, 99);
+  struct Zeile {
+    const char* shot;
+    int row, col;
+    std::string text;
+  };
+  for (const Zeile& z : {Zeile{"anpassung", 11, 18, "Speichern und Ende"}, Zeile{"ausfuellen", 0, 71, "Hilfe"},
+                         Zeile{"drck3", 11, 38, "Auswahl"}, Zeile{"drck3", 13, 28, "Drucken"},
+                         Zeile{"entwurf", 0, 71, "Hilfe"}, Zeile{"rahmen", 28, 46, "eigenes"},
+                         Zeile{"rahmen", 28, 70, "Stift hoch"}, Zeile{"rahmen", 29, 47, "Ende"},
+                         Zeile{"schrift", 19, 22, "Ende"}, Zeile{"groesse", 26, 9, "Ende"}}) {
+    const std::string zeile = e2e::shot_row(r, z.shot, z.row);
+    EXPECT_EQ(e2e::cells(zeile, z.col, int(z.text.size())), z.text) << z.shot << ": " << zeile;
+  }
+  for (const char* shot : {"anpassung", "ausfuellen", "drck3", "entwurf", "rahmen", "schrift", "groesse"})
+    for (auto& [y, spannen] : knoepfe(r, shot)) {
+      std::sort(spannen.begin(), spannen.end());
+      for (size_t i = 1; i < spannen.size(); ++i)
+        EXPECT_LE(spannen[i - 1].second, spannen[i].first) << shot << " y " << y;
+    }
+}
