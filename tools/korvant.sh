@@ -12,7 +12,8 @@ hilfe() {
   cat <<'TEXT'
   Startet das Startmenü QUBSTART im Fenster, im Arbeitsverzeichnis VERZEICHNIS
   (Vorgabe: ~/KORVANT). Ein neues oder leeres Arbeitsverzeichnis bekommt zuerst die
-  Datendateien und die Demodateien (DEMO.ADR, ADRESSE.QUB, ABSENDER.QUB, KUNDEN.DBF).
+  Datendateien und die Demodateien (DEMO.ADR, ADRESSE.QUB, ABSENDER.QUB, EINLADNG.BRF,
+  ANMELD.MSK, KUNDEN.DBF).
 
   --einrichten   richtet das Arbeitsverzeichnis nur ein und startet nichts
   -h, --help     diese Hilfe

@@ -127,7 +127,7 @@ TEST(Befehle, KeyScriptMistakeQuotesItsLine) {
 // files of the user gets only the missing data files, and no demo file over its own.
 TEST(Befehle, LauncherGivesNewAndEmptyWorkDirectoriesTheDemoFiles) {
   const fs::path dir = e2e::fresh_dir("befehle_korvant");
-  const char* demo[] = {"DEMO.ADR", "DEMO.ID1", "ADRESSE.QUB", "ABSENDER.QUB", "KUNDEN.DBF"};
+  const char* demo[] = {"DEMO.ADR", "DEMO.ID1", "ADRESSE.QUB", "ABSENDER.QUB", "KUNDEN.DBF", "EINLADNG.BRF", "ANMELD.MSK"};
   for (const char* w : {"neu", "work"}) {  // "work" exists and is empty
     SCOPED_TRACE(w);
     const Antwort a = aufruf(dir, kBefehle[0].aufruf + " --einrichten " + w);
