@@ -32,6 +32,16 @@ inline void bildschirm_starten(const char* date) {
   W_MEM();
 }
 
+// The virtual clock and the headless screen with the built-in glyphs as screen font,
+// as the fixtures without windows start once per test program.
+inline void uhr_und_schrift() {
+  setenv("KORVANT_CLOCK", "virtual", 1);
+  plat_clock_init();
+  plat_gfx_init();
+  for (int g = 0; g < 256; ++g)
+    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+}
+
 // The text of a row of cells: a cell showing a glyph of the screen font in colour 0
 // gives that character, a cell of the background colour a blank, anything else '?'.
 inline std::string row_text(int zl, int bg, int von = 0, int bis = 79) {

@@ -9,15 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "forms/eigenform.h"
 #include "platform/clock.h"
-#include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/printer_port.h"
 #include "platform/script.h"
 #include "printing/spool.h"
@@ -29,8 +26,7 @@
 namespace frm_test {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
+using test_io::Bytes;
 using test_io::slurp;
 using test_io::spit;
 
@@ -51,11 +47,7 @@ class FrmTest : public test_scratch::ScratchTest {
     static bool gestartet = false;
     if (!gestartet) {
       gestartet = true;
-      ::setenv("KORVANT_CLOCK", "virtual", 1);
-      plat_clock_init();
-      plat_gfx_init();
-      for (int g = 0; g < 256; ++g)
-        std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
+      test_screen::uhr_und_schrift();
       plat_tick_install(&Meldungen::tick);
     }
     scratch_betreten("forms");

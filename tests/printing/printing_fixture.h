@@ -41,13 +41,9 @@ class PrintingTest : public test_scratch::ScratchTest {
     static bool gestartet = false;
     if (!gestartet) {
       gestartet = true;
-      ::setenv("KORVANT_CLOCK", "virtual", 1);
       ::setenv("KORVANT_PRINTER", ("file:" + (fs::path(KORVANT_TEST_TMP) / "printing_lpt.prn").string()).c_str(), 1);
-      plat_clock_init();
+      test_screen::uhr_und_schrift();
       plat_printer_init();
-      plat_gfx_init();
-      for (int g = 0; g < 256; ++g)
-        std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
       plat_tick_install(&Meldungen::tick);
     }
     scratch_betreten("printing");
