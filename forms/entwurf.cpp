@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/printer_port.h"
 #include "printing/spool.h"
 #include "screen/cells.h"
 #include "screen/help_viewer.h"
@@ -385,6 +386,8 @@ int frm_probedruck() {
   wr_str(mldg_zl, 1, 79, color0, "Bei der Arbeit...");
   const int ok = printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0) &&
                  prn_senden(12);
+  // The copy is a job of its own: the port is told it is complete.
+  plat_printer_job_end();
   wr_char(mldg_zl, 0, block, color15, 80);
   return ok;
 }

@@ -555,3 +555,17 @@ TEST(Formular, ButtonsLeaveTheirNeighboursAndCaptionsWhole) {
         EXPECT_LE(spannen[i - 1].second, spannen[i].first) << shot << " y " << y;
     }
 }
+
+// The grid copy and the test copy of the designer are print jobs of their own: the
+// preview printer writes each one's PDF as soon as its last byte is sent.
+TEST(Formular, GridAndTestCopiesAreWrittenAtOnce) {
+  const e2e::Run r = e2e::run("formular_probedruck", "e\nj\nshot raster\nn\n\"Probe\"\nA-d\nshot probe\n", "", "qub2");
+  EXPECT_EQ(r.status, 99);
+  for (const char* shot : {"raster", "probe"})
+    EXPECT_NE(e2e::shot_row(r, shot, 29).find("Druckauftrag gespeichert"), std::string::npos)
+        << shot << ": " << e2e::shot_row(r, shot, 29);
+  int pdfs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(r.work() / "Druckausgabe"))
+    pdfs += e.path().extension() == ".pdf" ? 1 : 0;
+  EXPECT_EQ(pdfs, 2);
+}
