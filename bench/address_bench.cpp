@@ -23,6 +23,8 @@
 #include "screen/startup.h"
 #include "screen/windows.h"
 
+#include "bench_schichten.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,10 +38,7 @@ std::string mit_zahl(const std::string& text, long n) {
   return s;
 }
 
-void put(int feld, const std::string& s) {
-  const adr_feld& f = adr_felder[feld];
-  std::memcpy(adr_str1.data() + f.offset, s.data(), std::min<size_t>(s.size(), static_cast<size_t>(f.anzsp)));
-}
+using bench::put;
 
 // Address i of a reproducible set of German addresses, into adr_str1.
 void adresse(unsigned* x) {
@@ -83,31 +82,11 @@ void adresse(unsigned* x) {
   put(feld_bemerk, mit_zahl("Kunde seit ", 1980 + next(44)));
 }
 
-void start(const fs::path& dir) {
-  setenv("KORVANT_DISPLAY", "headless", 1);
-  setenv("KORVANT_CLOCK", "virtual", 1);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::current_path(dir);
-  plat_clock_init();
-  plat_dos_init();
-  plat_gfx_init();
-  for (int g = 0; g < 256; ++g)
-    std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
-  h_memory();
-  W_MEM();
-  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
-  VMEM();
-  s_eintrnr_v = new uint16_t[s_eintrnr_anz];
-  d_mark_v = new uint8_t[d_mark_bytes];
-  std::memset(d_mark_v, ' ', d_mark_bytes);
-}
-
 }  // namespace
 
 int main() {
   const fs::path dir = fs::temp_directory_path() / "korvant_address_bench";
-  start(dir);
+  bench::schichten_starten(dir);
 
   // A new file through the dialog, then 10000 records.
   for (char c : std::string("jbench\r")) plat_key_put(key_char(static_cast<uint8_t>(c)));

@@ -1,6 +1,7 @@
 // What the benchmarks measure: a program run through korvant-messen (exit status, wall
 // time, peak memory of the child), and the peak memory of the benchmark itself.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,28 @@ inline Messung messen(const std::vector<std::string>& args, const std::filesyste
   std::ifstream in(out);
   in >> m.status >> m.ms >> m.kb;
   return m;
+}
+
+// The best of `laeufe` runs of messen: the shortest wall time and the largest peak memory;
+// the first run that fails as it is.
+inline Messung bestes_von(int laeufe, const std::vector<std::string>& args, const std::filesystem::path& dir,
+                          const std::filesystem::path& err = {}) {
+  Messung best;
+  for (int r = 0; r < laeufe; ++r) {
+    const Messung m = messen(args, dir, err);
+    if (m.status != 0) return m;
+    best.status = 0;
+    if (r == 0 || m.ms < best.ms) best.ms = m.ms;
+    best.kb = std::max(best.kb, m.kb);
+  }
+  return best;
+}
+
+// The two counts at the start of a printing command's last line ("N Briefe, P Seiten: ...").
+inline void zaehler_lesen(const std::filesystem::path& zeile, long& anzahl, long& seiten) {
+  std::ifstream in(zeile);
+  std::string w1, w2;
+  in >> anzahl >> w1 >> seiten >> w2;
 }
 
 // Peak resident memory of this process (VmHWM), kB.

@@ -28,6 +28,8 @@
 #include "screen/startup.h"
 #include "screen/windows.h"
 
+#include "bench_schichten.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,10 +39,7 @@ double ms_since(clk::time_point t0) { return std::chrono::duration<double, std::
 
 uint8_t text_puffer[brf_bytes], marken_puffer[brf_bytes], spool_puffer[spool_pgraph * 16u];
 
-void put(int feld, const std::string& s) {
-  const adr_feld& f = adr_felder[feld];
-  std::memcpy(adr_str1.data() + f.offset, s.data(), std::min<size_t>(s.size(), static_cast<size_t>(f.anzsp)));
-}
+using bench::put;
 
 size_t bytes = 0;
 bool senke(void*, const uint8_t*, size_t n) {
@@ -54,23 +53,8 @@ void zeile(int l, const std::string& t) { std::memcpy(&brf_zelle(l, 0), t.data()
 
 int main() {
   const fs::path dir = fs::temp_directory_path() / "korvant_brief_bench";
-  setenv("KORVANT_DISPLAY", "headless", 1);
-  setenv("KORVANT_CLOCK", "virtual", 1);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  bench::schichten_starten(dir);
   fs::copy_file(fs::path(KORVANT_DATA_DIR) / "NADEL24.PRN", dir / "NADEL24.PRN");
-  fs::current_path(dir);
-  plat_clock_init();
-  plat_dos_init();
-  plat_gfx_init();
-  for (int g = 0; g < 256; ++g) std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
-  h_memory();
-  W_MEM();
-  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
-  VMEM();
-  s_eintrnr_v = new uint16_t[s_eintrnr_anz];
-  d_mark_v = new uint8_t[d_mark_bytes];
-  std::memset(d_mark_v, ' ', d_mark_bytes);
   if (lies_treiber_datei("NADEL24.PRN") != 1) return 1;
 
   for (char c : std::string("jbench\r")) plat_key_put(key_char(static_cast<uint8_t>(c)));

@@ -103,24 +103,17 @@ int main() {
     std::string name = "A";
     name += std::to_string(n);  // appended on its own: GCC 12 warns falsely about "A" + string (-Wrestrict)
     bench::adressdatei(dir, name, n);
-    bench::Messung best;
-    for (int r = 0; r < 3; ++r) {
-      const std::vector<std::string> args = {std::string(KORVANT_BIN_DIR) + "/korvant-briefe",
-                                             "--treiber", treiber, "--sortierung", "name", "--ausgabe",
-                                             name + ".pdf", "KUNDEN.BRF", name + ".ADR"};
-      const bench::Messung m = bench::messen(args, dir, dir / "letzte_zeile.txt");
-      if (m.status != 0) {
-        std::printf("korvant-briefe endete mit Status %d\n", m.status);
-        return 1;
-      }
-      if (r == 0 || m.ms < best.ms) best.ms = m.ms;
-      best.kb = std::max(best.kb, m.kb);
+    const std::vector<std::string> args = {std::string(KORVANT_BIN_DIR) + "/korvant-briefe",
+                                           "--treiber", treiber, "--sortierung", "name", "--ausgabe",
+                                           name + ".pdf", "KUNDEN.BRF", name + ".ADR"};
+    const bench::Messung best = bench::bestes_von(3, args, dir, dir / "letzte_zeile.txt");
+    if (best.status != 0) {
+      std::printf("korvant-briefe endete mit Status %d\n", best.status);
+      return 1;
     }
     // The pages as the command counts them in its last line ("N Briefe, P Seiten: ...").
-    std::ifstream zeile(dir / "letzte_zeile.txt");
     long briefe = 0, seiten = 0;
-    std::string w1, w2;
-    zeile >> briefe >> w1 >> seiten >> w2;
+    bench::zaehler_lesen(dir / "letzte_zeile.txt", briefe, seiten);
     std::printf("%8ld %8ld %10.1f %10.1f\n", briefe, seiten, best.ms, static_cast<double>(best.kb) / 1024.0);
     if (n == 1000) {
       ms_1000 = best.ms;

@@ -28,23 +28,12 @@ using bench::adressdatei;
 using bench::etikett;
 using clk = std::chrono::steady_clock;
 
-struct Messung {
-  double ms = 0;
-  long kb = 0;
-  int status = -1;
-};
-
-// One run of the command: wall time and peak resident memory of the child; its last
-// lines on stderr go to letzte_zeile.txt.
-Messung lauf(const fs::path& dir, const std::vector<std::string>& args) {
+// The best of three runs of the command: wall time and peak resident memory of the
+// child; its last lines on stderr go to letzte_zeile.txt.
+bench::Messung lauf(const fs::path& dir, const std::vector<std::string>& args) {
   std::vector<std::string> a = {std::string(KORVANT_BIN_DIR) + "/korvant-etiketten"};
   a.insert(a.end(), args.begin(), args.end());
-  const bench::Messung b = bench::messen(a, dir, dir / "letzte_zeile.txt");
-  Messung m;
-  m.ms = b.ms;
-  m.kb = b.kb;
-  m.status = b.status;
-  return m;
+  return bench::bestes_von(3, a, dir, dir / "letzte_zeile.txt");
 }
 
 }  // namespace
@@ -63,22 +52,15 @@ int main() {
     std::string name = "A";
     name += std::to_string(n);
     adressdatei(dir, name, n);
-    Messung best;
-    for (int r = 0; r < 3; ++r) {
-      const Messung m = lauf(dir, {"--treiber", treiber, "--sortierung", "name", "--datum", "2026-12-22",
-                                   "--ausgabe", name + ".pdf", name + ".ADR", "VERSAND.QUB"});
-      if (m.status != 0) {
-        std::printf("korvant-etiketten endete mit Status %d\n", m.status);
-        return 1;
-      }
-      if (r == 0 || m.ms < best.ms) best.ms = m.ms;
-      best.kb = std::max(best.kb, m.kb);
+    const bench::Messung best = lauf(dir, {"--treiber", treiber, "--sortierung", "name", "--datum", "2026-12-22",
+                                           "--ausgabe", name + ".pdf", name + ".ADR", "VERSAND.QUB"});
+    if (best.status != 0) {
+      std::printf("korvant-etiketten endete mit Status %d\n", best.status);
+      return 1;
     }
     // The pages as the command counts them in its last line ("N Etiketten, P Seiten: ...").
-    std::ifstream zeile(dir / "letzte_zeile.txt");
     long etiketten = 0, seiten = 0;
-    std::string w1, w2;
-    zeile >> etiketten >> w1 >> seiten >> w2;
+    bench::zaehler_lesen(dir / "letzte_zeile.txt", etiketten, seiten);
     std::printf("%8d %8ld %10.1f %10.1f\n", n, seiten, best.ms, static_cast<double>(best.kb) / 1024.0);
     if (n == 100) kb_100 = best.kb;
     if (n == 1000) ms_1000 = best.ms;
