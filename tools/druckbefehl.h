@@ -8,12 +8,16 @@
 // the last line.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/printer/layout.h"
+#include "tools/optionen.h"
 
 class PrnInterpreter;
 
@@ -148,5 +152,33 @@ int ziel_schliessen(const Ziel& ziel);
 // The end of the last line: "SEITEN Seiten: ZIEL" for a PDF, "BYTES Bytes: DATEI" for a
 // file, "BYTES Bytes an ZIEL" for the port.
 std::string ziel_meldung(const Ziel& ziel, int seiten);
+
+// ---- The command line ------------------------------------------------------------------------
+
+inline constexpr const char* hilfe_treiber =
+    "  --treiber DATEI.PRN  Druckertreiber (Vorgabe: der in DRUCK.CNF genannte,\n"
+    "                       sonst der mitgelieferte 24-Nadel-Treiber)\n";
+// The last lines of the help: how the address choices go together, and --help.
+inline constexpr const char* hilfe_schluss =
+    "  --auswahl, --filter und --nummern schließen einander aus; --sortierung geht\n"
+    "  mit --auswahl A und mit --filter.\n"
+    "  --help               diese Hilfe\n";
+
+// The command line read through tabelle into e (settings E holding the preview printer's
+// paper as papier): the paper of the environment first, the options given override it.
+// --help prints aufruf, the options' help lines and hilfe_schluss and ends with status 0;
+// a fault is refused. Returns the file arguments, at most max_dateien.
+template <class E>
+std::vector<const char*> aufruf_lesen(int argc, char** argv, std::span<const optionen::Option<E>> tabelle, E& e,
+                                      int max_dateien, const char* aufruf) {
+  papier_aus_umgebung(e.papier);
+  const optionen::Befund b = optionen::lies_optionen<E>(argc, argv, tabelle, e, {.max_dateien = max_dateien});
+  if (b.art == optionen::Befund::hilfe) {
+    std::printf("%s%s%s", aufruf, optionen::hilfe_zeilen<E>(tabelle).c_str(), hilfe_schluss);
+    std::exit(0);
+  }
+  if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
+  return b.dateien;
+}
 
 }  // namespace befehl

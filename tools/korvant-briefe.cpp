@@ -75,10 +75,7 @@ std::string papier_setzen(Einstellungen& e, std::string_view w) {
 
 constexpr Option kOptionen[] = {
     {"--ausgabe", true, befehl::hilfe_ausgabe, optionen::text<Einstellungen, &Einstellungen::ausgabe>},
-    {"--treiber", true,
-     "  --treiber DATEI.PRN  Druckertreiber (Vorgabe: der in DRUCK.CNF genannte,\n"
-     "                       sonst der mitgelieferte 24-Nadel-Treiber)\n",
-     optionen::text<Einstellungen, &Einstellungen::treiber>},
+    {"--treiber", true, befehl::hilfe_treiber, optionen::text<Einstellungen, &Einstellungen::treiber>},
     {"--auswahl", true, befehl::hilfe_auswahl, wahl_option<Einstellungen, befehl::auswahl_setzen>},
     {"--sortierung", true, befehl::hilfe_sortierung, wahl_option<Einstellungen, befehl::sortierung_setzen>},
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
@@ -98,29 +95,19 @@ constexpr Option kOptionen[] = {
 };
 static_assert(sizeof kOptionen / sizeof kOptionen[0] == 10);
 
-[[noreturn]] void hilfe() {
-  std::printf("%s%s%s",
-              "Aufruf: korvant-briefe [OPTIONEN] BRIEFDATEI.BRF [ADRESSDATEI.ADR]\n"
-              "  Druckt den Serienbrief der BRIEFDATEI allein oder für die Adressen der\n"
-              "  ADRESSDATEI, wie der Brief-Druck in QUB2.\n",
-              optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str(),
-              "  --auswahl, --filter und --nummern schließen einander aus; --sortierung geht\n"
-              "  mit --auswahl A und mit --filter.\n"
-              "  --help               diese Hilfe\n");
-  std::exit(0);
-}
+// The first lines of the help.
+constexpr const char* kAufruf =
+    "Aufruf: korvant-briefe [OPTIONEN] BRIEFDATEI.BRF [ADRESSDATEI.ADR]\n"
+    "  Druckt den Serienbrief der BRIEFDATEI allein oder für die Adressen der\n"
+    "  ADRESSDATEI, wie der Brief-Druck in QUB2.\n";
 
 // The settings and the one or two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
   Einstellungen e;
-  // The paper of the environment first; the options given override it.
-  befehl::papier_aus_umgebung(e.papier);
-  const optionen::Befund b = optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2});
-  if (b.art == optionen::Befund::hilfe) hilfe();
-  if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
-  if (b.dateien.empty()) fehler("BRIEFDATEI fehlt");
-  dateien[0] = b.dateien[0];
-  dateien[1] = b.dateien.size() > 1 ? b.dateien[1] : nullptr;
+  const std::vector<const char*> d = befehl::aufruf_lesen<Einstellungen>(argc, argv, kOptionen, e, 2, kAufruf);
+  if (d.empty()) fehler("BRIEFDATEI fehlt");
+  dateien[0] = d[0];
+  dateien[1] = d.size() > 1 ? d[1] : nullptr;
   return e;
 }
 

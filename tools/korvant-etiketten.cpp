@@ -54,10 +54,7 @@ using befehl::wahl_option;
 
 constexpr Option kOptionen[] = {
     {"--ausgabe", true, befehl::hilfe_ausgabe, optionen::text<Einstellungen, &Einstellungen::ausgabe>},
-    {"--treiber", true,
-     "  --treiber DATEI.PRN  Druckertreiber (Vorgabe: der in DRUCK.CNF genannte,\n"
-     "                       sonst der mitgelieferte 24-Nadel-Treiber)\n",
-     optionen::text<Einstellungen, &Einstellungen::treiber>},
+    {"--treiber", true, befehl::hilfe_treiber, optionen::text<Einstellungen, &Einstellungen::treiber>},
     {"--auswahl", true, befehl::hilfe_auswahl, wahl_option<Einstellungen, befehl::auswahl_setzen>},
     {"--sortierung", true, befehl::hilfe_sortierung, wahl_option<Einstellungen, befehl::sortierung_setzen>},
     {"--startreihe", true, "  --startreihe N       erste Etikettenreihe des Bogens, 1 bis 5 (Vorgabe: 1)\n",
@@ -91,29 +88,19 @@ constexpr Option kOptionen[] = {
 };
 static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
 
-[[noreturn]] void hilfe() {
-  std::printf("%s%s%s",
-              "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
-              "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
-              "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n",
-              optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str(),
-              "  --auswahl, --filter und --nummern schließen einander aus; --sortierung geht\n"
-              "  mit --auswahl A und mit --filter.\n"
-              "  --help               diese Hilfe\n");
-  std::exit(0);
-}
+// The first lines of the help.
+constexpr const char* kAufruf =
+    "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
+    "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
+    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n";
 
 // The settings and the two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
   Einstellungen e;
-  // The paper of the environment first; the options given override it.
-  befehl::papier_aus_umgebung(e.papier);
-  const optionen::Befund b = optionen::lies_optionen<Einstellungen>(argc, argv, kOptionen, e, {.max_dateien = 2});
-  if (b.art == optionen::Befund::hilfe) hilfe();
-  if (b.art != optionen::Befund::gut) fehler(optionen::fehlertext(b));
-  if (b.dateien.size() != 2) fehler("ADRESSDATEI und ETIKETTDATEI fehlen");
-  dateien[0] = b.dateien[0];
-  dateien[1] = b.dateien[1];
+  const std::vector<const char*> d = befehl::aufruf_lesen<Einstellungen>(argc, argv, kOptionen, e, 2, kAufruf);
+  if (d.size() != 2) fehler("ADRESSDATEI und ETIKETTDATEI fehlen");
+  dateien[0] = d[0];
+  dateien[1] = d[1];
   return e;
 }
 

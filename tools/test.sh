@@ -23,7 +23,7 @@ cmake --build build-fuzz -j"$JOBS" --target reader_fuzz qub1 qub2 qubstart qub_i
 (cd build-fuzz && ctest --output-on-failure -j"$JOBS" -L fuzz)
 cmake -S . -B build-tsan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_TSAN=ON \
   -DKORVANT_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$JOBS" --target qub1 korvant-run korvant_data
+cmake --build build-tsan -j"$JOBS" --target qub1 korvant-run korvant-etiketten korvant_data
 (cd build-tsan && ctest --output-on-failure -L tsan)
 cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-rel -j"$JOBS" --target bench

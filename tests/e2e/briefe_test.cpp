@@ -59,27 +59,14 @@ const std::string brief = brief_datei(
      "Mit freundlichen Gr\x81\xE1" "en"},
     {"Seite 2 f\x81r < VORNAME     > < NAME             >:", "Anfahrt und Programm"});
 
-struct Lauf {
-  int status = -1;
-  std::string fehler;
-};
-
-fs::path bin(const std::string& name) { return fs::path(KORVANT_BIN_DIR) / name; }
+using Lauf = e2e::ToolRun;
+using e2e::bin;
 
 Lauf briefe(const fs::path& dir, const std::string& args) {
-  const fs::path err = dir / "briefe.err";
-  const std::string cmd = "cd '" + dir.string() + "' && '" + bin("korvant-briefe").string() + "' " + args + " 2>'" +
-                          err.string() + "' </dev/null";
-  const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, e2e::read_file(err)};
+  return e2e::run_tool(dir, "korvant-briefe", args, "briefe.err");
 }
 
-void schreiben(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& dateien) {
-  fs::create_directories(dir);
-  for (const auto& [name, bytes] : dateien) std::ofstream(dir / name, std::ios::binary) << bytes;
-}
-
-const std::string treiber = std::string("--treiber '") + KORVANT_DATA_DIR + "/NADEL24.PRN'";
+const std::string& treiber = e2e::nadel24_option;
 
 // The same choices through QUB2's letter print (a key script printing to file:) and
 // through the command: the same bytes.
@@ -108,11 +95,11 @@ TEST(BriefeBefehl, SameBytesAsQub2ForTheSameChoices) {
   for (const Fall& fall : faelle) {
     const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / ("briefe_" + fall.name);
     fs::remove_all(dir);
-    schreiben(dir / "cmd", dateien);
+    e2e::write_files(dir / "cmd", dateien);
     const fs::path cmd_prn = dir / "cmd.prn";
     const Lauf l = briefe(dir / "cmd", treiber + " " + fall.optionen + " --ausgabe 'file:" + cmd_prn.string() + "' " +
                                            fall.dateien);
-    ASSERT_EQ(l.status, 0) << fall.name << ": " << l.fehler;
+    ASSERT_EQ(l.status, 0) << fall.name << ": " << l.err;
     const std::string soll = e2e::read_file(cmd_prn);
     ASSERT_GT(soll.size(), 100u) << fall.name;
     const fs::path qub2_prn = dir / "qub2.prn";
@@ -134,7 +121,7 @@ TEST(BriefeBefehl, MergedFieldsPagesAndPaper) {
   fs::remove_all(dir);
   auto dateien = adressdateien(kunden());
   dateien.emplace_back("BRIEF.BRF", brief);
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   auto drucken = [&](const std::string& optionen, std::string* bytes) {
     const Lauf l = briefe(dir, treiber + " " + optionen + " --ausgabe file:aus.prn BRIEF.BRF KUNDEN.ADR");
     *bytes = e2e::read_file(dir / "aus.prn");
@@ -143,25 +130,25 @@ TEST(BriefeBefehl, MergedFieldsPagesAndPaper) {
   std::string b;
   // B:z: only Zander.
   Lauf l = drucken("--auswahl B:z", &b);
-  ASSERT_EQ(l.status, 0) << l.fehler;
-  EXPECT_EQ(l.fehler.rfind("1 Brief, 2 Seiten, ", 0), 0u) << l.fehler;
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_EQ(l.err.rfind("1 Brief, 2 Seiten, ", 0), 0u) << l.err;
   EXPECT_NE(b.find("Jan Zander\n\r"), std::string::npos);
   EXPECT_NE(b.find("Lieber Jan,\n\r"), std::string::npos);
   EXPECT_NE(b.find("Seite 2 f\x81r Jan Zander:"), std::string::npos);
   EXPECT_EQ(b.find("< NAME"), std::string::npos);
   EXPECT_NE(b.find("\x1b" "C\x48"), std::string::npos) << "continuous paper: 72 lines";
   l = drucken("--auswahl B:z --papier einzelblatt", &b);
-  ASSERT_EQ(l.status, 0) << l.fehler;
+  ASSERT_EQ(l.status, 0) << l.err;
   EXPECT_NE(b.find("\x1b" "C\x46"), std::string::npos) << "single sheets: the driver's 70 lines";
   // F6: every page 1 before the first page 2.
   l = drucken("--seiten erst1dann2", &b);
-  ASSERT_EQ(l.status, 0) << l.fehler;
-  EXPECT_EQ(l.fehler.rfind("15 Briefe, 30 Seiten, ", 0), 0u) << l.fehler;
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_EQ(l.err.rfind("15 Briefe, 30 Seiten, ", 0), 0u) << l.err;
   EXPECT_LT(b.rfind("Mit freundlichen"), b.find("Seite 2 f\x81r"));
   EXPECT_EQ(std::count(b.begin(), b.end(), '\f'), 30);
   // The letter alone prints its placeholders as they stand.
   const Lauf allein = briefe(dir, treiber + " --ausgabe file:allein.prn BRIEF.BRF");
-  ASSERT_EQ(allein.status, 0) << allein.fehler;
+  ASSERT_EQ(allein.status, 0) << allein.err;
   EXPECT_NE(e2e::read_file(dir / "allein.prn").find("< VORNAME     > < NAME             >"), std::string::npos);
 }
 
@@ -180,11 +167,11 @@ TEST(BriefeBefehl, PdfOfTwentyAddressesInSortOrder) {
   auto dateien = adressdateien(saetze);
   dateien.emplace_back("BRIEF.BRF", brief);
   dateien.emplace_back("EINS.BRF", brief_datei({"Nur eine Seite an < NAME             >"}, {}));
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   const Lauf l = briefe(dir, treiber + " --sortierung name --ausgabe aus.pdf BRIEF.BRF KUNDEN.ADR");
-  ASSERT_EQ(l.status, 0) << l.fehler;
+  ASSERT_EQ(l.status, 0) << l.err;
   // Not a terminal: no progress line, only the last line with letters and pages.
-  EXPECT_EQ(l.fehler, "20 Briefe, 40 Seiten: aus.pdf\n");
+  EXPECT_EQ(l.err, "20 Briefe, 40 Seiten: aus.pdf\n");
   ASSERT_EQ(std::system(("pdftotext '" + (dir / "aus.pdf").string() + "' '" + (dir / "aus.txt").string() + "'").c_str()), 0);
   const std::string text = e2e::read_file(dir / "aus.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 40);
@@ -201,13 +188,13 @@ TEST(BriefeBefehl, PdfOfTwentyAddressesInSortOrder) {
   EXPECT_FALSE(fs::exists(dir / "aus.pdf.tmp"));
   // A one-page letter on continuous paper: one page a letter; the count in the singular.
   const Lauf eins = briefe(dir, treiber + " --papier endlos --nummern 3 --ausgabe eins.pdf EINS.BRF KUNDEN.ADR");
-  ASSERT_EQ(eins.status, 0) << eins.fehler;
-  EXPECT_EQ(eins.fehler, "1 Brief, 1 Seite: eins.pdf\n");
+  ASSERT_EQ(eins.status, 0) << eins.err;
+  EXPECT_EQ(eins.err, "1 Brief, 1 Seite: eins.pdf\n");
   // Through the printer port to the preview printer's directory: one job, one PDF.
   const Lauf port = briefe(dir, treiber + " --nummern 1-4 --seiten erst1dann2 --ausgabe pdf:Vorschau BRIEF.BRF KUNDEN.ADR");
-  ASSERT_EQ(port.status, 0) << port.fehler;
-  EXPECT_NE(port.fehler.find("4 Briefe, 8 Seiten, "), std::string::npos) << port.fehler;
-  EXPECT_NE(port.fehler.find(" an pdf:Vorschau\n"), std::string::npos) << port.fehler;
+  ASSERT_EQ(port.status, 0) << port.err;
+  EXPECT_NE(port.err.find("4 Briefe, 8 Seiten, "), std::string::npos) << port.err;
+  EXPECT_NE(port.err.find(" an pdf:Vorschau\n"), std::string::npos) << port.err;
   std::vector<fs::path> pdfs;
   for (const auto& e : fs::directory_iterator(dir / "Vorschau")) pdfs.push_back(e.path());
   ASSERT_EQ(pdfs.size(), 1u);
@@ -229,8 +216,8 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   dateien.emplace_back("BREIT.BRF", std::string(77, 'x'));
   dateien.emplace_back("LANG.BRF", brief_datei(std::vector<std::string>(61, "a"), std::vector<std::string>(62, "b")));
   dateien.emplace_back("BRIEF.TXT", brief);
-  schreiben(dir, dateien);
-  schreiben(dir / "alt", adressdateien(kunden(), -1, 100));
+  e2e::write_files(dir, dateien);
+  e2e::write_files(dir / "alt", adressdateien(kunden(), -1, 100));
   const std::string ok = treiber + " --ausgabe aus.pdf ";
   const std::vector<std::pair<std::string, std::string>> faelle = {
       {"fehlender Brief", ok + "FEHLT.BRF KUNDEN.ADR"},
@@ -261,8 +248,8 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   for (const auto& [was, args] : faelle) {
     const Lauf l = briefe(dir, args);
     EXPECT_EQ(l.status, 2) << was;
-    EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << was << ": " << l.fehler;
-    EXPECT_EQ(l.fehler.rfind("korvant-briefe: ", 0), 0u) << was << ": " << l.fehler;
+    EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << was << ": " << l.err;
+    EXPECT_EQ(l.err.rfind("korvant-briefe: ", 0), 0u) << was << ": " << l.err;
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find("aus.pdf"), std::string::npos) << was << ": " << e.path();
   }
@@ -275,7 +262,7 @@ TEST(BriefeBefehl, ProgressLineOnATerminal) {
   fs::remove_all(dir);
   auto dateien = adressdateien(kunden());
   dateien.emplace_back("BRIEF.BRF", brief);
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   // script(1) gives the command a terminal; what it shows goes to aus.txt.
   const std::string befehl = "cd '" + dir.string() + "' && '" + bin("korvant-briefe").string() + "' " + treiber +
                              " --ausgabe aus.pdf BRIEF.BRF KUNDEN.ADR";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -47,6 +48,36 @@ inline Run launch(const std::filesystem::path& dir, const std::filesystem::path&
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return r;
 }
+
+// A build program by name.
+inline std::filesystem::path bin(const std::string& name) { return std::filesystem::path(KORVANT_BIN_DIR) / name; }
+
+// What a command-line tool ended with: its exit status and what it wrote to stderr.
+struct ToolRun {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the build program `name` in `dir` with the shell words `args` and no input; its
+// stderr goes to dir/`err_file`.
+inline ToolRun run_tool(const std::filesystem::path& dir, const std::string& name, const std::string& args,
+                        const std::string& err_file) {
+  const auto err = dir / err_file;
+  const std::string cmd = "cd '" + dir.string() + "' && '" + bin(name).string() + "' " + args + " 2>'" +
+                          err.string() + "' </dev/null";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(err)};
+}
+
+// Puts the files given by name and contents into `dir`, made first.
+inline void write_files(const std::filesystem::path& dir,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+  std::filesystem::create_directories(dir);
+  for (const auto& [file, bytes] : files) std::ofstream(dir / file, std::ios::binary) << bytes;
+}
+
+// The print commands' option naming the 24-pin driver of the data files.
+inline const std::string nadel24_option = std::string("--treiber '") + KORVANT_DATA_DIR + "/NADEL24.PRN'";
 
 // The directory of test `name`, emptied.
 inline std::filesystem::path fresh_dir(const std::string& name) {

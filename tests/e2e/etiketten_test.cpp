@@ -65,27 +65,14 @@ std::vector<std::string> kunden() {
   return v;
 }
 
-struct Lauf {
-  int status = -1;
-  std::string fehler;
-};
-
-fs::path bin(const std::string& name) { return fs::path(KORVANT_BIN_DIR) / name; }
+using Lauf = e2e::ToolRun;
+using e2e::bin;
 
 Lauf etiketten(const fs::path& dir, const std::string& args) {
-  const fs::path err = dir / "etiketten.err";
-  const std::string cmd = "cd '" + dir.string() + "' && '" + bin("korvant-etiketten").string() + "' " + args +
-                          " 2>'" + err.string() + "' </dev/null";
-  const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, e2e::read_file(err)};
+  return e2e::run_tool(dir, "korvant-etiketten", args, "etiketten.err");
 }
 
-void schreiben(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& dateien) {
-  fs::create_directories(dir);
-  for (const auto& [name, bytes] : dateien) std::ofstream(dir / name, std::ios::binary) << bytes;
-}
-
-const std::string treiber = std::string("--treiber '") + KORVANT_DATA_DIR + "/NADEL24.PRN'";
+const std::string& treiber = e2e::nadel24_option;
 
 // The same choices through QUB1's "drucken" (a key script printing to file:) and through
 // the command: the same bytes.
@@ -113,11 +100,11 @@ TEST(EtikettenBefehl, SameBytesAsQub1ForTheSameChoices) {
   for (const Fall& fall : faelle) {
     const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / ("etiketten_" + fall.name);
     fs::remove_all(dir);
-    schreiben(dir / "cmd", dateien);
+    e2e::write_files(dir / "cmd", dateien);
     const fs::path cmd_prn = dir / "cmd.prn";
     const Lauf l = etiketten(dir / "cmd", "--datum 2026-12-22 " + treiber + " " + fall.optionen +
                                               " --ausgabe 'file:" + cmd_prn.string() + "' KUNDEN.ADR BRIEF.QUB");
-    ASSERT_EQ(l.status, 0) << fall.name << ": " << l.fehler;
+    ASSERT_EQ(l.status, 0) << fall.name << ": " << l.err;
     const std::string soll = e2e::read_file(cmd_prn);
     ASSERT_GT(soll.size(), 100u) << fall.name;
     // The spooler sends about 364 bytes a second of program time.
@@ -142,11 +129,11 @@ TEST(EtikettenBefehl, SameBytesAsQub1OverManySpoolBuffers) {
   dateien.emplace_back("BRIEF.QUB", brief);
   const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "etiketten_gross";
   fs::remove_all(dir);
-  schreiben(dir / "cmd", dateien);
+  e2e::write_files(dir / "cmd", dateien);
   const fs::path cmd_prn = dir / "cmd.prn";
   const Lauf l = etiketten(dir / "cmd", "--datum 2026-12-22 " + treiber + " --sortierung plz --ausgabe 'file:" +
                                             cmd_prn.string() + "' KUNDEN.ADR BRIEF.QUB");
-  ASSERT_EQ(l.status, 0) << l.fehler;
+  ASSERT_EQ(l.status, 0) << l.err;
   const std::string soll = e2e::read_file(cmd_prn);
   ASSERT_GT(soll.size(), 3u * 24000u);
   const int warten = int((soll.size() + 363) / 364) + 6;
@@ -168,9 +155,9 @@ TEST(EtikettenBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   dateien.emplace_back("BRIEF.QUB", brief);
   dateien.emplace_back("KURZ.QUB", brief.substr(0, brief.size() - 40));
   dateien.emplace_back("KURZ.PRN", std::string(100, 'x'));
-  schreiben(dir, dateien);
-  schreiben(dir / "zuviel", adressen(kunden(), 16));
-  schreiben(dir / "alt", adressen(kunden(), -1, 100));
+  e2e::write_files(dir, dateien);
+  e2e::write_files(dir / "zuviel", adressen(kunden(), 16));
+  e2e::write_files(dir / "alt", adressen(kunden(), -1, 100));
   const std::string ok = treiber + " --ausgabe aus.pdf ";
   const std::vector<std::pair<std::string, std::string>> faelle = {
       {"fehlende Datei", ok + "FEHLT.ADR BRIEF.QUB"},
@@ -212,8 +199,8 @@ TEST(EtikettenBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   for (const auto& [was, args] : faelle) {
     const Lauf l = etiketten(dir, args);
     EXPECT_EQ(l.status, 2) << was;
-    EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << was << ": " << l.fehler;
-    EXPECT_EQ(l.fehler.rfind("korvant-etiketten: ", 0), 0u) << was << ": " << l.fehler;
+    EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << was << ": " << l.err;
+    EXPECT_EQ(l.err.rfind("korvant-etiketten: ", 0), 0u) << was << ": " << l.err;
     EXPECT_FALSE(fs::exists(dir / "aus.pdf")) << was;
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find("aus.pdf"), std::string::npos) << was << ": " << e.path();
@@ -244,7 +231,7 @@ TEST(EtikettenBefehl, FailedJobsEndWithStatusTwoAndLeaveNoFile) {
   fs::remove_all(dir);
   auto dateien = adressen(kunden());
   dateien.emplace_back("BRIEF.QUB", brief);
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   fs::create_directories(dir / "bin");
   std::ofstream(dir / "bin" / "lp") << "#!/bin/sh\ncat >/dev/null\necho 'lp: kein Drucker' >&2\nexit 1\n";
   fs::permissions(dir / "bin" / "lp", fs::perms::owner_all);
@@ -290,12 +277,12 @@ TEST(EtikettenBefehl, CopiesPrintEachEntryInARowWithConsecutiveNumbers) {
   fs::remove_all(dir);
   auto dateien = adressen(kunden());
   dateien.emplace_back("BRIEF.QUB", brief);
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   const Ergebnis kopien = drucken(dir, "--kopien 3 --nummern 2,5 --lfd-nr 7");
-  ASSERT_EQ(kopien.lauf.status, 0) << kopien.lauf.fehler;
-  EXPECT_NE(kopien.lauf.fehler.find("6 Etiketten"), std::string::npos) << kopien.lauf.fehler;
+  ASSERT_EQ(kopien.lauf.status, 0) << kopien.lauf.err;
+  EXPECT_NE(kopien.lauf.err.find("6 Etiketten"), std::string::npos) << kopien.lauf.err;
   const Ergebnis liste = drucken(dir, "--nummern 2,2,2,5,5,5 --lfd-nr 7");
-  ASSERT_EQ(liste.lauf.status, 0) << liste.lauf.fehler;
+  ASSERT_EQ(liste.lauf.status, 0) << liste.lauf.err;
   EXPECT_EQ(kopien.bytes, liste.bytes);
   size_t at = 0;
   for (const char* name : {"M\x81ller", "M\x81ller", "M\x81ller", "maier", "maier", "maier"}) {
@@ -311,8 +298,8 @@ TEST(EtikettenBefehl, CopiesPrintEachEntryInARowWithConsecutiveNumbers) {
   EXPECT_EQ(kopien.bytes.find("Nr. 13"), std::string::npos);
   // Copies of a selection: Zander, the one name beginning with Z, twice.
   const Ergebnis b = drucken(dir, "--auswahl B:z --kopien 2");
-  ASSERT_EQ(b.lauf.status, 0) << b.lauf.fehler;
-  EXPECT_NE(b.lauf.fehler.find("2 Etiketten"), std::string::npos) << b.lauf.fehler;
+  ASSERT_EQ(b.lauf.status, 0) << b.lauf.err;
+  EXPECT_NE(b.lauf.err.find("2 Etiketten"), std::string::npos) << b.lauf.err;
 }
 
 // The filter in both modes: one condition met or all of them; sorted, the same
@@ -322,20 +309,20 @@ TEST(EtikettenBefehl, FilterInBothModesAndSorted) {
   fs::remove_all(dir);
   auto dateien = adressen(kunden());
   dateien.emplace_back("BRIEF.QUB", brief);
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   // Kiel: Zander, Albers, Martin; Berger lives in Berlin.
   const Ergebnis eine = drucken(dir, "--filter WOHNORT=Kiel --filter name=Berger");
-  ASSERT_EQ(eine.lauf.status, 0) << eine.lauf.fehler;
-  EXPECT_NE(eine.lauf.fehler.find("4 Etiketten"), std::string::npos) << eine.lauf.fehler;
+  ASSERT_EQ(eine.lauf.status, 0) << eine.lauf.err;
+  EXPECT_NE(eine.lauf.err.find("4 Etiketten"), std::string::npos) << eine.lauf.err;
   const Ergebnis alle = drucken(dir, "--filter WOHNORT=Kiel --filter NAME=Zan --filter-modus alle");
-  ASSERT_EQ(alle.lauf.status, 0) << alle.lauf.fehler;
-  EXPECT_NE(alle.lauf.fehler.find("1 Etikett,"), std::string::npos) << alle.lauf.fehler;
+  ASSERT_EQ(alle.lauf.status, 0) << alle.lauf.err;
+  EXPECT_NE(alle.lauf.err.find("1 Etikett,"), std::string::npos) << alle.lauf.err;
   EXPECT_NE(alle.bytes.find("Zander"), std::string::npos);
   const Ergebnis umlaut = drucken(dir, "--filter 'WOHNORT=M\xc3\xbc" "nchen'");
-  ASSERT_EQ(umlaut.lauf.status, 0) << umlaut.lauf.fehler;
-  EXPECT_NE(umlaut.lauf.fehler.find("3 Etiketten"), std::string::npos) << umlaut.lauf.fehler;
+  ASSERT_EQ(umlaut.lauf.status, 0) << umlaut.lauf.err;
+  EXPECT_NE(umlaut.lauf.err.find("3 Etiketten"), std::string::npos) << umlaut.lauf.err;
   const Ergebnis sortiert = drucken(dir, "--filter WOHNORT=Kiel --sortierung name");
-  ASSERT_EQ(sortiert.lauf.status, 0) << sortiert.lauf.fehler;
+  ASSERT_EQ(sortiert.lauf.status, 0) << sortiert.lauf.err;
   const size_t a = sortiert.bytes.find("Albers"), m = sortiert.bytes.find("Martin"),
                z = sortiert.bytes.find("Zander");
   ASSERT_NE(z, std::string::npos);
@@ -372,16 +359,16 @@ TEST(EtikettenBefehl, PdfOfThirtyAddressesHoldsThemInSortOrder) {
   }
   auto dateien = adressen(saetze);
   dateien.emplace_back("BOGEN.QUB", bogen);
-  schreiben(dir, dateien);
+  e2e::write_files(dir, dateien);
   const Lauf l = etiketten(dir, treiber + " --sortierung name --ausgabe aus.pdf KUNDEN.ADR BOGEN.QUB");
-  ASSERT_EQ(l.status, 0) << l.fehler;
+  ASSERT_EQ(l.status, 0) << l.err;
   // Not a terminal: no progress line, only the last line with labels and pages.
-  EXPECT_EQ(l.fehler.rfind("30 Etiketten, 2 Seiten", 0), 0u) << l.fehler;
-  EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
+  EXPECT_EQ(l.err.rfind("30 Etiketten, 2 Seiten", 0), 0u) << l.err;
+  EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << l.err;
   // One label on one page is counted in the singular.
   const Lauf eins = etiketten(dir, treiber + " --nummern 1 --ausgabe eins.pdf KUNDEN.ADR BOGEN.QUB");
-  ASSERT_EQ(eins.status, 0) << eins.fehler;
-  EXPECT_EQ(eins.fehler.rfind("1 Etikett, 1 Seite: ", 0), 0u) << eins.fehler;
+  ASSERT_EQ(eins.status, 0) << eins.err;
+  EXPECT_EQ(eins.err.rfind("1 Etikett, 1 Seite: ", 0), 0u) << eins.err;
   ASSERT_EQ(std::system(("pdftotext '" + (dir / "aus.pdf").string() + "' '" + (dir / "aus.txt").string() + "'").c_str()), 0);
   const std::string text = e2e::read_file(dir / "aus.txt");
   std::sort(namen.begin(), namen.end());
@@ -418,7 +405,7 @@ TEST(EtikettenBefehl, PaperOfThePreviewPrinter) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.optionen);
     const Lauf l = etiketten(dir, treiber + " " + f.optionen + " --ausgabe aus.pdf DEMO.ADR ADRESSE.QUB");
-    ASSERT_EQ(l.status, 0) << l.fehler;
+    ASSERT_EQ(l.status, 0) << l.err;
     const pdf_test::Woerter w = pdf_test::woerter(dir / "aus.pdf");
     ASSERT_TRUE(w.gelesen);
     ASSERT_EQ(w.seiten.size(), f.seiten);
