@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "tests/common/key_script.h"
+
 namespace frm_test {
 namespace {
 
@@ -225,6 +227,40 @@ TEST_F(EigenDatei, AFileThatCannotBeOpenedGivesTheDosError) {
   int f = 0;
   EXPECT_EQ(eigen_lies_datei("C:\\FEHLT.MSK", &f), 0);
   EXPECT_EQ(f, DOSERR_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace frm_test
+
+namespace frm_test {
+namespace {
+
+// The save dialog passes the name through the suite's file-name check: a name the
+// chooser could never list again is refused before anything is written, and the name
+// and description in memory stay as they were.
+TEST_F(EigenDatei, SaveDialogRefusesNamesTheChooserWouldNotList) {
+  struct Fall {
+    const char* name;
+    const char* meldung;
+  };
+  std::strcpy(eigen_datname, "C:\\ALT.MSK");
+  std::strcpy(frm_info_txt, "alt");
+  for (const Fall f : {Fall{"", "Kein Dateiname"}, Fall{"a b", "Falscher Dateiname"},
+                       Fall{"zu*", "Falscher Dateiname"}, Fall{"viel_zu_lang", "Falscher Dateiname"},
+                       Fall{"C:\\\\", "Kein Dateiname"}}) {
+    SCOPED_TRACE(f.name);
+    Meldungen::clear();
+    {
+      test_script::Skript s(dir(), std::string("\"neu\"\nEnter\n\"") + f.name + "\"\nEnter");
+      EXPECT_EQ(save_eigenform(), 0);
+      EXPECT_TRUE(s.verbraucht());
+    }
+    EXPECT_TRUE(Meldungen::shown(f.meldung)) << Meldungen::all();
+    EXPECT_STREQ(eigen_datname, "C:\\ALT.MSK");
+    EXPECT_STREQ(frm_info_txt, "alt");
+  }
+  for (const auto& e : fs::directory_iterator(dir()))
+    EXPECT_NE(e.path().extension(), ".MSK") << e.path();
 }
 
 }  // namespace
