@@ -11,12 +11,21 @@ TMP="$2/window_smoke"
 VERGLEICH="$3"
 rm -rf "$TMP"
 mkdir -p "$TMP"
-printf 'wait 0.5\nshot m\nE\nshot q\nj\n' >"$TMP/keys.txt"
-status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$BIN/korvant-run" --work "$TMP/work" --init --display sdl --clock real \
-  --keys "$TMP/keys.txt" --shots "$TMP/shots" qub1 >"$TMP/out.log" 2>&1 || status=$?
-cat "$TMP/out.log"
+
+# Runs program $2 in a window on the real clock with the key script $3, its work
+# directory, shots and output in directory $1; shows the output and leaves the exit
+# status in $status.
+im_fenster() {
+  mkdir -p "$1"
+  printf "$3" >"$1/keys.txt"
+  status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$BIN/korvant-run" --work "$1/work" --init --display sdl --clock real \
+    --keys "$1/keys.txt" --shots "$1/shots" "$2" >"$1/out.log" 2>&1 || status=$?
+  cat "$1/out.log"
+}
+
+im_fenster "$TMP" qub1 'wait 0.5\nshot m\nE\nshot q\nj\n'
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
 grep -q '^ KORVANT (Version 2.1)' "$TMP/shots/m.txt" || { echo "no title row"; cat "$TMP/shots/m.txt"; exit 1; }
 grep -q 'Programm beenden ?' "$TMP/shots/q.txt" || { echo "no end dialog"; exit 1; }
@@ -24,13 +33,7 @@ echo "window smoke test passed"
 
 # QUB2: its main menu and the letter screen come up in the window; "b" "j" end it.
 Q2="$TMP/qub2"
-mkdir -p "$Q2"
-printf 'wait 0.5\nshot m\ns\nshot brief\nEsc\nb\nj\n' >"$Q2/keys.txt"
-status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$BIN/korvant-run" --work "$Q2/work" --init --display sdl --clock real \
-  --keys "$Q2/keys.txt" --shots "$Q2/shots" qub2 >"$Q2/out.log" 2>&1 || status=$?
-cat "$Q2/out.log"
+im_fenster "$Q2" qub2 'wait 0.5\nshot m\ns\nshot brief\nEsc\nb\nj\n'
 [ "$status" -eq 0 ] || { echo "qub2: exit status $status"; exit 1; }
 grep -q 'Adressendatei laden' "$Q2/shots/m.txt" || { echo "qub2: no main menu"; cat "$Q2/shots/m.txt"; exit 1; }
 grep -q '^ Brief/Mitteilung' "$Q2/shots/brief.txt" || { echo "qub2: no letter screen"; exit 1; }
