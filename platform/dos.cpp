@@ -362,6 +362,25 @@ void fill_find(PlatFind* f) noexcept {
   f->attr = 0x20;
 }
 
+// The source and target of a rename or a replace, parsed and resolved on the host: the
+// source an existing name (with files_only an ordinary file), the target's directory
+// found, both on one device. 0, or the DOS error to report.
+int rename_paths(const char* from, const char* to, bool files_only, DosPath* b, HostPath* ha, HostPath* hb) {
+  DosPath a;
+  if (!parse(from, &a) || !parse(to, b)) return DOSERR_PATH;
+  if (a.parts.empty() || b->parts.empty()) return DOSERR_ACCESS;
+  *ha = resolve(a);
+  if (!ha->parent_ok) return DOSERR_PATH;
+  struct stat st;
+  if (::stat(ha->path.c_str(), &st) != 0) return map_errno(errno, true);
+  if (files_only && !S_ISREG(st.st_mode)) return DOSERR_ACCESS;
+  if (a.drive != b->drive && g_drives[size_t(a.drive)].root != g_drives[size_t(b->drive)].root)
+    return DOSERR_NOT_SAME_DEVICE;
+  *hb = resolve(*b);
+  if (!hb->parent_ok) return DOSERR_PATH;
+  return 0;
+}
+
 }  // namespace
 
 void plat_dos_init() noexcept {
@@ -626,17 +645,9 @@ int plat_file_delete(const char* path) noexcept {
 
 int plat_file_rename(const char* from, const char* to) noexcept {
   if (fault_hit(PlatFault::rename)) return fail(fault_error());
-  DosPath a, b;
-  if (!parse(from, &a) || !parse(to, &b)) return fail(DOSERR_PATH);
-  if (a.parts.empty() || b.parts.empty()) return fail(DOSERR_ACCESS);
-  HostPath ha = resolve(a);
-  if (!ha.parent_ok) return fail(DOSERR_PATH);
-  struct stat st;
-  if (::stat(ha.path.c_str(), &st) != 0) return fail(map_errno(errno, true));
-  if (a.drive != b.drive && g_drives[size_t(a.drive)].root != g_drives[size_t(b.drive)].root)
-    return fail(DOSERR_NOT_SAME_DEVICE);
-  HostPath hb = resolve(b);
-  if (!hb.parent_ok) return fail(DOSERR_PATH);
+  DosPath b;
+  HostPath ha, hb;
+  if (int err = rename_paths(from, to, false, &b, &ha, &hb)) return fail(err);
   // The target may not exist in any case of its name, not even as the source
   // itself under another case: DOS never replaces a file by renaming.
   if (exists_any_case(hb.dir, b.parts.back())) return fail(DOSERR_ACCESS);
@@ -834,18 +845,10 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
 
 int plat_file_replace(const char* from, const char* to) noexcept {
   if (fault_hit(PlatFault::rename)) return fail(fault_error());
-  DosPath a, b;
-  if (!parse(from, &a) || !parse(to, &b)) return fail(DOSERR_PATH);
-  if (a.parts.empty() || b.parts.empty()) return fail(DOSERR_ACCESS);
-  HostPath ha = resolve(a);
-  if (!ha.parent_ok) return fail(DOSERR_PATH);
+  DosPath b;
+  HostPath ha, hb;
+  if (int err = rename_paths(from, to, true, &b, &ha, &hb)) return fail(err);
   struct stat st;
-  if (::stat(ha.path.c_str(), &st) != 0) return fail(map_errno(errno, true));
-  if (!S_ISREG(st.st_mode)) return fail(DOSERR_ACCESS);
-  if (a.drive != b.drive && g_drives[size_t(a.drive)].root != g_drives[size_t(b.drive)].root)
-    return fail(DOSERR_NOT_SAME_DEVICE);
-  HostPath hb = resolve(b);
-  if (!hb.parent_ok) return fail(DOSERR_PATH);
   if (::stat(hb.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(DOSERR_ACCESS);
   if (ha.path == hb.path) return 0;
   if (::rename(ha.path.c_str(), hb.path.c_str()) != 0) return fail(map_errno(errno, true));
