@@ -38,6 +38,7 @@
 #include "screen/menus.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
+#include "tests/common/programm_puffer.h"
 #include "tests/common/screen_text.h"
 
 namespace {
@@ -107,9 +108,6 @@ void kunden_laden() {
   std::memset(gr_name_v, 0, sizeof gr_name_v);
   std::memset(stichw_v, 0, sizeof stichw_v);
 }
-
-uint8_t g_brf_text[brf_bytes], g_brf_marken[brf_bytes];
-uint8_t g_eigen_text[eigen_map_bytes], g_eigen_erl[eigen_map_bytes], g_eigen_feld[eigen_map_bytes];
 
 // A letter of two lines in the editor; old is written as BRIEF.BRF first.
 void brief_vorher() {
@@ -292,14 +290,7 @@ class SaveFaults : public ::testing::Test {
     adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
     qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
     chooser_window = VGR(2, 21, 4, 68, 3, 0);
-    VMEM();
-    s_eintrnr_v = new uint16_t[s_eintrnr_anz];
-    d_mark_v = new uint8_t[d_mark_bytes];
-    std::memset(d_mark_v, ' ', d_mark_bytes);
-    qub_puffer_setzen(new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes]);
-    brf_spplatz = g_brf_text;
-    feld_eintr_v = g_brf_marken;
-    eigen_puffer_setzen(g_eigen_text, g_eigen_erl, g_eigen_feld);
+    test_puffer::programm_puffer();
     plat_tick_install(&Meldungen::tick);
     g_dir = fs::path(KORVANT_TEST_TMP) / "save_faults";
     fs::create_directories(g_dir);

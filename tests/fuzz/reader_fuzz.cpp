@@ -37,6 +37,7 @@
 #include "screen/menus.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
+#include "tests/common/programm_puffer.h"
 #include "utilities/manual_viewer.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -204,9 +205,6 @@ static_assert(sizeof kReader / sizeof kReader[0] == 16);
 
 void (*g_lesen)(const uint8_t*, size_t) = nullptr;
 
-uint8_t g_brf_text[brf_bytes], g_brf_marken[brf_bytes];
-uint8_t g_eigen_text[eigen_map_bytes], g_eigen_erl[eigen_map_bytes], g_eigen_feld[eigen_map_bytes];
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -235,14 +233,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   chooser_window = VGR(2, 21, 4, 68, 3, 0);
   adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
   qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
-  VMEM();
-  s_eintrnr_v = new uint16_t[s_eintrnr_anz];
-  d_mark_v = new uint8_t[d_mark_bytes];
-  std::memset(d_mark_v, ' ', d_mark_bytes);
-  qub_puffer_setzen(new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes]);
-  brf_spplatz = g_brf_text;
-  feld_eintr_v = g_brf_marken;
-  eigen_puffer_setzen(g_eigen_text, g_eigen_erl, g_eigen_feld);
+  test_puffer::programm_puffer();
   handb_sppl = new uint8_t[handb_abschn_bytes];
   return 0;
 }
