@@ -539,7 +539,7 @@ void ausf_eigenform() {
   wr_str(1, 12, 62, color0, eigen_datname);
   eigen_felder_suchen();
   bild_zeichnen();
-  maus_ein();
+  frm_maus_start(maus_kontext);
   zl = sp = 0;
   ins_flag = 0;
   for (;;) {

@@ -526,7 +526,7 @@ int creat_eigenform(int mode) {
   write_sppos();
   std::memset(schr_erl_ptr, 0, eigen_map_bytes);
   std::memset(eigen_feld_ptr, 0, eigen_map_bytes);
-  maus_ein();
+  frm_maus_start(maus_kontext);
   for (;;) {
     const int k = eigen_inp();
     switch (k) {

@@ -15,17 +15,30 @@ int frm_taste(int* c) {
   return r == 0 && (*c == k_bs || *c == k_tab || *c == k_enter || *c == k_esc) ? 1 : r;
 }
 
+namespace {
+int maus_x = 16, maus_y = 32;  // where the pointer goes when the mouse is set up again (pixels)
+}  // namespace
+
+void frm_maus_start(int kontext) {
+  maus_x = 16;
+  maus_y = 32;
+  frm_maus_ein(kontext);
+}
+
 void frm_maus_ein(int kontext) {
   if (!maus_status) return;
   MAUS_FLAG = kontext;
   mhlimit(8, 632);
   mvlimit(48, 70);
-  mput(16, 32);
+  mput(maus_x, maus_y);
   mshow();
 }
 
 void frm_maus_aus() {
-  if (maus_status) mhide();
+  if (!maus_status) return;
+  int b = 0;
+  mpos(&b, &maus_x, &maus_y);
+  mhide();
 }
 
 void frm_flaeche_weiss() {

@@ -8,8 +8,11 @@
 // scan code.
 int frm_taste(int* c);
 
-// The mouse of a form screen: context kontext, limits x 8-632 and y 48-70, the pointer
-// at (16, 32), shown; and hidden again. Both do nothing without a mouse.
+// The mouse of a form screen: context kontext, limits x 8-632 and y 48-70, shown.
+// frm_maus_start puts the pointer at (16, 32), as a screen opens; frm_maus_ein puts it
+// back where frm_maus_aus found it when it hid it, after a dialog. All do nothing
+// without a mouse.
+void frm_maus_start(int kontext);
 void frm_maus_ein(int kontext);
 void frm_maus_aus();
 

@@ -4,11 +4,14 @@
 
 #include "forms/ausfuellen.h"
 #include "forms/entwurf.h"
+#include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"
 #include "letters/brief.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "printing/driver.h"
+#include "screen/mouse_emu.h"
 
 namespace frm_test {
 namespace {
@@ -213,3 +216,37 @@ TEST_F(Formdruck, FillInCellsPrintWhiteOverTheObjectsUnderThem) {
 
 }  // namespace
 }  // namespace frm_test
+
+namespace {
+
+// A form screen's pointer: at (16, 32) when the screen opens, and after a dialog back
+// where the user had left it.
+class FormMaus : public frm_test::FrmTest {};
+
+TEST_F(FormMaus, ComesBackWhereItWasAfterADialog) {
+  maus_status = 1;
+  frm_maus_start(6);
+  int b = 0, x = 0, y = 0;
+  plat_mouse_pos(&b, &x, &y);
+  const int start_x = x, start_y = y;
+  mput(300, 60);
+  frm_maus_aus();
+  mput(16, 32);  // a dialog puts the pointer elsewhere
+  frm_maus_ein(6);
+  plat_mouse_pos(&b, &x, &y);
+  EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 60);
+  EXPECT_TRUE(plat_mouse_visible());
+  frm_maus_aus();
+  frm_maus_start(6);
+  plat_mouse_pos(&b, &x, &y);
+  EXPECT_EQ(x, start_x);
+  EXPECT_EQ(y, start_y);
+  frm_maus_aus();
+  maus_status = 0;
+  MAUS_FLAG = 0;
+  plat_mouse_hlimit(0, 639);
+  plat_mouse_vlimit(0, 479);
+}
+
+}  // namespace
