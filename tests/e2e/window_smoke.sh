@@ -44,7 +44,8 @@ echo "qub2 window smoke test passed"
 # Runs program $2 with the key script $3 in directory $1 in a window; whenever the
 # shot named in $4, $5, ... has been written, captures the window named by the word
 # before the colon ("qub_imp:text") with xwd and compares it with the shot; the
-# start menu's window shows the mouse pointer on top, which the shot never holds.
+# start menu's and QUB2's windows show the mouse pointer on top, which the shot never
+# holds.
 fenster_vergleich() {
   dir="$1"; prog="$2"; keys="$3"; shift 3
   mkdir -p "$dir"
@@ -65,7 +66,7 @@ fenster_vergleich() {
   [ -s "$dir/run.log" ] && return 1
   for f in "$@"; do
     win="${f%%:*}"; shot="${f#*:}"
-    zeiger=""; [ "$win" = qubstart ] && zeiger=--zeiger
+    zeiger=""; [ "$win" = qub_imp ] || zeiger=--zeiger
     pngtopnm "$dir/shots/$shot.png" >"$dir/$shot.ppm"
     "$VERGLEICH" $zeiger "$dir/$shot.xwd" "$dir/$shot.ppm" || { echo "window differs from the headless shot $shot"; return 1; }
   done
@@ -78,3 +79,9 @@ fenster_vergleich "$TMP/start" qubstart \
   'wait 0.3\ni\nwait 0.5\nshot text\nwait 0.5\nE\nwait 0.5\nshot zurueck\nwait 0.5\nb\n' \
   qub_imp:text qubstart:zurueck || exit 1
 echo "window text screen test passed"
+
+# QUB2's main menu and letter screen in the window, pixel for pixel as headless.
+fenster_vergleich "$TMP/qub2v" qub2 \
+  'wait 0.5\nshot menue\nwait 0.5\ns\nwait 0.5\nshot brief\nwait 0.5\nEsc\nb\nj\n' \
+  qub2:menue qub2:brief || exit 1
+echo "qub2 window picture test passed"
