@@ -131,6 +131,16 @@ TEST(Befehle, MissingArgumentOrFileEndsWithStatusTwo) {
         << "written: " << e.path();
 }
 
+// A window asked for where there is no display: SDL's off-screen stand-in would run
+// the program unseen, waiting for keys forever; it is refused with status 2 instead.
+TEST(Befehle, WindowWithoutADisplayIsRefused) {
+  const fs::path dir = e2e::fresh_dir("befehle_kein_fenster");
+  const Antwort a = aufruf(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
+                                    bin("korvant-run") + " --work work --display sdl qub1");
+  EXPECT_EQ(a.status, 2);
+  EXPECT_NE(a.fehler.find("korvant: kein Fenster"), std::string::npos) << a.fehler;
+}
+
 // A key-script line the driver cannot carry out stops the program with status 2,
 // naming the line by number and quoting it.
 TEST(Befehle, KeyScriptMistakeQuotesItsLine) {
