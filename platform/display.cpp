@@ -191,15 +191,17 @@ bool open_window(const char* title) noexcept {
                  x11 != nullptr && *x11 != 0 ? x11 : "(DISPLAY)");
     return false;
   }
-  // Deliberate: without an X or Wayland display SDL falls back to its off-screen
-  // driver, which "opens" a window nobody can see: the program would wait for keys
+  // Deliberate: without a reachable X or Wayland display SDL falls back to its
+  // off-screen driver, which "opens" a window nobody can see: the program would wait for keys
   // that never come. That is no window; only a driver asked for by name counts.
   const char* treiber = SDL_GetCurrentVideoDriver();
   const char* verlangt = std::getenv("SDL_VIDEODRIVER");
   if (treiber != nullptr && (std::strcmp(treiber, "offscreen") == 0 || std::strcmp(treiber, "dummy") == 0) &&
       (verlangt == nullptr || std::strcmp(verlangt, treiber) != 0)) {
     SDL_Quit();
-    std::fprintf(stderr, "korvant: kein Fenster, kein Bildschirm (DISPLAY) gefunden\n");
+    const char* x11 = std::getenv("DISPLAY");
+    std::fprintf(stderr, "korvant: kein Fenster, der Bildschirm %s ist nicht erreichbar\n",
+                 x11 != nullptr && *x11 != 0 ? x11 : "(DISPLAY)");
     return false;
   }
   SDL_Rect usable{0, 0, SCREEN_W, SCREEN_H};
