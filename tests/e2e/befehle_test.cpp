@@ -35,6 +35,7 @@ const Befehl kBefehle[] = {
     {"korvant", "env -u DISPLAY -u WAYLAND_DISPLAY -u KORVANT_DISPLAY " + bin("korvant")},
     {"korvant-run", bin("korvant-run")},
     {"korvant-etiketten", bin("korvant-etiketten")},
+    {"korvant-briefe", bin("korvant-briefe")},
     {"korvant-druck", bin("korvant-druck")},
     {"korvant-adressen", bin("korvant-adressen")},
     // The programs take no arguments, yet answer --help and refuse the rest.
@@ -97,6 +98,37 @@ TEST(Befehle, UnknownOptionIsRefusedOnStderrWithStatusTwo) {
   EXPECT_EQ(zwei.status, 2);
   EXPECT_EQ(zwei.fehler.rfind("korvant: nur ein Verzeichnis, nicht auch b\n", 0), 0u) << zwei.fehler;
   EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+// The commands that read files: a missing argument or a file that is not there is a
+// mistake on stderr with status 2, nothing on stdout and no file written.
+TEST(Befehle, MissingArgumentOrFileEndsWithStatusTwo) {
+  const fs::path dir = e2e::fresh_dir("befehle_dateien");
+  struct Fall {
+    std::string aufruf, meldung;
+  };
+  const Fall faelle[] = {
+      {bin("korvant-etiketten"), "korvant-etiketten: ADRESSDATEI und ETIKETTDATEI fehlen"},
+      {bin("korvant-etiketten") + " --ausgabe e.pdf FEHLT.ADR FEHLT.QUB", "korvant-etiketten: FEHLT.ADR kann nicht gelesen werden"},
+      {bin("korvant-briefe"), "korvant-briefe: BRIEFDATEI fehlt"},
+      {bin("korvant-briefe") + " --ausgabe", "korvant-briefe: Option --ausgabe ohne Wert"},
+      {bin("korvant-briefe") + " --ausgabe b.pdf FEHLT.BRF", "korvant-briefe: FEHLT.BRF kann nicht gelesen werden"},
+      {bin("korvant-druck") + " fehlt.prn d.pdf", "korvant-druck: fehlt.prn kann nicht gelesen werden"},
+      {bin("korvant-druck") + " a", "korvant-druck: EINGABE und AUSGABE fehlen"},
+      {bin("korvant-adressen") + " zeigen", "korvant-adressen: QUELLE.ADR fehlt"},
+      {bin("korvant-adressen") + " export FEHLT.ADR a.csv", "korvant-adressen: FEHLT.ADR gibt es nicht"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.aufruf);
+    const Antwort a = aufruf(dir, f.aufruf);
+    EXPECT_EQ(a.status, 2);
+    EXPECT_EQ(a.aus, "");
+    EXPECT_EQ(a.fehler.rfind(f.meldung, 0), 0u) << a.fehler;
+  }
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_TRUE(e.path().filename() == "aus.txt" || e.path().filename() == "fehler.txt" ||
+                e.path().filename() == "work")
+        << "written: " << e.path();
 }
 
 // A key-script line the driver cannot carry out stops the program with status 2,
