@@ -1,6 +1,8 @@
 // CSV rows, header names and address records, in and out.
 #include "import/csv_adressen.h"
 
+#include "platform/bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -79,6 +81,14 @@ std::string normal(std::string_view kopf) {
 // Text of the file for the user, in UTF-8.
 std::string als_utf8(kodierung k, std::string_view s) {
   if (k == kodierung::utf8) return std::string(s);
+  if (k != kodierung::roh && k != kodierung::cp437) {
+    // Each byte as the character its code page gives it, so that a report shows the
+    // value as the file holds it (the euro sign, a line break), not as converted.
+    std::string u;
+    char b[4];
+    for (char c : s) u.append(b, static_cast<size_t>(utf8_encode(kodierung_unicode(k, static_cast<uint8_t>(c)), b)));
+    return u;
+  }
   std::string t;
   (void)nach_437(k, reinterpret_cast<const uint8_t*>(s.data()), s.size(), &t);
   std::string u;

@@ -25,6 +25,7 @@
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -61,7 +62,7 @@ enum class Target { file, dev, lp, sim, pdf, cups };
 
 // The preview printer's side of a job: the interpreter and the PDF it writes.
 struct Preview {
-  int64_t first_w = 0, first_h = 0;  // size of the first page, 1/10800 inch
+  int64_t max_w = 0, max_h = 0;  // size of the job's largest page, 1/10800 inch
   PrnPdfWriter pdf;
   std::unique_ptr<PrnInterpreter> printer;
   std::string file;        // cups: the scratch file for lp
@@ -350,10 +351,8 @@ bool start_preview(Job& job) {
   pv->printer = std::make_unique<PrnInterpreter>(
       job.type,
       [p](PrnPage& page) {
-        if (page.number == 1) {
-          p->first_w = page.width;
-          p->first_h = page.height;
-        }
+        p->max_w = std::max(p->max_w, page.width);
+        p->max_h = std::max(p->max_h, page.height);
         if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
       },
       g_paper);
@@ -364,12 +363,14 @@ bool start_preview(Job& job) {
 }
 
 // The paper of a job for the print spooler: the sheet, or on continuous paper the size
-// of the job's first page in whole millimetres.
+// of the job's largest page in whole millimetres. Pages of continuous paper differ (the
+// first holds the start feed and the rows after it): a paper of the first page's size
+// would cut a taller page after it, since the spooler is asked not to scale.
 std::string media_option(const Preview& pv) {
   if (g_paper.kind == PrnPaperKind::a4) return "media=A4";
   if (g_paper.kind == PrnPaperKind::letter) return "media=Letter";
   auto mm = [](int64_t u) { return std::to_string((u * 254 + PRN_ZEILEN_EINHEIT * 5) / (PRN_ZEILEN_EINHEIT * 10)); };
-  return "media=Custom." + mm(pv.first_w) + "x" + mm(pv.first_h) + "mm";
+  return "media=Custom." + mm(pv.max_w) + "x" + mm(pv.max_h) + "mm";
 }
 
 // Hands the job's PDF to the print spooler ("lp -d QUEUE -o media=... -o

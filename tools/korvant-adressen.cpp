@@ -392,9 +392,33 @@ int befehl_import(const aufruf& a) {
   return 0;
 }
 
+// True when the host paths a and b name the same file: the same existing file, or
+// the same name (in any case, as the DOS names are) in the same directory.
+bool gleiche_datei(const fs::path& a, const fs::path& b) {
+  std::error_code f;
+  if (fs::equivalent(a, b, f)) return true;
+  const auto gross = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const auto verz = [&f](const fs::path& p) {
+    const fs::path v = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    return fs::weakly_canonical(fs::absolute(v, f), f);
+  };
+  return gross(a.filename().string()) == gross(b.filename().string()) && verz(a) == verz(b);
+}
+
 int befehl_export(const aufruf& a) {
   const std::string quelle = a.dateien[0];
   const std::string csv = a.dateien[1];
+  // Deliberate: the CSV file may not be the address file or one of its key files,
+  // which the export would otherwise replace by text.
+  if (csv != "-") {
+    fs::path teil(quelle);
+    bool gleich = gleiche_datei(csv, teil);
+    for (int i = 0; i < anz_index && !gleich; ++i) gleich = gleiche_datei(csv, teil.replace_extension(index_v[i].ext));
+    if (gleich) fehler(csv + ": geh\xC3\xB6rt zur Adressdatei " + quelle + "; bitte einen anderen Namen f\xC3\xBCr die CSV-Datei");
+  }
   const kodierung kod = a.e.kod;
   const char trenn = a.e.trenn != 0 ? a.e.trenn : ';';
   laufwerke lw;

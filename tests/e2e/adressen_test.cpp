@@ -429,6 +429,24 @@ TEST(AdressenImport, EveryFailingCallLeavesTheFiveFilesAsTheyWere) {
   }
 }
 
+TEST(AdressenExport, NeverOverwritesTheAddressFileOrItsKeyFiles) {
+  const fs::path d = frisch("export_selbst");
+  fs::create_directories(d / "unter");
+  adr_schreiben(d, "QUELLE", {satz({{NAME, "Eins"}}), satz({{NAME, "Zwei"}})});
+  const auto vorher = satz_dateien(d, "QUELLE");
+  for (const char* ziel : {"QUELLE.ADR", "quelle.adr", "./QUELLE.ID1", "QUELLE.ID4", "unter/../QUELLE.ID2"}) {
+    SCOPED_TRACE(ziel);
+    const Lauf r = adressen(d, std::string("export QUELLE.ADR ") + ziel);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(zeilen(r.fehler), 1u) << r.fehler;
+    EXPECT_TRUE(r.fehler.starts_with("korvant-adressen: ")) << r.fehler;
+    EXPECT_EQ(satz_dateien(d, "QUELLE"), vorher);
+  }
+  // Beside them, under another name, the export is written.
+  EXPECT_EQ(adressen(d, "export QUELLE.ADR QUELLE.csv").status, 0);
+  EXPECT_EQ(satz_dateien(d, "QUELLE"), vorher);
+}
+
 TEST(AdressenZeigen, EntriesAsATable) {
   const fs::path d = frisch("zeigen");
   adr_schreiben(d, "DEMO", {satz({{FIRMA, "Becker GmbH"}, {NAME, "Becker"}, {PLZ, "50667"}, {WOHNORT, "K\x94ln"}}),

@@ -122,6 +122,18 @@ TEST(CsvImport, RecordsWithCutsAndReplacementsReported) {
   EXPECT_EQ(e.nicht_uebernommen, (std::vector<std::string>{"E-Mail", "Land"}));
 }
 
+TEST(CsvImport, ReportsOfACp1252FileShowTheValueAsTheFileHoldsIt) {
+  // A euro sign and a line break inside quotes, in code page 1252.
+  const std::string text = "Name;Ort\r\n\x80uro;\"Berlin\nMitte\"\r\n";
+  csv_ergebnis e;
+  std::string fehler;
+  ASSERT_EQ(csv_import(text, csv_vorgaben{}, &e, &fehler), 1) << fehler;
+  EXPECT_EQ(e.kod, kodierung::cp1252);
+  ASSERT_EQ(e.hinweise.size(), 2u);
+  EXPECT_EQ(e.hinweise[0], "Zeile 2, NAME: Zeichen ersetzt, \"\xE2\x82\xACuro\" wird \"EURuro\"");
+  EXPECT_EQ(e.hinweise[1], "Zeile 2, WOHNORT: Zeichen ersetzt, \"Berlin\\nMitte\" wird \"Berlin Mitte\"");
+}
+
 TEST(CsvImport, AnyBytesGiveRecordsOrOneRefusal) {
   // Random texts from an alphabet of separators, quotes, line breaks, UTF-8 pieces and
   // header names: every one is taken or refused with a line, nothing else.

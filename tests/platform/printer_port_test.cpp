@@ -410,6 +410,27 @@ TEST_F(PrinterPort, CupsAsksForTheContinuousPaperOfTheJob) {
   EXPECT_TRUE(read("args").starts_with("-d Etiketten -o media=Custom.210x152mm -o print-scaling=none ")) << read("args");
 }
 
+// Continuous label paper whose first page (the start feed and the rows after it) is
+// shorter than the pages after it: the paper asked for holds the tallest page, so no
+// page is cut by the unscaled print.
+TEST_F(PrinterPort, CupsAsksForPaperThatHoldsEveryPageOfTheJob) {
+  std::string d = dir_.string();
+  fake_lp("echo \"$@\" > '" + d + "/args'\n");
+  fs::create_directories(dir_ / "tmp");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  setenv("KORVANT_PAPIER", "endlos", 1);
+  use("cups:Etiketten");
+  // Rows of 2 inches, the first 1 inch below the form's top: a form of 6 inches gives a
+  // first page of 1 + 2 x 2 inches (127 mm) and then pages of 3 rows (152.4 mm).
+  plat_printer_label_rows(10800, 21600);
+  std::string eine_zoll = "\x1bJ\xb4";
+  std::string stream = "\x1b" "C" + std::string(1, '\0') + "\x06" "x";
+  for (int i = 0; i < 6; ++i) stream += eine_zoll;
+  send(stream + "y");
+  plat_printer_finish();
+  EXPECT_TRUE(read("args").starts_with("-d Etiketten -o media=Custom.210x152mm -o print-scaling=none ")) << read("args");
+}
+
 TEST_F(PrinterPort, ErrorsOfTheSpoolerAreReported) {
   fake_lp("echo 'lp: Drucker Etiketten gibt es nicht' >&2\nexit 1\n");
   g_reports.clear();
