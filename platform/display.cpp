@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvant_version.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -366,8 +367,15 @@ void plat_check_args(const char* program_name, const char* what, int argc, char*
         "  Startet %s im aktuellen Verzeichnis, das die Datendateien\n"
         "  und die Daten hält.\n"
         "  Ein Arbeitsverzeichnis richtet korvant-run --work VERZ --init ein; ohne Fenster läuft\n"
-        "  das Programm mit einer Tastenfolge (korvant-run --help).\n",
+        "  das Programm mit einer Tastenfolge (korvant-run --help).\n"
+        "\n"
+        "  -h, --help  diese Hilfe\n"
+        "  --version   die Version\n",
         program_name, what);
+    std::exit(0);
+  }
+  if (argc == 2 && a == "--version") {
+    std::printf("%s (KORVANT) %s\n", program_name, KORVANT_VERSION);
     std::exit(0);
   }
   if (!a.empty() && a[0] == '-') {

@@ -162,7 +162,8 @@ inline constexpr const char* hilfe_treiber =
 inline constexpr const char* hilfe_schluss =
     "  --auswahl, --filter und --nummern schließen einander aus; --sortierung geht\n"
     "  mit --auswahl A und mit --filter.\n"
-    "  --help               diese Hilfe\n";
+    "  --help               diese Hilfe\n"
+    "  --version            die Version\n";
 
 // The command line read through tabelle into e (settings E holding the preview printer's
 // paper as papier): the paper of the environment first, the options given override it.

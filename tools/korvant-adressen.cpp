@@ -147,6 +147,7 @@ static_assert(sizeof befehle / sizeof befehle[0] == 3);
       "zeigen  zeigt die Eintr\xC3\xA4ge als Tabelle.\n"
       "%s\n"
       "  --help               diese Hilfe\n"
+      "  --version            die Version\n"
       "Beispiel: korvant-adressen import kunden.csv KUNDEN.ADR --neu\n",
       optionen::hilfe_zeilen<Einstellungen>(kImport).c_str(), optionen::hilfe_zeilen<Einstellungen>(kExport).c_str(),
       optionen::hilfe_zeilen<Einstellungen>(kZeigen).c_str());
@@ -164,6 +165,7 @@ aufruf lies_aufruf(int argc, char** argv) {
   if (argc >= 2) {
     const std::string_view b = argv[1];
     if (b == "-h" || b == "--help" || b == "--hilfe") hilfe();
+    if (b == "--version") optionen::version_zeigen();
   }
   if (argc < 2) fehler("Befehl fehlt: import, export oder zeigen (--help zeigt die Hilfe)");
   a.befehl = argv[1];

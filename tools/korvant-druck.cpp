@@ -97,7 +97,8 @@ constexpr const char* kAufruf =
 // --help: the usage text on the standard output, status 0.
 [[noreturn]] void hilfe() {
   std::printf("%s%s%s", kAufruf, optionen::hilfe_zeilen<Einstellungen>(kOptionen).c_str(),
-              "  -h, --help diese Hilfe\n");
+              "  -h, --help diese Hilfe\n"
+              "  --version  die Version\n");
   std::exit(0);
 }
 

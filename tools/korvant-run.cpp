@@ -24,6 +24,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "korvant_version.h"
 #include "platform/fehlertext.h"
 #include "platform/printer/layout.h"
 
@@ -58,7 +59,8 @@ constexpr const char* kAufruf =
       "                    dev:PFAD, lp:WARTESCHLANGE, sim:PFAD\n"
       "  --papier ART      Papier der Druckvorschau: A4 (Vorgabe), Letter oder endlos\n"
       "  --versatz X,Y     verschiebt alles, was die Druckvorschau zeichnet, um X,Y mm\n"
-      "  -h, --help        diese Hilfe\n",
+      "  -h, --help        diese Hilfe\n"
+      "  --version         die Version\n",
       kAufruf);
   std::exit(0);
 }
@@ -210,6 +212,9 @@ int main(int argc, char** argv) {
       ::setenv("KORVANT_VERSATZ", v.c_str(), 1);
     } else if (a == "--help" || a == "-h") {
       hilfe();
+    } else if (a == "--version") {
+      std::printf("korvant-run (KORVANT) %s\n", KORVANT_VERSION);
+      return 0;
     } else if (!a.empty() && a[0] == '-') {
       usage("unbekannte Option " + std::string(a));
     } else if (program.empty()) {

@@ -17,6 +17,7 @@ hilfe() {
 
   --einrichten   richtet das Arbeitsverzeichnis nur ein und startet nichts
   -h, --help     diese Hilfe
+  --version      die Version
 
   Ohne Bildschirm (DISPLAY) laufen die Programme mit einer Tastenfolge, siehe
   korvant-run --help.
@@ -43,6 +44,7 @@ verzeichnis() {
 while [ $# -gt 0 ]; do
   case "$1" in
     -h|--help) hilfe; exit 0 ;;
+    --version) echo "korvant (KORVANT) @PROJECT_VERSION@"; exit 0 ;;
     --einrichten) EINRICHTEN=1 ;;
     --) shift; for a in "$@"; do verzeichnis "$a"; done; break ;;
     -*) fehler "unbekannte Option $1" ;;

@@ -5,15 +5,28 @@
 // one more row (and its help lines appear in the help text by themselves).
 //
 //   --name WERT and --name=WERT give a value; -h, --help and --hilfe ask for the help;
+//   --version prints the program's name and version and ends the program;
 //   everything else is a file argument (with kurze_optionen, "-x" is an unknown option).
 #pragma once
 
+#include "korvant_version.h"
+
+#include <errno.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace optionen {
+
+// --version: the program's name and the suite's version on the standard output, status 0.
+[[noreturn]] inline void version_zeigen() {
+  std::printf("%s (KORVANT) %s\n", program_invocation_short_name, KORVANT_VERSION);
+  std::exit(0);
+}
 
 // One option of a program whose settings are E.
 template <class E>
@@ -73,6 +86,7 @@ Befund lies_optionen(int argc, char** argv, std::span<const Option<E>> tabelle, 
       b.art = Befund::hilfe;
       return b;
     }
+    if (a == "--version") version_zeigen();
     const bool ist_option = a.starts_with("--") || (regeln.kurze_optionen && a.size() > 1 && a[0] == '-');
     if (!ist_option) {
       if (static_cast<int>(b.dateien.size()) == regeln.max_dateien) {

@@ -3,8 +3,9 @@ add_executable(korvant-run ${CMAKE_CURRENT_SOURCE_DIR}/korvant-run.cpp)
 target_link_libraries(korvant-run PRIVATE korvant_platform)
 install(TARGETS korvant-run DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The launcher: a work directory with the demo files, then the start menu.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/korvant.sh ${CMAKE_BINARY_DIR}/bin/korvant COPYONLY
+# The launcher: a work directory with the demo files, then the start menu; the version
+# is written into it.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvant.sh ${CMAKE_BINARY_DIR}/bin/korvant @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
-install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/korvant.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME korvant)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/bin/korvant DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Sets up everything on a fresh machine, builds, and starts the suite's start menu in a
-# window. The work directory (data files, demo files, printer output) is ./work unless
+# window. Only what the programs need is installed and built: the programs and their data
+# files, not the tests, benchmarks, fuzz targets, man pages or menu entry (tools/test.sh). The work directory (data files, demo files, printer output) is ./work unless
 # KORVANT_WORK says otherwise. Without a display it sets up the work directory, says how
 # to run the programs headless, and ends with status 0: there is nothing more to do.
 set -e
 cd "$(dirname "$0")/.."
 sh tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_TESTS=OFF -DKORVANT_DOCS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 WORK="${KORVANT_WORK:-$PWD/work}"
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; then

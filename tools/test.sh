@@ -8,9 +8,9 @@
 # bench/README.md says, so the documented commands keep working.
 set -e
 cd "$(dirname "$0")/.."
-sh tools/deps.sh
+sh tools/deps.sh test
 JOBS="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_WERROR=ON -DKORVANT_TESTS=ON -DKORVANT_DOCS=ON >/dev/null
 cmake --build build -j"$JOBS"
 (cd build && ctest --output-on-failure -j"$JOBS")
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANT_SANITIZE=ON -DKORVANT_WERROR=ON >/dev/null
