@@ -1,0 +1,32 @@
+#!/bin/sh
+# The desktop's menu entry and the AppStream data as built: both validators accept
+# them, the entry is German, in the office menu, starts the launcher with the suite's
+# icon, and the metadata's screenshot is the shot of the start menu.
+#   menue.sh BUILD_DIR APP_ID
+BUILD="$1"
+APP_ID="$2"
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+DESKTOP="$BUILD/paket/$APP_ID.desktop"
+META="$BUILD/paket/$APP_ID.metainfo.xml"
+out="$(desktop-file-validate "$DESKTOP" 2>&1)" || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate meldet: $out"
+appstreamcli validate --no-net "$META" >"$BUILD/testtmp/appstream.log" 2>&1 ||
+  { cat "$BUILD/testtmp/appstream.log"; fail "appstreamcli validate"; }
+for line in 'Name[de]=KORVANT' 'Categories=Office;' 'Exec=korvant' 'Icon=korvant' 'Type=Application'; do
+  grep -q -x -F "$line" "$DESKTOP" || fail "dem Menüeintrag fehlt $line"
+done
+grep -q '^Comment\[de\]=.*Etiketten' "$DESKTOP" || fail "dem Menüeintrag fehlt der deutsche Kommentar"
+grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$META" || fail "die AppStream-Daten nennen den Menüeintrag nicht"
+grep -q '<image>.*/screenshots/startmenue.png</image>' "$META" || fail "die AppStream-Daten zeigen das Startmenü nicht"
+# The screenshot is the start menu (its buttons' captions are in the shot's text).
+grep -q "Hauptprogramm" "$BUILD/docs/bilder/startmenue.txt" || fail "das Bild startmenue zeigt nicht das Startmenü"
+for s in 16 24 32 48 64 128 256; do
+  [ -s "$BUILD/icons/hicolor/${s}x${s}/apps/korvant.png" ] || fail "das Icon ${s}x${s} fehlt"
+done
+python3 -c 'import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); sys.exit(0 if d.documentElement.getElementsByTagName("rect") else 1)' \
+  "$BUILD/icons/hicolor/scalable/apps/korvant.svg" || fail "das SVG-Icon ist kein Bild"
+exit $status
