@@ -1,10 +1,12 @@
 #!/bin/sh
 # The desktop's menu entry and the AppStream data as built: both validators accept
 # them, the entry is German, in the office menu, starts the launcher with the suite's
-# icon, and the metadata's screenshot is the shot of the start menu.
-#   menue.sh BUILD_DIR APP_ID
+# icon, and the metadata's screenshot is the shot of the start menu. The users' guide
+# shows pictures this build has made, and every one of them.
+#   menue.sh BUILD_DIR APP_ID SOURCE_DIR
 BUILD="$1"
 APP_ID="$2"
+SOURCE="$3"
 status=0
 fail() {
   echo "FAIL: $*"
@@ -29,4 +31,12 @@ for s in 16 24 32 48 64 128 256; do
 done
 python3 -c 'import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); sys.exit(0 if d.documentElement.getElementsByTagName("rect") else 1)' \
   "$BUILD/icons/hicolor/scalable/apps/korvant.svg" || fail "das SVG-Icon ist kein Bild"
+refs="$(grep -o '](../build/docs/bilder/[a-z_]*\.png)' "$SOURCE/docs/Anleitung.md" | sed 's|^](../build/docs/||; s/)$//')"
+[ -n "$refs" ] || fail "die Anleitung zeigt keine Bilder"
+for b in $refs; do
+  [ -s "$BUILD/docs/$b" ] || fail "die Anleitung zeigt $b, das der Bau nicht gemacht hat"
+done
+for b in "$BUILD"/docs/bilder/*.png; do
+  echo "$refs" | grep -q -x -F "bilder/$(basename "$b")" || fail "die Anleitung zeigt das Bild $(basename "$b") nicht"
+done
 exit $status

@@ -40,6 +40,12 @@ expect "/usr/share/applications/$APP_ID.desktop"
 expect "/usr/share/metainfo/$APP_ID.metainfo.xml"
 expect /usr/share/doc/korvant/copyright
 expect /usr/share/doc/korvant/changelog.Debian.gz
+expect /usr/share/doc/korvant/Anleitung.md
+# Every picture the guide shows is beside it.
+for b in $(grep -o '](bilder/[a-z_]*\.png)' "$BUILD/docs/Anleitung.md" | sed 's/^](//; s/)$//'); do
+  expect "/usr/share/doc/korvant/$b"
+done
+grep -q '](bilder/startmenue.png)' "$BUILD/docs/Anleitung.md" || fail "die Anleitung im Paket zeigt das Startmenü nicht"
 expect /usr/share/korvant/data/SSATZ17.SFT
 expect /usr/share/korvant/sample/DEMO.ADR
 # Nothing outside /usr: no configuration, nothing in a user's home.
