@@ -7,6 +7,7 @@ BIN="$1"
 MAN="$2"
 VERSION="$3"
 status=0
+HYPHEN="$(printf '\342\200\220')"  # U+2010, the hyphen groff puts where it breaks a word
 fail() {
   echo "FAIL: $*"
   status=1
@@ -16,6 +17,9 @@ for p in korvant korvant-run korvant-etiketten korvant-briefe korvant-druck korv
   [ -f "$page" ] || { fail "$p: keine Handbuchseite $page"; continue; }
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$p: man meldet: $warnings"
+  # German words are not broken with English hyphenation patterns at the line ends.
+  broken="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -E "[[:alpha:]]$HYPHEN\$" | head -1)"
+  [ -z "$broken" ] || fail "$p: ein Wort ist am Zeilenende getrennt: $broken"
   # The page as a reader sees it, wide, without hyphenation; groff's hyphen and minus
   # signs read as the ASCII hyphen an option is typed with.
   text="$(LC_ALL=C.UTF-8 MANWIDTH=1000 man --nh --nj -E UTF-8 -l "$page" 2>/dev/null | col -b |
