@@ -29,6 +29,15 @@ grep -q "Hauptprogramm" "$BUILD/docs/bilder/startmenue.txt" || fail "das Bild st
 for s in 16 24 32 48 64 128 256; do
   [ -s "$BUILD/icons/hicolor/${s}x${s}/apps/korvant.png" ] || fail "das Icon ${s}x${s} fehlt"
 done
+# The icon stands on the menu's own ground: its corner is transparent, its middle opaque.
+alpha="$(pngtopam -alpha "$BUILD/icons/hicolor/256x256/apps/korvant.png" | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+head = d.split(b"\n", 3)
+w, h = map(int, head[1].split())
+px = head[3]
+print(px[0], px[(h // 2) * w + w // 2])')"
+[ "$alpha" = "0 255" ] || fail "das Icon ist an der Ecke nicht durchsichtig oder in der Mitte nicht deckend: $alpha"
 python3 -c 'import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); sys.exit(0 if d.documentElement.getElementsByTagName("rect") else 1)' \
   "$BUILD/icons/hicolor/scalable/apps/korvant.svg" || fail "das SVG-Icon ist kein Bild"
 refs="$(grep -o '](../build/docs/bilder/[a-z_]*\.png)' "$SOURCE/docs/Anleitung.md" | sed 's|^](../build/docs/||; s/)$//')"
