@@ -292,19 +292,14 @@ uint16_t translate_key(const SDL_Keysym& k) noexcept {
       default: break;
     }
   }
-  const bool letter_key = sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z;
   const bool digit_key = sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0;
-  if (alt && letter_key) {
-    // Alt+letter: the PC scan code of the key's position, as the PC reports it.
-    return key_ext(kbd_letter_scan(static_cast<char>('a' + (sc - SDL_SCANCODE_A))));
-  }
   if (alt && digit_key) return key_ext(static_cast<uint8_t>(120 + (sc - SDL_SCANCODE_1)));  // Alt-1 ... Alt-0
-  if (ctrl && letter_key) {
-    // Ctrl+letter: the control code of the letter the layout puts on the key.
-    const char position = static_cast<char>('a' + (sc - SDL_SCANCODE_A));
-    char letter = position;
-    if (k.sym >= 'a' && k.sym <= 'z') letter = static_cast<char>(k.sym);
-    return key_char(static_cast<uint8_t>(letter - 'a' + 1), kbd_letter_scan(position));
+  if (alt || ctrl) {
+    // Letters by the letter on the key (German Z is Alt-Z, French A is Alt-A); digits,
+    // function keys, the cursor block and the number pad stay by position.
+    const char position = sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z ? static_cast<char>('a' + (sc - SDL_SCANCODE_A)) : 0;
+    const auto sym = static_cast<uint32_t>(k.sym);
+    return kbd_combination(sym, position, alt, ctrl);
   }
   return 0;
 }
@@ -313,8 +308,12 @@ void put_text(const char* utf8) noexcept {
   const unsigned long n = std::strlen(utf8);
   unsigned long i = 0;
   while (i < n) {
-    const uint8_t c = kbd_cp437_from_unicode(kbd_utf8_next(utf8, n, &i));
-    if (c != 0) plat_key_put(key_char(c));
+    const uint8_t c = kbd_cp437_typed(kbd_utf8_next(utf8, n, &i));
+    if (c != 0) {
+      plat_key_put(key_char(c));
+    } else {
+      plat_beep();  // no place in code page 437: refused, never dropped unheard
+    }
   }
 }
 
@@ -338,6 +337,8 @@ void handle_event(const SDL_Event& e) noexcept {
       if (key != 0) {
         plat_key_put(key);
         g_suppress_text = true;  // the text input of the same key is not typed again
+      } else if ((e.key.keysym.mod & KMOD_LALT) != 0) {
+        g_suppress_text = true;  // Alt with a key that means nothing types nothing either
       }
       break;
     }

@@ -29,6 +29,15 @@ void script_set_position(long pos) noexcept;
 uint8_t kbd_letter_scan(char letter) noexcept;
 // Code page 437 code of a printable Unicode character (0: none in code page 437).
 uint8_t kbd_cp437_from_unicode(uint32_t u) noexcept;
+// The code page 437 code a typed character enters as: the character itself, else its
+// one-character stand-in ("Ł" -> "L", "ő" -> "ö"); 0 when it has neither ("€"), so the
+// caller beeps instead of dropping it.
+uint8_t kbd_cp437_typed(uint32_t u) noexcept;
+// The key word of Alt or Ctrl with a letter key, by the letter the keyboard layout puts
+// on the key (sym, lower case; the key's US position letter where the layout makes no
+// Latin letter), as a country's keyboard driver reports it: Alt gives the letter's scan
+// code, Ctrl its control code. 0 for a key with no letter.
+uint16_t kbd_combination(uint32_t sym, char position, bool alt, bool ctrl) noexcept;
 // Decodes the UTF-8 character of s (n bytes) at *i and advances *i past it;
 // 0xFFFD for a malformed sequence (one byte is skipped).
 uint32_t kbd_utf8_next(const char* s, unsigned long n, unsigned long* i) noexcept;

@@ -6,6 +6,7 @@
 // polls, so the ring needs no lock.
 #include "platform/keyboard.h"
 #include "platform/cp437.h"
+#include "platform/cp437_stand_in.h"
 
 #include <array>
 #include <chrono>
@@ -49,8 +50,6 @@ constexpr std::array<uint8_t, 26> kLetterScan = {
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n o p q r s t u v w x y z
 };
 static_assert(kLetterScan.size() == 26);
-
-
 
 }  // namespace
 
@@ -106,6 +105,32 @@ uint8_t kbd_cp437_from_unicode(uint32_t u) noexcept {
   // Only printable characters: the graphic meanings of the control codes are no keys.
   const int c = u >= 0x20 ? cp437_from_unicode(u) : -1;
   return (c >= 0x20 && c != 0x7F) ? static_cast<uint8_t>(c) : 0;
+}
+
+uint8_t kbd_cp437_typed(uint32_t u) noexcept {
+  if (const uint8_t c = kbd_cp437_from_unicode(u); c != 0) return c;
+  // A character the code page lacks is typed as its nearest when that is one character;
+  // "?" is what the import writes for no stand-in at all, so it counts as none here.
+  const std::string_view e = u >= 0xA0 ? cp437_stand_in(u) : std::string_view{};
+  if (e.size() != 1 || e[0] == '?') return 0;
+  const auto c = static_cast<uint8_t>(e[0]);
+  return c >= 0x20 && c != 0x7F ? c : 0;
+}
+
+uint16_t kbd_combination(uint32_t sym, char position, bool alt, bool ctrl) noexcept {
+  // The letter printed on the key: the layout's letter where it makes one; a key that
+  // makes a character outside ASCII on a layout without Latin letters (Cyrillic, Greek)
+  // counts by its position; a key that makes a digit or punctuation has no letter.
+  char letter = 0;
+  if (sym >= 'a' && sym <= 'z') {
+    letter = static_cast<char>(sym);
+  } else if (sym >= 0x0370 && position >= 'a' && position <= 'z') {
+    letter = position;
+  }
+  if (letter == 0) return 0;
+  if (alt) return key_ext(kbd_letter_scan(letter));
+  if (ctrl) return key_char(static_cast<uint8_t>(letter - 'a' + 1), kbd_letter_scan(letter));
+  return 0;
 }
 
 uint32_t kbd_utf8_next(const char* s, unsigned long n, unsigned long* i) noexcept {

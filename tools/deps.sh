@@ -7,7 +7,7 @@ set -e
 PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev unifont hershey-fonts-data console-setup-linux libcairo2-dev fonts-dejavu-core"
 # The tests on top: test framework, virtual display, picture and PDF tools, clang for the
 # fuzz targets, the reference tools the tests compare with, the package and its checks.
-TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc"
+TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool"
 case "${1:-}" in
   "") ;;
   test) PKGS="$PKGS $TEST_PKGS" ;;

@@ -1,8 +1,10 @@
 // The keyboard ring: 16 words at byte offsets 30..61, one of them always free.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -84,3 +86,54 @@ TEST_F(KeyRing, OffsetsStayOnWordsInsideTheRingOverManyRounds) {
 }
 
 }  // namespace
+
+// Alt and Ctrl with a letter key by the letter the layout prints on it, as the
+// window's key events bring them: the layout's letter (sym) and the US position of the key.
+TEST(KeyboardLayouts, AltAndCtrlLettersFollowTheLetterOnTheKey) {
+  struct Fall {
+    const char* was;
+    uint32_t sym;    // what the layout makes of the key
+    char position;   // the key's US position letter, 0 for a key that is no letter there
+    bool alt, ctrl;
+    uint16_t key;
+  };
+  const Fall faelle[] = {
+      {"us Alt+Z", 'z', 'z', true, false, key_ext(k_alt_z)},
+      {"de Alt+Z (key at US Y)", 'z', 'y', true, false, key_ext(k_alt_z)},
+      {"de Alt+Y (key at US Z)", 'y', 'z', true, false, key_ext(21)},
+      {"ch Alt+Z", 'z', 'y', true, false, key_ext(k_alt_z)},
+      {"fr Alt+A (key at US Q)", 'a', 'q', true, false, key_ext(30)},
+      {"fr Alt+Q (key at US A)", 'q', 'a', true, false, key_ext(16)},
+      {"fr Alt+W (key at US Z)", 'w', 'z', true, false, key_ext(17)},
+      {"fr Alt+M (key at US ;)", 'm', 0, true, false, key_ext(50)},
+      {"fr Alt+, (key at US M) has no letter", ',', 'm', true, false, 0},
+      {"uk Alt+X", 'x', 'x', true, false, key_ext(k_alt_x)},
+      {"ru Alt on the Z key: the position", 0x044F, 'z', true, false, key_ext(k_alt_z)},
+      {"de Alt+ö (no letter key)", 0x00F6, 0, true, false, 0},
+      {"de Ctrl+Z", 'z', 'y', false, true, key_char(26, 44)},
+      {"de Ctrl+Y", 'y', 'z', false, true, key_char(25, 21)},
+      {"fr Ctrl+A", 'a', 'q', false, true, key_char(1, 30)},
+      {"a letter without Alt or Ctrl is text", 'a', 'a', false, false, 0},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(kbd_combination(f.sym, f.position, f.alt, f.ctrl), f.key) << f.was;
+}
+
+// Typed characters: code page 437's own, else their one-character stand-in of the
+// import's table, else none (the window beeps).
+TEST(KeyboardLayouts, TypedCharactersTheCodePageLacksBecomeTheirNearestOrNothing) {
+  const std::pair<uint32_t, uint8_t> faelle[] = {
+      {0x00E4, 0x84}, {0x00DF, 0xE1}, {0x00C4, 0x8E}, {'@', '@'},  {'\\', '\\'}, {'{', '{'},   {'~', '~'},
+      {0x00B5, 0xE6},  // µ is in the code page
+      {0x03A9, 0xEA},  // Ω too
+      {0x00B2, 0xFD},  // ², AltGr+2
+      {0x00B3, '3'},   // ³ is not: its nearest
+      {0x00E9, 0x82}, {0x00E2, 0x83}, {0x00E0, 0x85},  // dead keys: é â à
+      {0x00B4, '\''},                                    // the acute accent alone
+      {0x0141, 'L'},  {0x0151, 0x94}, {0x0107, 'c'}, {0x0160, 'S'}, {0x017A, 'z'},  // Ł ő ć Š ź
+      {0x20AC, 0},     // € has no place: spelled "EUR" by the import, refused when typed
+      {0x00A4, 0},     // ¤: the import writes "?", no nearest
+      {0x4E2D, 0},     // a Chinese character
+      {0x0007, 0},     // a control character is no key
+  };
+  for (const auto& [u, c] : faelle) EXPECT_EQ(kbd_cp437_typed(u), c) << std::hex << u;
+}
