@@ -672,7 +672,10 @@ int befehl_dubletten(const aufruf& a) {
       for (int n : gruppen[k].nummern) {
         t += std::to_string(k + 1) + ";" + std::to_string(gruppen[k].sicherheit) + ";" + tabellen_zelle(gruppen[k].grund) +
              ";" + std::to_string(n);
-        for (int f : {feld_firma, feld_name, feld_vorname, feld_strasse1, feld_plz1, feld_wohnort1}) t += ";" + tabellen_zelle(feld(n, f));
+        for (int f : {feld_firma, feld_name, feld_vorname, feld_strasse1, feld_plz1, feld_wohnort1}) {
+          t += ';';  // appended on its own: GCC 12 warns falsely about ";" + string (-Wrestrict)
+          t += tabellen_zelle(feld(n, f));
+        }
         t += "\r\n";
       }
     }
