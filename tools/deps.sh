@@ -7,7 +7,7 @@ set -e
 PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev unifont hershey-fonts-data console-setup-linux libcairo2-dev fonts-dejavu-core"
 # The tests on top: test framework, virtual display, picture and PDF tools, clang for the
 # fuzz targets, the reference tools the tests compare with, the package and its checks.
-TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool"
+TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool wngerman"
 case "${1:-}" in
   "") ;;
   test) PKGS="$PKGS $TEST_PKGS" ;;
@@ -17,6 +17,8 @@ missing=""
 for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
+# Node and npm run an independent phonetic code in the tests; the machine may bring its own.
+if [ "${1:-}" = test ] && ! command -v npm >/dev/null 2>&1; then missing="$missing nodejs npm"; fi
 [ -z "$missing" ] && exit 0
 echo "Installing:$missing"
 SUDO=""

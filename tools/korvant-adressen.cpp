@@ -6,6 +6,7 @@
 //   korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]
 //   korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]
 //   korvant-adressen zeigen QUELLE.ADR [OPTIONEN]
+//   korvant-adressen dubletten ADRESSDATEI.ADR [OPTIONEN]
 //
 // Exit status 0 on success, 2 after any error (one line on stderr; the address file
 // and its four key files stay as they were: they are replaced together, and only
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "addresses/adr_file.h"
+#include "addresses/dubletten.h"
 #include "import/csv_adressen.h"
 #include "import/imp_zeichen.h"
 #include "platform/bytes.h"
@@ -49,6 +51,11 @@ struct Einstellungen {
   std::string nummern;               // --nummern list; empty: every entry
   bool nummern_gesetzt = false;      // --nummern was given
   std::string felder;                // --felder list or "alle"; empty: the label fields
+  int schwelle = dubl_schwelle_vorgabe;  // --schwelle: how sure a duplicate group must be
+  std::string dubl_csv;              // --csv DATEI ("-": standard output); empty: the list
+  bool dubl_nummern = false;         // --nummern (dubletten): the entries to print
+  bool entfernen = false;            // --entfernen
+  bool ja = false;                   // --ja: every group confirmed
 };
 
 using Option = optionen::Option<Einstellungen>;
@@ -110,6 +117,44 @@ constexpr Option kZeigen[] = {
 };
 static_assert(sizeof kZeigen / sizeof kZeigen[0] == 2);
 
+constexpr Option kDubletten[] = {
+    {"--schwelle", true,
+     "  --schwelle N         wie sicher eine Gruppe sein muss, 1 bis 100 (Vorgabe: 70)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       long v = 0;
+       for (char c : w) v = (c >= '0' && c <= '9' && v <= 100) ? v * 10 + (c - '0') : 1000;
+       if (w.empty() || v < 1 || v > 100) return "--schwelle erwartet eine Zahl von 1 bis 100";
+       e.schwelle = static_cast<int>(v);
+       return "";
+     }},
+    {"--csv", true, "  --csv DATEI          die Gruppen als CSV f\xC3\xBCr eine Tabelle (\"-\": Standardausgabe)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.dubl_csv = w;
+       return w.empty() ? "--csv erwartet einen Dateinamen" : "";
+     }},
+    {"--nummern", false,
+     "  --nummern            die Eintragsnummern ohne die Dubletten (alle au\xC3\x9F" "er dem ersten\n"
+     "                       Eintrag jeder Gruppe), f\xC3\xBCr --nummern von korvant-etiketten\n"
+     "                       und korvant-briefe\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.dubl_nummern = true;
+       return "";
+     }},
+    {"--entfernen", false,
+     "  --entfernen          l\xC3\xB6scht nach R\xC3\xBC" "ckfrage (J/N je Gruppe) alle Eintr\xC3\xA4ge einer\n"
+     "                       Gruppe au\xC3\x9F" "er dem ersten; die Datei vorher bleibt als NAME.BAK\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.entfernen = true;
+       return "";
+     }},
+    {"--ja", false, "  --ja                 mit --entfernen: jede Gruppe ohne R\xC3\xBC" "ckfrage\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.ja = true;
+       return "";
+     }},
+};
+static_assert(sizeof kDubletten / sizeof kDubletten[0] == 5);
+
 // The three commands: name, file arguments, the refusal when they are missing, options.
 struct befehl_def {
   const char* name;
@@ -122,14 +167,16 @@ constexpr befehl_def befehle[] = {
     {"import", 2, "DATEI.csv und ZIEL.ADR fehlen", kImport},
     {"export", 2, "QUELLE.ADR und DATEI.csv fehlen", kExport},
     {"zeigen", 1, "QUELLE.ADR fehlt", kZeigen},
+    {"dubletten", 1, "ADRESSDATEI.ADR fehlt", kDubletten},
 };
-static_assert(sizeof befehle / sizeof befehle[0] == 3);
+static_assert(sizeof befehle / sizeof befehle[0] == 4);
 
 [[noreturn]] void hilfe() {
   std::printf(
       "Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n"
       "        korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]\n"
       "        korvant-adressen zeigen QUELLE.ADR [OPTIONEN]\n"
+      "        korvant-adressen dubletten ADRESSDATEI.ADR [OPTIONEN]\n"
       "\n"
       "import  h\xC3\xA4ngt die Zeilen einer CSV-Datei an die Adressdatei ZIEL.ADR an (oder legt\n"
       "        sie mit --neu an). Die erste Zeile nennt die Spalten: FIRMA, NAME, VORNAME,\n"
@@ -146,11 +193,15 @@ static_assert(sizeof befehle / sizeof befehle[0] == 3);
       "%s\n"
       "zeigen  zeigt die Eintr\xC3\xA4ge als Tabelle.\n"
       "%s\n"
+      "dubletten  listet die Gruppen von Eintr\xC3\xA4gen, die wohl dieselbe Person oder Firma\n"
+      "        sind (gleiche Aussprache des Namens, gleiche Stra\xC3\x9F" "e und PLZ ...), die\n"
+      "        sichersten zuerst.\n"
+      "%s\n"
       "  --help               diese Hilfe\n"
       "  --version            die Version\n"
       "Beispiel: korvant-adressen import kunden.csv KUNDEN.ADR --neu\n",
       optionen::hilfe_zeilen<Einstellungen>(kImport).c_str(), optionen::hilfe_zeilen<Einstellungen>(kExport).c_str(),
-      optionen::hilfe_zeilen<Einstellungen>(kZeigen).c_str());
+      optionen::hilfe_zeilen<Einstellungen>(kZeigen).c_str(), optionen::hilfe_zeilen<Einstellungen>(kDubletten).c_str());
   std::exit(0);
 }
 
@@ -167,12 +218,12 @@ aufruf lies_aufruf(int argc, char** argv) {
     if (b == "-h" || b == "--help" || b == "--hilfe") hilfe();
     if (b == "--version") optionen::version_zeigen();
   }
-  if (argc < 2) fehler("Befehl fehlt: import, export oder zeigen (--help zeigt die Hilfe)");
+  if (argc < 2) fehler("Befehl fehlt: import, export, zeigen oder dubletten (--help zeigt die Hilfe)");
   a.befehl = argv[1];
   const befehl_def* def = nullptr;
   for (const befehl_def& d : befehle)
     if (a.befehl == d.name) def = &d;
-  if (def == nullptr) fehler("unbekannter Befehl " + a.befehl + " (import, export oder zeigen)");
+  if (def == nullptr) fehler("unbekannter Befehl " + a.befehl + " (import, export, zeigen oder dubletten)");
   // The command's own arguments: the command stands where the option reader expects
   // the program's name.
   const optionen::Befund b =
@@ -552,11 +603,177 @@ int befehl_zeigen(const aufruf& a) {
   return 0;
 }
 
+// A value of a CSV cell for a spreadsheet: quoted when it holds the separator, a quote
+// or a line break; a value a spreadsheet would take as a formula (=, +, -, @, tab, CR
+// first) gets an apostrophe before it, so it stays text.
+std::string tabellen_zelle(const std::string& v) {
+  std::string t = v;
+  if (!t.empty() && std::string_view("=+-@\t\r").find(t[0]) != std::string_view::npos) t.insert(0, 1, '\'');
+  if (t.find_first_of(";\"\r\n") == std::string::npos) return t;
+  std::string q = "\"";
+  for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+// The entry numbers 1..anzahl without those in weg, as --nummern takes them: "1-16,18-".
+std::string nummern_ohne(int anzahl, const std::vector<int>& weg) {
+  std::vector<bool> raus(static_cast<size_t>(anzahl) + 2, false);
+  for (int n : weg) raus[static_cast<size_t>(n)] = true;
+  std::string aus;
+  for (int n = 1; n <= anzahl;) {
+    if (raus[static_cast<size_t>(n)]) {
+      ++n;
+      continue;
+    }
+    int bis = n;
+    while (bis + 1 <= anzahl && !raus[static_cast<size_t>(bis + 1)]) ++bis;
+    if (!aus.empty()) aus += ',';
+    aus += std::to_string(n);
+    if (bis == anzahl && bis > n) aus += "-";
+    else if (bis > n) aus += "-" + std::to_string(bis);
+    n = bis + 1;
+  }
+  return aus;
+}
+
+int befehl_dubletten(const aufruf& a) {
+  const std::string quelle = adr_name(a.dateien[0]);
+  if (a.e.ja && !a.e.entfernen) fehler("--ja geht nur mit --entfernen");
+  laufwerke lw;
+  const std::string dos = lw.pfad(quelle);
+  const bool csv_datei = !a.e.dubl_csv.empty() && a.e.dubl_csv != "-";
+  const std::string csv_dos = csv_datei ? lw.pfad(a.e.dubl_csv) : std::string();
+  lw.start();
+  adr_bild adr = lies_adr(quelle, dos);
+  const auto* saetze = reinterpret_cast<const uint8_t*>(adr.saetze.data());
+  const auto satz = [saetze](int nr) { return saetze + static_cast<size_t>(nr - 1) * adr_lgth; };
+  std::vector<dubl_eintrag> eintraege;
+  eintraege.reserve(static_cast<size_t>(adr.anzahl));
+  for (int n = 1; n <= adr.anzahl; ++n) eintraege.push_back(dubl_eintrag_aus(satz(n), n));
+  const std::vector<dubl_gruppe> gruppen = dubl_suchen(eintraege, a.e.schwelle);
+  const auto feld = [&](int nr, int f) { return csv_anzeige(satz(nr) + adr_felder[f].offset, adr_felder[f].anzsp); };
+  long in_gruppen = 0;
+  std::vector<int> weg;  // all but the first entry of every group
+  for (const dubl_gruppe& g : gruppen) {
+    in_gruppen += static_cast<long>(g.nummern.size());
+    weg.insert(weg.end(), g.nummern.begin() + 1, g.nummern.end());
+  }
+  const std::string summe = mehrzahl(static_cast<long>(gruppen.size()), "Gruppe", "Gruppen") + ", " +
+                            mehrzahl(in_gruppen, "Eintrag", "Eintr\xC3\xA4ge");
+
+  if (a.e.dubl_nummern) {
+    std::printf("%s\n", nummern_ohne(adr.anzahl, weg).c_str());
+    std::string w;
+    for (int n : weg) w += (w.empty() ? "" : ",") + std::to_string(n);
+    std::fprintf(stderr, "ohne die Dubletten %s (%s)\n", w.empty() ? "-" : w.c_str(), summe.c_str());
+    return 0;
+  }
+  if (!a.e.dubl_csv.empty()) {
+    std::string t = "\xEF\xBB\xBFGruppe;Sicherheit;Grund;Nr.;Firma;Name;Vorname;Stra\xC3\x9F" "e;PLZ;Ort\r\n";
+    for (size_t k = 0; k < gruppen.size(); ++k) {
+      for (int n : gruppen[k].nummern) {
+        t += std::to_string(k + 1) + ";" + std::to_string(gruppen[k].sicherheit) + ";" + tabellen_zelle(gruppen[k].grund) +
+             ";" + std::to_string(n);
+        for (int f : {feld_firma, feld_name, feld_vorname, feld_strasse1, feld_plz1, feld_wohnort1}) {
+          t += ';';  // appended on its own: GCC 12 warns falsely about ";" + string (-Wrestrict)
+          t += tabellen_zelle(feld(n, f));
+        }
+        t += "\r\n";
+      }
+    }
+    if (!csv_datei) {
+      if (std::fwrite(t.data(), 1, t.size(), stdout) != t.size() || std::fflush(stdout) != 0)
+        fehler("die Standardausgabe kann nicht geschrieben werden");
+    } else {
+      PlatSave sv;
+      if (plat_save_open(csv_dos.c_str(), &sv) < 0) fehler(a.e.dubl_csv + " kann nicht angelegt werden: " + dos_fehler(plat_dos_error()));
+      if (plat_file_write(sv.handle, t.data(), static_cast<unsigned long>(t.size())) != static_cast<long>(t.size())) {
+        plat_save_abort(&sv);
+        fehler(a.e.dubl_csv + " kann nicht geschrieben werden: " + dos_fehler(DOSERR_DISK_FULL));
+      }
+      if (plat_save_commit(&sv) != 0) fehler(a.e.dubl_csv + " kann nicht geschrieben werden: " + dos_fehler(plat_dos_error()));
+    }
+    std::fprintf(stderr, "%s\n", summe.c_str());
+    if (!a.e.entfernen) return 0;
+  } else {
+    std::string t;
+    for (size_t k = 0; k < gruppen.size(); ++k) {
+      t += "Gruppe " + std::to_string(k + 1) + ", sicher zu " + std::to_string(gruppen[k].sicherheit) + " %: " + gruppen[k].grund + "\n";
+      for (int n : gruppen[k].nummern) {
+        std::string person = feld(n, feld_name);
+        const std::string vorname = feld(n, feld_vorname), firma = feld(n, feld_firma);
+        if (!vorname.empty()) person += (person.empty() ? "" : ", ") + vorname;
+        if (!firma.empty()) person = person.empty() ? firma : person + " (" + firma + ")";
+        char nr[16];
+        std::snprintf(nr, sizeof nr, "%6d", n);
+        t += std::string(nr) + "  " + person + "; " + feld(n, feld_strasse1) + "; " + feld(n, feld_plz1) + " " +
+             feld(n, feld_wohnort1) + "\n";
+      }
+    }
+    t += summe + "\n";
+    if (std::fwrite(t.data(), 1, t.size(), stdout) != t.size() || std::fflush(stdout) != 0)
+      fehler("die Standardausgabe kann nicht geschrieben werden");
+    if (!a.e.entfernen) return 0;
+  }
+
+  // Removing: every group the user confirms keeps its first entry.
+  std::vector<bool> raus(static_cast<size_t>(adr.anzahl) + 1, false);
+  long entfernt = 0;
+  for (size_t k = 0; k < gruppen.size(); ++k) {
+    bool ja = a.e.ja;
+    if (!ja) {
+      std::fprintf(stdout, "Gruppe %zu: Eintr\xC3\xA4ge", k + 1);
+      for (size_t i = 1; i < gruppen[k].nummern.size(); ++i) std::fprintf(stdout, " %d", gruppen[k].nummern[i]);
+      std::fprintf(stdout, " l\xC3\xB6schen, %d behalten? (J/N) ", gruppen[k].nummern.front());
+      std::fflush(stdout);
+      char zeile[64];
+      ja = std::fgets(zeile, sizeof zeile, stdin) != nullptr && (zeile[0] == 'j' || zeile[0] == 'J');
+    }
+    if (!ja) continue;
+    for (size_t i = 1; i < gruppen[k].nummern.size(); ++i) {
+      raus[static_cast<size_t>(gruppen[k].nummern[i])] = true;
+      ++entfernt;
+    }
+  }
+  if (entfernt == 0) {
+    std::fprintf(stderr, "nichts gel\xC3\xB6scht\n");
+    return 0;
+  }
+  // The file as it was goes to NAME.BAK first; only then are the five files replaced
+  // together, so the address file is always whole: before or after.
+  std::string bak_dos = dos;
+  bak_dos.replace(bak_dos.size() - 4, 4, ".BAK");
+  const std::string bak = quelle.substr(0, quelle.size() - 4) + ".BAK";
+  {
+    const std::string alt = adr.kopf + adr.saetze;
+    PlatSave sv;
+    if (plat_save_open(bak_dos.c_str(), &sv) < 0) fehler(bak + " kann nicht angelegt werden: " + dos_fehler(plat_dos_error()) + "; nichts gel\xC3\xB6scht");
+    if (plat_file_write(sv.handle, alt.data(), static_cast<unsigned long>(alt.size())) != static_cast<long>(alt.size())) {
+      plat_save_abort(&sv);
+      fehler(bak + " kann nicht geschrieben werden: " + dos_fehler(DOSERR_DISK_FULL) + "; nichts gel\xC3\xB6scht");
+    }
+    if (plat_save_commit(&sv) != 0) fehler(bak + " kann nicht geschrieben werden: " + dos_fehler(plat_dos_error()) + "; nichts gel\xC3\xB6scht");
+  }
+  std::string neu;
+  neu.reserve(adr.saetze.size());
+  for (int n = 1; n <= adr.anzahl; ++n)
+    if (!raus[static_cast<size_t>(n)]) neu.append(reinterpret_cast<const char*>(satz(n)), adr_lgth);
+  adr.saetze = std::move(neu);
+  adr.anzahl -= static_cast<int>(entfernt);
+  put16(reinterpret_cast<uint8_t*>(adr.kopf.data()) + 799, adr.anzahl);
+  speichern(quelle, dos, adr);
+  std::fprintf(stderr, "%s gel\xC3\xB6scht, %s bleiben in %s; die Datei vorher: %s\n",
+               mehrzahl(entfernt, "Eintrag", "Eintr\xC3\xA4ge").c_str(), std::to_string(adr.anzahl).c_str(), quelle.c_str(),
+               bak.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const aufruf a = lies_aufruf(argc, argv);
   if (a.befehl == "import") return befehl_import(a);
   if (a.befehl == "export") return befehl_export(a);
+  if (a.befehl == "dubletten") return befehl_dubletten(a);
   return befehl_zeigen(a);
 }
