@@ -108,10 +108,8 @@ struct QubDatei {
 
 // Reads exactly n bytes; 0, or the DOS error number (a short file: err_format).
 int lies_genau(int h, uint8_t* buf, long n) {
-  if (n == 0) return 0;
-  const long r = plat_file_read(h, buf, static_cast<unsigned long>(n));
-  if (r < 0) return plat_dos_error() != 0 ? plat_dos_error() : err_format;
-  return r == n ? 0 : err_format;
+  if (plat_file_read_exact(h, buf, static_cast<unsigned long>(n)) == 0) return 0;
+  return plat_dos_error() != 0 ? plat_dos_error() : err_format;
 }
 
 // Reads and checks a label file; 0, or the DOS error number of the failure.

@@ -70,8 +70,8 @@ inline std::string mit_zahl(const std::string& text, long n) {
   return s;
 }
 
-inline void put16(Bytes& b, size_t at, int v) { ::put16(b.data() + at, v); }
-inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
+using test_io::get16;
+using test_io::put16;
 
 // Header fields of a file built by a test.
 struct Kopf {
