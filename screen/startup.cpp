@@ -3,6 +3,7 @@
 #include "screen/startup.h"
 
 #include "platform/bytes.h"
+#include "platform/checked.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -170,7 +171,7 @@ int lies_fenstertext(const char* windat) {
     if (t < 1 || t > maxfnr || lgth < 0 || lgth > max_block_lgth)
       return windat_failure(h, txt_windat_read);
     // The block gets one NUL more, so its last line is always terminated.
-    uint8_t* block = new (std::nothrow) uint8_t[lgth + 1];
+    uint8_t* block = new (std::nothrow) uint8_t[to_size(lgth) + 1];
     if (block == nullptr) return windat_failure(h, txt_no_block_memory);
     if (lgth > 0 && plat_file_read_exact(h, block, static_cast<unsigned long>(lgth)) != 0) {
       delete[] block;

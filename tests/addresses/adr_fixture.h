@@ -58,7 +58,7 @@ inline adr_ch rec(std::initializer_list<std::pair<int, std::string>> felder) {
   r.fill(' ');
   for (const auto& [f, text] : felder) {
     EXPECT_LE(text.size(), static_cast<size_t>(kWidth[f])) << text;
-    std::memcpy(r.data() + kOff[f], text.data(), std::min<size_t>(text.size(), kWidth[f]));
+    std::memcpy(r.data() + kOff[f], text.data(), std::min<size_t>(text.size(), size_t(kWidth[f])));
   }
   return r;
 }
