@@ -95,29 +95,16 @@ TEST_F(QubDatei, LoadingTheSavedLabelRebuildsTextFontsAndPlaceholders) {
 // from the wrong place shows; the copy written from the loaded document has the same
 // bytes, also while the editor's cursor line has another width.
 TEST_F(QubDatei, EveryFieldKeepsItsPlaceFromLoadToSave) {
-  Datei d;
-  d.info = "Jedes Feld";
-  d.auswnr = 0;
-  d.rahmen = 1;
-  d.waag = 3;
-  d.senk = 7;
-  d.abstzl = 2;
-  d.abstsp = 4;
-  d.lrand = 9;
-  d.abst1 = 11;
-  d.abst2 = 13;
-  d.spalte_max = 29;
-  d.hor = 64;
-  d.ver = 37;
-  d.lines = {"eins", "zwei zwei", "", "vier"};
-  d.grsp = {29, 36, 14, 25};
-  d.schrift = {1, 5, 4, 7};
+  const Datei d{.info = "Jedes Feld", .auswnr = 0, .rahmen = 1, .waag = 3, .senk = 7, .abstzl = 2, .abstsp = 4,
+                .lrand = 9, .abst1 = 11, .abst2 = 13, .spalte_max = 29, .hor = 64, .ver = 37,
+                .lines = {"eins", "zwei zwei", "", "vier"}, .grsp = {29, 36, 14, 25}, .schrift = {1, 5, 4, 7},
+                .lgth = {}};
   const Bytes b = datei_bytes(d);
   spit(dir() / "ALLES.QUB", b);
   ASSERT_EQ(lies_qub_daten("C:\\ALLES.QUB"), 1) << Meldungen::all();
   EXPECT_STREQ(qub_dok.info, "Jedes Feld");
-  const int16_t kopf[] = {qub_dok.auswnr, qub_dok.rahmen, qub_dok.waag,  qub_dok.senk,       qub_dok.abstzl,
-                          qub_dok.abstsp, qub_dok.lrand,  qub_dok.abst1, qub_dok.abst2,      qub_dok.zeile_max,
+  const int16_t kopf[] = {qub_dok.auswnr, qub_dok.rahmen,    qub_dok.waag,       qub_dok.senk,   qub_dok.abstzl,
+                          qub_dok.abstsp, qub_dok.lrand,     qub_dok.abst1,      qub_dok.abst2,  qub_dok.zeile_max,
                           qub_dok.spalte_max, qub_dok.hor_mm, qub_dok.ver_mm};
   const int16_t soll[] = {0, 1, 3, 7, 2, 4, 9, 11, 13, 3, 29, 64, 37};
   for (size_t i = 0; i < std::size(soll); ++i) EXPECT_EQ(kopf[i], soll[i]) << "field " << i;
