@@ -517,9 +517,9 @@ int lies_qub_beschr(const char* name, char* beschr) {
   const int h = plat_file_open(name, DOS_READ);
   if (h < 0) return 0;
   uint8_t buf[2 + qub_info_lgth];
-  const long r = plat_file_read(h, buf, sizeof buf);
+  const int r = plat_file_read_exact(h, buf, sizeof buf);
   plat_file_close(h);
-  if (r != static_cast<long>(sizeof buf)) {
+  if (r != 0) {
     pr_message(txt_laden_fehler);
     return 0;
   }
