@@ -45,11 +45,11 @@ int lies_frm_beschr(const char* pfad, char* beschr) {
   std::memset(beschr, 0, frm_inh_length);
   const int h = plat_file_open(pfad, DOS_READ);
   if (h < 0) return 0;
-  const long r = plat_file_read(h, beschr, frm_inh_length);
+  const int r = plat_file_read_exact(h, beschr, frm_inh_length);
   plat_file_close(h);
-  if (r != frm_inh_length) std::memset(beschr, 0, frm_inh_length);
+  if (r != 0) std::memset(beschr, 0, frm_inh_length);
   beschr[frm_inh_length - 1] = 0;
-  return r == frm_inh_length ? 1 : 0;
+  return r == 0 ? 1 : 0;
 }
 
 int frm_d_ausw() {

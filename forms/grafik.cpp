@@ -36,13 +36,13 @@ class Leser {
   Leser& operator=(const Leser&) = delete;
   bool offen() const { return h_ >= 0; }
   // Exactly n bytes into buf; false at the end of the file or on an error.
+  // What the block holds comes first, the rest straight from the file.
   bool lies(uint8_t* buf, int n) {
-    for (int i = 0; i < n; ++i) {
-      int c = byte();
-      if (c < 0) return false;
-      buf[i] = static_cast<uint8_t>(c);
-    }
-    return true;
+    if (n < 0) return false;
+    const int vorrat = n < end_ - pos_ ? n : end_ - pos_;
+    std::memcpy(buf, buf_.data() + pos_, static_cast<size_t>(vorrat));
+    pos_ += vorrat;
+    return plat_file_read_exact(h_, buf + vorrat, static_cast<unsigned long>(n - vorrat)) == 0;
   }
   // The next byte, or -1 at the end of the file or on an error.
   int byte() {

@@ -34,23 +34,35 @@ std::array<uint8_t, qub_puffer_bytes> eigener_rahmen{};
 
 }  // namespace
 
-int16_t qub_str_zeile_max = 0;
-int16_t qub_str_spalte_max = 0;
-int16_t normal_anzsp = 0, breit_anzsp = 0, schmal_anzsp = 0, pica_anzsp = 0;
-int16_t qub_grsp_v[qub_max_zln];
-int16_t qub_schr_art_v[qub_max_zln];
-int16_t qub_anz_bschr_sp_v[qub_max_zln];
+QubDokument qub_dok;
+
+int16_t& qub_str_zeile_max = qub_dok.zeile_max;
+int16_t& qub_str_spalte_max = qub_dok.spalte_max;
+int16_t& normal_anzsp = qub_dok.normal;
+int16_t& breit_anzsp = qub_dok.breit;
+int16_t& schmal_anzsp = qub_dok.schmal;
+int16_t& pica_anzsp = qub_dok.pica;
+int16_t (&qub_grsp_v)[qub_max_zln] = qub_dok.grsp;
+int16_t (&qub_schr_art_v)[qub_max_zln] = qub_dok.schrift;
+int16_t (&qub_anz_bschr_sp_v)[qub_max_zln] = qub_dok.lgth;
+int16_t& rahmen_flag = qub_dok.rahmen;
+char (&qub_info_txt)[qub_info_lgth] = qub_dok.info;
+int16_t& qub_auswnr = qub_dok.auswnr;
+int16_t& qub_anz_hor_mm = qub_dok.hor_mm;
+int16_t& qub_anz_ver_mm = qub_dok.ver_mm;
+int16_t& anz_waag_qub_bhn = qub_dok.waag;
+int16_t& anz_senk_qub_bhn = qub_dok.senk;
+int16_t& qub_abstzl = qub_dok.abstzl;
+int16_t& qub_abstsp = qub_dok.abstsp;
+int16_t& qub_lrand = qub_dok.lrand;
+int16_t& abst_qub1 = qub_dok.abst1;
+int16_t& abst_qub2 = qub_dok.abst2;
+
 int16_t schrift_flag = 1;
 int16_t qub_txtstr_lgth = 0;
 uint8_t* qub_txt_v = eigener_text.data();
 uint8_t* qub_feld_v = eigene_felder.data();
 uint8_t* qub_rahm_v = eigener_rahmen.data();
-int16_t rahmen_flag = 0;
-char qub_info_txt[qub_info_lgth];
-int16_t qub_auswnr = 0;
-int16_t qub_anz_hor_mm = 0, qub_anz_ver_mm = 0;
-int16_t anz_waag_qub_bhn = 1, anz_senk_qub_bhn = 0;
-int16_t qub_abstzl = 0, qub_abstsp = 0, qub_lrand = 0, abst_qub1 = 0, abst_qub2 = 0;
 char qub_datname1[qub_namelgth];
 char qub_datname2[qub_namelgth];
 int16_t qub_nameflag = 0;
@@ -96,46 +108,62 @@ void gross(char* s) {
 
 // ---- Reading a label file --------------------------------------------------------
 
-// A label file as read, before it becomes the document.
-struct QubDatei {
-  int16_t auswnr, rahmen, waag, senk, abstzl, abstsp, lrand, abst1, abst2;
-  int16_t zeile_max, spalte_max, hor_mm, ver_mm;
-  char info[qub_info_lgth];
-  int16_t normal, breit, schmal, pica;
-  int16_t grsp[qub_max_zln], schrift[qub_max_zln], lgth[qub_max_zln];
-  uint8_t text[qub_puffer_bytes];
+// The label file: the version, the description, the 16-bit fields of the header in
+// this order, the unused print-line size; then the per-line tables of L values each in
+// this order, then the text of each line in its stored length.
+constexpr int qub_off_info = 2;
+constexpr int16_t QubDokument::* qub_kopf_felder[] = {
+    &QubDokument::auswnr, &QubDokument::rahmen,    &QubDokument::waag,       &QubDokument::senk,
+    &QubDokument::abstzl, &QubDokument::abstsp,    &QubDokument::lrand,      &QubDokument::abst1,
+    &QubDokument::abst2,  &QubDokument::zeile_max, &QubDokument::spalte_max, &QubDokument::hor_mm,
+    &QubDokument::ver_mm,
 };
+constexpr int qub_off_felder = qub_off_info + qub_info_lgth;
+constexpr int qub_off_zln_gr = qub_off_felder + 2 * static_cast<int>(std::size(qub_kopf_felder));
+static_assert(qub_off_zln_gr + 2 == qub_kopf_lgth);
+constexpr int16_t (QubDokument::* qub_zeilen_felder[])[qub_max_zln] = {
+    &QubDokument::grsp, &QubDokument::schrift, &QubDokument::lgth};
+constexpr int qub_zeilen_werte = 2 * static_cast<int>(std::size(qub_zeilen_felder));  // bytes a line
+
+// The header into d and back.
+void kopf_aus(const uint8_t* b, QubDokument& d) {
+  std::memcpy(d.info, b + qub_off_info, qub_info_lgth);
+  d.info[qub_info_lgth - 1] = 0;
+  for (size_t i = 0; i < std::size(qub_kopf_felder); ++i)
+    d.*qub_kopf_felder[i] = get16(b + qub_off_felder + 2 * i);
+}
+void kopf_in(uint8_t* b, const QubDokument& d) {
+  put16(b, qub_v_nummer);
+  std::memcpy(b + qub_off_info, d.info, qub_info_lgth);
+  for (size_t i = 0; i < std::size(qub_kopf_felder); ++i) put16(b + qub_off_felder + 2 * i, d.*qub_kopf_felder[i]);
+  put16(b + qub_off_zln_gr, drck_zln_gr);
+}
+// The per-line tables of L lines into d and back.
+void zeilen_aus(const uint8_t* b, int L, QubDokument& d) {
+  for (size_t t = 0; t < std::size(qub_zeilen_felder); ++t)
+    for (int i = 0; i < L; ++i) (d.*qub_zeilen_felder[t])[i] = get16(b + 2 * (t * size_t(L) + size_t(i)));
+}
+void zeilen_in(uint8_t* b, int L, const QubDokument& d) {
+  for (size_t t = 0; t < std::size(qub_zeilen_felder); ++t)
+    for (int i = 0; i < L; ++i) put16(b + 2 * (t * size_t(L) + size_t(i)), (d.*qub_zeilen_felder[t])[i]);
+}
 
 // Reads exactly n bytes; 0, or the DOS error number (a short file: err_format).
 int lies_genau(int h, uint8_t* buf, long n) {
-  if (n == 0) return 0;
-  const long r = plat_file_read(h, buf, static_cast<unsigned long>(n));
-  if (r < 0) return plat_dos_error() != 0 ? plat_dos_error() : err_format;
-  return r == n ? 0 : err_format;
+  if (plat_file_read_exact(h, buf, static_cast<unsigned long>(n)) == 0) return 0;
+  return plat_dos_error() != 0 ? plat_dos_error() : err_format;
 }
 
-// Reads and checks a label file; 0, or the DOS error number of the failure.
+// Reads and checks a label file into d and its lines into text (qub_puffer_bytes, line
+// i at i * d.schmal); 0, or the DOS error number of the failure.
 // Deliberate: every count, index and length of the file is checked against the
 // tables and the 2000-byte buffers before it is used; a file that breaks one of
 // them is refused like an unreadable one ("Ungültiges Format").
-int lies_qub_datei(int h, QubDatei& d) {
+int lies_qub_datei(int h, QubDokument& d, uint8_t* text) {
   uint8_t kopf[qub_kopf_lgth];
   if (int f = lies_genau(h, kopf, qub_kopf_lgth)) return f;
-  std::memcpy(d.info, kopf + 2, qub_info_lgth);
-  d.info[qub_info_lgth - 1] = 0;
-  d.auswnr = get16(kopf + 43);
-  d.rahmen = get16(kopf + 45);
-  d.waag = get16(kopf + 47);
-  d.senk = get16(kopf + 49);
-  d.abstzl = get16(kopf + 51);
-  d.abstsp = get16(kopf + 53);
-  d.lrand = get16(kopf + 55);
-  d.abst1 = get16(kopf + 57);
-  d.abst2 = get16(kopf + 59);
-  d.zeile_max = get16(kopf + 61);
-  d.spalte_max = get16(kopf + 63);
-  d.hor_mm = get16(kopf + 65);
-  d.ver_mm = get16(kopf + 67);
+  d = QubDokument{};
+  kopf_aus(kopf, d);
 
   // Deliberate: at most the 17 lines the editing area shows (rows 11-27); no format
   // makes more than 16.
@@ -145,6 +173,7 @@ int lies_qub_datei(int h, QubDatei& d) {
                         d.ver_mm < qub_vert_mm_min || d.ver_mm > qub_vert_mm_max))
     return err_format;
   const int breite = d.auswnr > 0 ? qub_ausw1[static_cast<size_t>(d.auswnr)].hor_mm : d.hor_mm;
+  d.rahmen = d.rahmen == 1 ? 1 : 0;
   d.normal = static_cast<int16_t>(d.spalte_max + 1);
   d.breit = static_cast<int16_t>((d.spalte_max + 1) / 2);
   d.schmal = qub_schmal_spalten(breite);
@@ -152,51 +181,26 @@ int lies_qub_datei(int h, QubDatei& d) {
   const int L = d.zeile_max + 1;
   if (d.spalte_max < 0 || d.normal > d.schmal || L * d.schmal > qub_puffer_bytes) return err_format;
 
-  uint8_t tab[6 * qub_max_zln];
-  if (int f = lies_genau(h, tab, 6L * L)) return f;
+  uint8_t tab[qub_zeilen_werte * qub_max_zln];
+  if (int f = lies_genau(h, tab, long(qub_zeilen_werte) * L)) return f;
+  zeilen_aus(tab, L, d);
   for (int i = 0; i < L; ++i) {
-    d.grsp[i] = get16(tab + 2 * i);
-    d.schrift[i] = get16(tab + 2 * L + 2 * i);
-    d.lgth[i] = get16(tab + 4 * L + 2 * i);
     if (d.schrift[i] < schrift_normal || d.schrift[i] > schrift_pica) return err_format;
     if (d.grsp[i] < 0 || d.grsp[i] >= d.schmal) return err_format;
     if (d.lgth[i] < 0 || d.lgth[i] > d.grsp[i] + 1) return err_format;
   }
-  std::memcpy(d.text, blanks.data(), sizeof d.text);
+  std::memcpy(text, blanks.data(), qub_puffer_bytes);
   for (int i = 0; i < L; ++i)
-    if (int f = lies_genau(h, d.text + i * d.schmal, d.lgth[i])) return f;
+    if (int f = lies_genau(h, text + i * d.schmal, d.lgth[i])) return f;
   return 0;
 }
 
 // The checked file becomes the document.
-void uebernehmen(const QubDatei& d) {
-  std::memcpy(qub_info_txt, d.info, qub_info_lgth);
-  qub_auswnr = d.auswnr;
-  rahmen_flag = d.rahmen == 1 ? 1 : 0;
-  anz_waag_qub_bhn = d.waag;
-  anz_senk_qub_bhn = d.senk;
-  qub_abstzl = d.abstzl;
-  qub_abstsp = d.abstsp;
-  qub_lrand = d.lrand;
-  abst_qub1 = d.abst1;
-  abst_qub2 = d.abst2;
-  qub_str_zeile_max = d.zeile_max;
-  qub_str_spalte_max = d.spalte_max;
-  qub_anz_hor_mm = d.hor_mm;
-  qub_anz_ver_mm = d.ver_mm;
-  normal_anzsp = d.normal;
-  breit_anzsp = d.breit;
-  schmal_anzsp = d.schmal;
-  pica_anzsp = d.pica;
-  qub_txtstr_lgth = schmal_anzsp;
-  const int L = qub_str_zeile_max + 1;
-  for (int i = 0; i < qub_max_zln; ++i) {
-    qub_grsp_v[i] = i < L ? d.grsp[i] : 0;
-    qub_schr_art_v[i] = i < L ? d.schrift[i] : 0;
-    qub_anz_bschr_sp_v[i] = i < L ? d.lgth[i] : 0;
-  }
-  const size_t n = static_cast<size_t>(L * qub_txtstr_lgth);
-  std::memcpy(qub_txt_v, d.text, n);
+void uebernehmen(const QubDokument& d, const uint8_t* text) {
+  qub_dok = d;
+  qub_txtstr_lgth = qub_dok.schmal;
+  const size_t n = static_cast<size_t>((qub_dok.zeile_max + 1) * qub_txtstr_lgth);
+  std::memcpy(qub_txt_v, text, n);
   std::memset(qub_feld_v, 0, qub_puffer_bytes);
   std::memset(qub_rahm_v, 0, n);
 }
@@ -264,35 +268,20 @@ long qub_zeilen_lgth() {
     qub_anz_bschr_sp_v[i] = static_cast<int16_t>(n);
     summe += n;
   }
-  return qub_kopf_lgth + 6L * L + summe;
+  return qub_kopf_lgth + long(qub_zeilen_werte) * L + summe;
 }
 
 int schreib_qub_datei(const char* name, int* fehler) {
   const long groesse = qub_zeilen_lgth();
   const int L = qub_str_zeile_max + 1;
-  std::array<uint8_t, qub_kopf_lgth + 6 * qub_max_zln + qub_puffer_bytes> buf{};
-  uint8_t* p = buf.data();
-  put16(p, qub_v_nummer);
-  std::memcpy(p + 2, qub_info_txt, qub_info_lgth);
-  put16(p + 43, qub_auswnr);
-  put16(p + 45, rahmen_flag);
-  put16(p + 47, anz_waag_qub_bhn);
-  put16(p + 49, anz_senk_qub_bhn);
-  put16(p + 51, qub_abstzl);
-  put16(p + 53, qub_abstsp);
-  put16(p + 55, qub_lrand);
-  put16(p + 57, abst_qub1);
-  put16(p + 59, abst_qub2);
-  put16(p + 61, qub_str_zeile_max);
-  put16(p + 63, normal_anzsp - 1);
-  put16(p + 65, qub_anz_hor_mm);
-  put16(p + 67, qub_anz_ver_mm);
-  put16(p + 69, drck_zln_gr);
-  uint8_t* q = p + qub_kopf_lgth;
-  for (int i = 0; i < L; ++i) put16(q + 2 * i, qub_grsp_v[i]);
-  for (int i = 0; i < L; ++i) put16(q + 2 * L + 2 * i, qub_schr_art_v[i]);
-  for (int i = 0; i < L; ++i) put16(q + 4 * L + 2 * i, qub_anz_bschr_sp_v[i]);
-  q += 6 * L;
+  std::array<uint8_t, qub_kopf_lgth + qub_zeilen_werte * qub_max_zln + qub_puffer_bytes> buf{};
+  // The file keeps the last column of the normal width, whatever line the editor's
+  // cursor is on.
+  QubDokument d = qub_dok;
+  d.spalte_max = static_cast<int16_t>(normal_anzsp - 1);
+  kopf_in(buf.data(), d);
+  zeilen_in(buf.data() + qub_kopf_lgth, L, d);
+  uint8_t* q = buf.data() + qub_kopf_lgth + qub_zeilen_werte * L;
   for (int i = 0; i < L; ++i) {
     std::memcpy(q, qub_txt_v + i * qub_txtstr_lgth, static_cast<size_t>(qub_anz_bschr_sp_v[i]));
     q += qub_anz_bschr_sp_v[i];
@@ -405,14 +394,15 @@ int lies_qub_daten(const char* name) {
   }
   qub_nameflag = 0;
   etikett_flag = 0;
-  static QubDatei d;  // large: kept out of the stack
-  const int fehler = lies_qub_datei(h, d);
+  QubDokument d;
+  static uint8_t text[qub_puffer_bytes];  // large: kept out of the stack
+  const int fehler = lies_qub_datei(h, d, text);
   plat_file_close(h);
   if (fehler != 0) {
     pr_error(fehler);
     return 0;
   }
-  uebernehmen(d);
+  uebernehmen(d, text);
   qub_zeige_groesse();
   del_qub_scr();
   init_qub_var();
@@ -527,9 +517,9 @@ int lies_qub_beschr(const char* name, char* beschr) {
   const int h = plat_file_open(name, DOS_READ);
   if (h < 0) return 0;
   uint8_t buf[2 + qub_info_lgth];
-  const long r = plat_file_read(h, buf, sizeof buf);
+  const int r = plat_file_read_exact(h, buf, sizeof buf);
   plat_file_close(h);
-  if (r != static_cast<long>(sizeof buf)) {
+  if (r != 0) {
     pr_message(txt_laden_fehler);
     return 0;
   }

@@ -90,15 +90,57 @@ static_assert([] {
 
 // ---- The document ---------------------------------------------------------------
 
-extern int16_t qub_str_zeile_max;   // last text line; the label has L = qub_str_zeile_max+1 lines
-extern int16_t qub_str_spalte_max;  // last column in the normal font (in the editor: of the cursor line)
-extern int16_t normal_anzsp;        // columns of a line in the normal font (12 per inch)
-extern int16_t breit_anzsp;         // columns of a line in the wide font
-extern int16_t schmal_anzsp;        // columns of a line in the narrow font
-extern int16_t pica_anzsp;          // columns of a line in the pica font (10 per inch)
-extern int16_t qub_grsp_v[qub_max_zln];      // per line: its last usable column
-extern int16_t qub_schr_art_v[qub_max_zln];  // per line: its font 1-7
-extern int16_t qub_anz_bschr_sp_v[qub_max_zln];  // per line: the length it is stored with
+// What a label file holds (its description, format, layout and per-line tables), and
+// the line widths the format gives. Read and written field by field through one table
+// in qub_disk.cpp, in file order.
+struct QubDokument {
+  char info[qub_info_lgth]{};      // description, NUL-padded
+  int16_t auswnr = 0;              // format: 0 own, 1-15 predefined
+  int16_t rahmen = 0;              // 1: the label has a frame
+  int16_t waag = 1;                // labels side by side
+  int16_t senk = 0;                // label rows per sheet, 0 continuous paper
+  int16_t abstzl = 0;              // gap between label rows, mm
+  int16_t abstsp = 0;              // gap between label columns, mm
+  int16_t lrand = 0;               // left margin, mm
+  int16_t abst1 = 0;               // feed before the first row, mm
+  int16_t abst2 = 0;               // feed before row 2 when printing starts further down, mm
+  int16_t zeile_max = 0;           // last text line; the label has L = zeile_max+1 lines
+  int16_t spalte_max = 0;          // last column in the normal font (in the editor: of the cursor line)
+  int16_t hor_mm = 0, ver_mm = 0;  // label width and height, mm
+  int16_t normal = 0;              // columns of a line in the normal font (12 per inch)
+  int16_t breit = 0;               // columns of a line in the wide font
+  int16_t schmal = 0;              // columns of a line in the narrow font
+  int16_t pica = 0;                // columns of a line in the pica font (10 per inch)
+  int16_t grsp[qub_max_zln]{};     // per line: its last usable column
+  int16_t schrift[qub_max_zln]{};  // per line: its font 1-7
+  int16_t lgth[qub_max_zln]{};     // per line: the length it is stored with
+};
+// The document of the run. The names below are its fields under the names the label
+// modules use.
+extern QubDokument qub_dok;
+
+extern int16_t& qub_str_zeile_max;   // qub_dok.zeile_max
+extern int16_t& qub_str_spalte_max;  // qub_dok.spalte_max
+extern int16_t& normal_anzsp;        // qub_dok.normal
+extern int16_t& breit_anzsp;         // qub_dok.breit
+extern int16_t& schmal_anzsp;        // qub_dok.schmal
+extern int16_t& pica_anzsp;          // qub_dok.pica
+extern int16_t (&qub_grsp_v)[qub_max_zln];          // qub_dok.grsp
+extern int16_t (&qub_schr_art_v)[qub_max_zln];      // qub_dok.schrift
+extern int16_t (&qub_anz_bschr_sp_v)[qub_max_zln];  // qub_dok.lgth
+extern int16_t& rahmen_flag;                // qub_dok.rahmen
+extern char (&qub_info_txt)[qub_info_lgth];  // qub_dok.info
+extern int16_t& qub_auswnr;                 // qub_dok.auswnr
+extern int16_t& qub_anz_hor_mm;             // qub_dok.hor_mm
+extern int16_t& qub_anz_ver_mm;             // qub_dok.ver_mm
+extern int16_t& anz_waag_qub_bhn;           // qub_dok.waag
+extern int16_t& anz_senk_qub_bhn;           // qub_dok.senk
+extern int16_t& qub_abstzl;                 // qub_dok.abstzl
+extern int16_t& qub_abstsp;                 // qub_dok.abstsp
+extern int16_t& qub_lrand;                  // qub_dok.lrand
+extern int16_t& abst_qub1;                  // qub_dok.abst1
+extern int16_t& abst_qub2;                  // qub_dok.abst2
+
 extern int16_t schrift_flag;        // 1: all lines share one width (lines may be inserted, deleted)
 extern int16_t qub_txtstr_lgth;     // row stride of the three buffers = schmal_anzsp, bytes
 // The three buffers, qub_puffer_bytes each, line i at i * qub_txtstr_lgth. QUB1 points
@@ -106,17 +148,6 @@ extern int16_t qub_txtstr_lgth;     // row stride of the three buffers = schmal_
 extern uint8_t* qub_txt_v;   // the text: CP437 characters, 3 underline and 4 bold marks
 extern uint8_t* qub_feld_v;  // field map: 0 plain text, k+1 a cell of placeholder k
 extern uint8_t* qub_rahm_v;  // frame map: 1 the cell belongs to the frame
-extern int16_t rahmen_flag;  // 1: the label has a frame
-extern char qub_info_txt[qub_info_lgth];  // description, NUL-padded
-extern int16_t qub_auswnr;                // format: 0 own, 1-15 predefined
-extern int16_t qub_anz_hor_mm, qub_anz_ver_mm;  // label width and height, mm
-extern int16_t anz_waag_qub_bhn;  // labels side by side
-extern int16_t anz_senk_qub_bhn;  // label rows per sheet, 0 continuous paper
-extern int16_t qub_abstzl;        // gap between label rows, mm
-extern int16_t qub_abstsp;        // gap between label columns, mm
-extern int16_t qub_lrand;         // left margin, mm
-extern int16_t abst_qub1;         // feed before the first row, mm
-extern int16_t abst_qub2;         // feed before row 2 when printing starts further down, mm
 extern char qub_datname1[qub_namelgth];  // the label file the document came from ("" from a format)
 extern char qub_datname2[qub_namelgth];  // its copy while a dialog runs; names of delete / rename
 extern int16_t qub_nameflag;             // 1: qub_datname1 names the file the document came from

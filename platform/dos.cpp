@@ -547,6 +547,15 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
   return long(take);
 }
 
+int plat_file_read_exact(int handle, void* buf, unsigned long n) noexcept {
+  if (n == 0) return 0;
+  const long r = plat_file_read(handle, buf, n);
+  if (r < 0) return -1;
+  if (static_cast<unsigned long>(r) == n) return 0;
+  g_error = 0;
+  return -1;
+}
+
 long plat_file_write(int handle, const void* buf, unsigned long n) noexcept {
   int* fd = slot(handle);
   if (!fd) return fail(DOSERR_BAD_HANDLE);

@@ -34,6 +34,10 @@ std::string plat_host_path(const char* dos_path) noexcept;
 int plat_file_create(const char* path) noexcept;  // truncates; handle or -1
 int plat_file_open(const char* path, int mode) noexcept;
 long plat_file_read(int handle, void* buf, unsigned long n) noexcept;   // bytes or -1
+// Reads exactly n bytes: 0, or -1 when the read failed (the DOS error in
+// plat_dos_error()) or the file ended first (plat_dos_error() is 0 then). What the
+// readers of the suite's files use, so that a short file is never taken for a whole one.
+int plat_file_read_exact(int handle, void* buf, unsigned long n) noexcept;
 long plat_file_write(int handle, const void* buf, unsigned long n) noexcept;
 long plat_file_seek(int handle, long offset, int whence) noexcept;  // 0 set, 1 cur, 2 end
 long plat_file_length(int handle) noexcept;

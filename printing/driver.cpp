@@ -422,9 +422,9 @@ int lies_trb_beschr(const char* name, char* beschr) {
     pr_message(txt_nicht_gefunden);
     return 0;
   }
-  const long n = plat_file_read(h, beschr, trb_info_lgth);
+  const int n = plat_file_read_exact(h, beschr, trb_info_lgth);
   plat_file_close(h);
-  if (n != trb_info_lgth) {
+  if (n != 0) {
     std::memset(beschr, 0, trb_info_lgth);
     pr_message(txt_laden_fehler);
     return 0;

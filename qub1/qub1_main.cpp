@@ -269,7 +269,7 @@ void etiketten_einrichten() {
 int h_menue_taste(int result, int code) {
   if (result == 1) {
     for (int i = 0; i < int(menue_tab.size()); ++i)
-      if (code == menue_tab[i].klein || code == menue_tab[i].gross) return i;
+      if (code == menue_tab[size_t(i)].klein || code == menue_tab[size_t(i)].gross) return i;
     return -1;
   }
   switch (code) {
@@ -295,7 +295,7 @@ void h_menue() {
         h_menue_f1();
         break;
       }
-      const MenueEintrag& m = menue_tab[e];
+      const MenueEintrag& m = menue_tab[size_t(e)];
       if (m.braucht_etikett && etikett_flag == 0) {
         pr_message(mldg_kein_etikett);
         continue;

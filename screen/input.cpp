@@ -2,6 +2,7 @@
 // of single rows and of whole screens.
 #include "screen/input.h"
 
+#include "platform/checked.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -89,7 +90,7 @@ struct EditorGrid {
     if (grid8) {
       // Up to the terminating NUL; a full field has none and ends after n bytes.
       const void* nul = std::memchr(buf, 0, static_cast<size_t>(n));
-      const size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buf) : n;
+      const size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buf) : static_cast<size_t>(n);
       out_text8(8 * sp, 8 * zl, color0, std::string(buf, len).c_str());
     } else {
       wr_str(zl, sp, n - 1, color0, buf);
@@ -226,13 +227,13 @@ void save_screen(ScreenSave& s, int msg_color) {
       prg_end();
     }
   }
-  for (int r = 0; r < 30; ++r) plat_get_image(0, 16 * r, 639, 16 * r + 15, s.rows + r * s.row_bytes);
+  for (int r = 0; r < 30; ++r) plat_get_image(0, 16 * r, 639, 16 * r + 15, s.rows + to_size(r) * s.row_bytes);
   s.valid = true;
 }
 
 void load_screen(const ScreenSave& s) {
   if (!s.valid) return;  // nothing saved: nothing drawn
-  for (int r = 0; r < 30; ++r) plat_put_image(0, 16 * r, s.rows + r * s.row_bytes);
+  for (int r = 0; r < 30; ++r) plat_put_image(0, 16 * r, s.rows + to_size(r) * s.row_bytes);
 }
 
 void save_row(uint8_t* buf, int row) {

@@ -42,7 +42,7 @@ void lies_satz(int h, int i, char* buf, int n) {
   std::memset(buf, 0, static_cast<size_t>(n));
   const long satz = s_eintrnr_v != nullptr ? s_eintrnr_v[i] : i;
   const long off = satz * n;
-  if (plat_file_seek(h, off, 0) != off || plat_file_read(h, buf, static_cast<unsigned long>(n)) != n)
+  if (plat_file_seek(h, off, 0) != off || plat_file_read_exact(h, buf, static_cast<unsigned long>(n)) != 0)
     std::memset(buf, 0, static_cast<size_t>(n));
   buf[n - 1] = 0;
 }

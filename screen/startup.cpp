@@ -2,6 +2,8 @@
 // windows and their fixed texts, the icons.
 #include "screen/startup.h"
 
+#include "platform/bytes.h"
+#include "platform/checked.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -61,23 +63,18 @@ void load_font() {
   if (h < 0) font_failure(txt_not_found);
   // Deliberate: a font file shorter than 4096 bytes counts as unreadable, since
   // glyphs it lacks (among them the erasing block 219) would leave text unerasable.
-  const long got = plat_file_read(h, chset, sizeof chset);
+  const int got = plat_file_read_exact(h, chset, sizeof chset);
   plat_file_close(h);
-  if (got != static_cast<long>(sizeof chset)) font_failure(txt_read_error);
+  if (got != 0) font_failure(txt_read_error);
   plat_set_screen_font(chset);
-}
-
-// Reads exactly n bytes; a short read counts as a failed one.
-bool read_all(int h, void* buf, unsigned long n) {
-  return plat_file_read(h, buf, n) == static_cast<long>(n);
 }
 
 // Reads count little-endian 16-bit ints into dst.
 bool read_ints(int h, int16_t* dst, int count) {
   uint8_t raw[table_ints * 2];
-  if (count > table_ints || !read_all(h, raw, 2UL * count)) return false;
+  if (count > table_ints || plat_file_read_exact(h, raw, 2UL * static_cast<unsigned long>(count)) != 0) return false;
   for (int i = 0; i < count; ++i)
-    dst[i] = static_cast<int16_t>(raw[2 * i] | raw[2 * i + 1] << 8);
+    dst[i] = get16(raw + 2 * i);
   return true;
 }
 
@@ -174,9 +171,9 @@ int lies_fenstertext(const char* windat) {
     if (t < 1 || t > maxfnr || lgth < 0 || lgth > max_block_lgth)
       return windat_failure(h, txt_windat_read);
     // The block gets one NUL more, so its last line is always terminated.
-    uint8_t* block = new (std::nothrow) uint8_t[lgth + 1];
+    uint8_t* block = new (std::nothrow) uint8_t[to_size(lgth) + 1];
     if (block == nullptr) return windat_failure(h, txt_no_block_memory);
-    if (lgth > 0 && !read_all(h, block, static_cast<unsigned long>(lgth))) {
+    if (lgth > 0 && plat_file_read_exact(h, block, static_cast<unsigned long>(lgth)) != 0) {
       delete[] block;
       return windat_failure(h, txt_windat_read);
     }

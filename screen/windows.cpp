@@ -3,6 +3,7 @@
 #include "screen/windows.h"
 
 #include "platform/bytes.h"
+#include "platform/checked.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -157,10 +158,10 @@ void VWOPEN(int f_nummer, int txt_nummer) {
   const int left = 8 * d.LSpalte;
   const int right = 8 * (d.RSpalte + 1) - 1;
   if (winsppl != nullptr) {
-    uint8_t* slot = winsppl + actfnr_index * ges_bs_bytes;
+    uint8_t* slot = winsppl + to_size(actfnr_index) * ges_bs_bytes;
     for (int r = d.OZeile; r <= last_saved_row(d); ++r) {
       save_image(left, 16 * r, right, 16 * r + 15, actfnr_ptr, bs_bytes);
-      std::memcpy(slot + (r - d.OZeile) * bs_bytes, actfnr_ptr, bs_bytes);
+      std::memcpy(slot + to_size(r - d.OZeile) * bs_bytes, actfnr_ptr, bs_bytes);
     }
   }
   plat_set_fill_style(FILL_SOLID, d.Attribut);
@@ -193,9 +194,9 @@ void VWCLOSE(int f_nummer) {
   plat_tick_hold();
   const w_struc& d = struct1[f_nummer - 1];
   if (winsppl != nullptr) {
-    const uint8_t* slot = winsppl + actfnr_index * ges_bs_bytes;
+    const uint8_t* slot = winsppl + to_size(actfnr_index) * ges_bs_bytes;
     for (int r = d.OZeile; r <= last_saved_row(d); ++r) {
-      std::memcpy(actfnr_ptr, slot + (r - d.OZeile) * bs_bytes, bs_bytes);
+      std::memcpy(actfnr_ptr, slot + to_size(r - d.OZeile) * bs_bytes, bs_bytes);
       put_saved(8 * d.LSpalte, 16 * r, actfnr_ptr, bs_bytes);
     }
   }
@@ -210,7 +211,7 @@ void set_shadow(int f_nummer, int actfnr_index) {
   const int y1 = 16 * (d.OZeile + 1), y2 = 16 * (d.UZeile + 2) - 1;
   if (shadow1 != nullptr) {
     save_image(x1, y1, x2, y2, shadow1_v, shadow1_bytes);
-    std::memcpy(shadow1 + actfnr_index * shadow1_bytes, shadow1_v, shadow1_bytes);
+    std::memcpy(shadow1 + to_size(actfnr_index) * shadow1_bytes, shadow1_v, shadow1_bytes);
   }
   plat_set_fill_style(FILL_SOLID, d.S_Attr);
   plat_bar(x1, y1, x2, y2);
@@ -219,7 +220,7 @@ void set_shadow(int f_nummer, int actfnr_index) {
   const int by1 = 16 * (d.UZeile + 1), by2 = 16 * (d.UZeile + 2) - 1;
   if (shadow2 != nullptr) {
     save_image(bx1, by1, bx2, by2, shadow2_v, shadow2_bytes);
-    std::memcpy(shadow2 + actfnr_index * shadow2_bytes, shadow2_v, shadow2_bytes);
+    std::memcpy(shadow2 + to_size(actfnr_index) * shadow2_bytes, shadow2_v, shadow2_bytes);
   }
   plat_set_fill_style(FILL_SOLID, d.S_Attr);
   plat_bar(bx1, by1, bx2, by2);
@@ -229,11 +230,11 @@ void del_shadow(int f_nummer, int actfnr_index) {
   if (!valid_window(f_nummer) || actfnr_index < 0 || actfnr_index >= slot_count) return;
   const w_struc& d = struct1[f_nummer - 1];
   if (shadow1 != nullptr) {
-    std::memcpy(shadow1_v, shadow1 + actfnr_index * shadow1_bytes, shadow1_bytes);
+    std::memcpy(shadow1_v, shadow1 + to_size(actfnr_index) * shadow1_bytes, shadow1_bytes);
     put_saved(8 * (d.RSpalte + 1), 16 * (d.OZeile + 1), shadow1_v, shadow1_bytes);
   }
   if (shadow2 != nullptr) {
-    std::memcpy(shadow2_v, shadow2 + actfnr_index * shadow2_bytes, shadow2_bytes);
+    std::memcpy(shadow2_v, shadow2 + to_size(actfnr_index) * shadow2_bytes, shadow2_bytes);
     put_saved(8 * (d.LSpalte + 1), 16 * (d.UZeile + 1), shadow2_v, shadow2_bytes);
   }
 }
@@ -249,24 +250,24 @@ void W_MEM() {
   reserve(shadow2_v, shadow2_bytes);
   std::memset(shadow1_v, ' ', shadow1_bytes);
   std::memset(shadow2_v, ' ', shadow2_bytes);
-  reserve(shadow1, slot_count * shadow1_bytes);
-  reserve(shadow2, slot_count * shadow2_bytes);
+  reserve(shadow1, checked_cast<uint32_t>(slot_count) * shadow1_bytes);
+  reserve(shadow2, checked_cast<uint32_t>(slot_count) * shadow2_bytes);
   for (int i = 0; i < slot_count; ++i) {
-    std::memcpy(shadow1 + i * shadow1_bytes, shadow1_v, shadow1_bytes);
-    std::memcpy(shadow2 + i * shadow2_bytes, shadow2_v, shadow2_bytes);
+    std::memcpy(shadow1 + to_size(i) * shadow1_bytes, shadow1_v, shadow1_bytes);
+    std::memcpy(shadow2 + to_size(i) * shadow2_bytes, shadow2_v, shadow2_bytes);
   }
 }
 
 void VMEM() {
   bs_bytes = plat_image_size(0, 0, 639, 15);
-  ges_bs_bytes = slot_rows * bs_bytes;
+  ges_bs_bytes = checked_cast<uint32_t>(slot_rows) * bs_bytes;
   reserve(actfnr_ptr, bs_bytes);
   std::memset(actfnr_ptr, ' ', bs_bytes);
-  reserve(winsppl, slot_count * ges_bs_bytes);
+  reserve(winsppl, checked_cast<uint32_t>(slot_count) * ges_bs_bytes);
   for (int i = 0; i < slot_count; ++i) {
     actfnr_v[i] = -1;
     for (int r = 0; r < slot_rows; ++r)
-      std::memcpy(winsppl + i * ges_bs_bytes + r * bs_bytes, actfnr_ptr, bs_bytes);
+      std::memcpy(winsppl + to_size(i) * ges_bs_bytes + to_size(r) * bs_bytes, actfnr_ptr, bs_bytes);
   }
 }
 

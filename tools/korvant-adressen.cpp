@@ -358,7 +358,7 @@ void speichern(const std::string& name, const std::string& dos, const adr_bild& 
     s.resize(static_cast<size_t>(a.anzahl) * static_cast<size_t>(index_v[i].groesse));
     for (int n = 0; n < a.anzahl; ++n)
       index_schluessel(reinterpret_cast<const uint8_t*>(a.saetze.data()) + static_cast<size_t>(n) * adr_lgth, i,
-                       reinterpret_cast<uint8_t*>(s.data()) + static_cast<size_t>(n) * index_v[i].groesse);
+                       reinterpret_cast<uint8_t*>(s.data()) + static_cast<size_t>(n) * static_cast<size_t>(index_v[i].groesse));
   }
   PlatSave s[1 + anz_index];
   int offen = 0;

@@ -200,14 +200,14 @@ bool read_unifont(const std::string& path, std::map<uint32_t, Glyph16>& out) {
 
 // The 256 code page 437 glyphs at 8x16. Every mapped code point must be present.
 bool build_font16(const std::map<uint32_t, Glyph16>& uni, std::array<Glyph16, 256>& font) {
-  for (int c = 0; c < 256; ++c) {
+  for (size_t c = 0; c < 256; ++c) {
     font[c] = Glyph16{};
     const uint16_t cp = c == 255 ? 0 : cp437_unicode[c];  // 255 shows nothing
     if (cp == 0) continue;
     const auto it = uni.find(cp);
     if (it == uni.end()) {
       char buf[64];
-      std::snprintf(buf, sizeof buf, "unifont lacks U+%04X (code %d)", cp, c);
+      std::snprintf(buf, sizeof buf, "unifont lacks U+%04X (code %zu)", cp, c);
       fail(buf);
       return false;
     }
@@ -325,7 +325,7 @@ bool read_psf8(const std::string& path, std::map<uint32_t, Glyph8>& out) {
 // font shows several box-drawing and Greek characters with the glyph of a look-alike,
 // so ═ would print as ─), else the console font's glyph.
 bool build_font8(const std::map<uint32_t, Glyph8>& psf, std::array<Glyph8, 256>& font) {
-  for (int c = 0; c < 256; ++c) {
+  for (size_t c = 0; c < 256; ++c) {
     font[c] = Glyph8{};
     const uint16_t cp = c == 255 ? 0 : cp437_unicode[c];  // 255 shows nothing
     if (cp == 0) continue;
@@ -345,7 +345,7 @@ bool build_font8(const std::map<uint32_t, Glyph8>& psf, std::array<Glyph8, 256>&
     }
     if (!found) {
       char buf[64];
-      std::snprintf(buf, sizeof buf, "no 8x8 glyph for U+%04X (code %d)", cp, c);
+      std::snprintf(buf, sizeof buf, "no 8x8 glyph for U+%04X (code %zu)", cp, c);
       fail(buf);
       return false;
     }
@@ -492,12 +492,12 @@ bool write_tables(const std::string& cpp_path, const std::string& h_path,
        "#include \"builtin_fonts.h\"\n#include \"platform/graphics.h\"\n\nnamespace {\n\n"
        "// 256 code page 437 glyphs at 8x16 (unifont).\n"
        "constexpr uint8_t kFont8x16[256 * 16] = {\n";
-  for (int g = 0; g < 256; ++g) {
+  for (size_t g = 0; g < 256; ++g) {
     write_bytes(c, font16[g].data(), 16);
     c << "  // " << g << "\n";
   }
   c << "};\n\n// 256 code page 437 glyphs at 8x8.\nconstexpr uint8_t kFont8x8[256 * 8] = {\n";
-  for (int g = 0; g < 256; ++g) {
+  for (size_t g = 0; g < 256; ++g) {
     write_bytes(c, font8[g].data(), 8);
     c << "  // " << g << "\n";
   }

@@ -703,50 +703,19 @@ struct PrnInterpreter::Impl {
     return {n + 1, false};
   }
 
-  Need esc_need() {
-    const size_t n = cmd.size();
-    const uint8_t c = cmd[1];
-    switch (c) {
-      case '@': case 'P': case 'M': case 'g': case 0x0E: case 0x0F: case 'E': case 'F': case 'G':
-      case 'H': case '4': case '5': case 'T': case '0': case '1': case '2': case '6': case '7':
-      case '8': case '9': case '<': case 'O': case '#': case '=': case '>':
-        return {2, true};
-      case '!': case '-': case '3': case 'A': case '+': case 'J': case 'j': case 'N': case 'Q':
-      case 'l': case 'R': case 'S': case 't': case 'U': case 'W': case 'w': case 'x': case 'q':
-      case 'k': case 'p': case 'a': case ' ': case 's': case 'I': case 'm': case 'r': case '/':
-      case '%': case 'i': case 0x19:
-        return {3, true};
-      case 'C':
-        if (n < 3) return {3, false};
-        return {cmd[2] == 0 ? size_t(4) : size_t(3), true};
-      case '$': case '\\': case 'c': case '?': case 'e': case 'f':
-        return {4, true};
-      case 'X': case ':':
-        return {5, true};
-      case 'K': case 'L': case 'Y': case 'Z': {
-        // The columns have the bytes of the mode ESC ? gave the command.
-        if (n < 4) return {4, false};
-        int slot = c == 'K' ? 0 : c == 'L' ? 1 : c == 'Y' ? 2 : 3;
-        return {4 + size_t(getu16(&cmd[2])) * size_t(density(klyz[size_t(slot)]).bytes), true};
-      }
-      case '*': {
-        if (n < 5) return {5, false};
-        return {5 + size_t(getu16(&cmd[3])) * size_t(density(cmd[2]).bytes), true};
-      }
-      case '^':
-        if (n < 5) return {5, false};
-        return {5 + 2 * size_t(getu16(&cmd[3])), true};
-      case '(':
-        if (n < 5) return {5, false};
-        return {5 + size_t(getu16(&cmd[3])), true};
-      case '.': return raster_need();
-      case 'D': return nul_list(2, 32);
-      case 'B': return nul_list(2, 16);
-      case 'b': return nul_list(3, 16);
-      case '&': return userdef_need();
-      default: return {2, true};  // unknown: the printer ignores ESC and the code
-    }
+  // How long the command collected in cmd is, by its entry in the command table.
+  Need esc_need();
+  // Carries out the complete command in cmd by its entry in the command table.
+  void exec_esc();
+  // The first parameter byte of the command in cmd (0 when it has none).
+  uint8_t arg() const { return cmd.size() > 2 ? cmd[2] : 0; }
+  // ESC P, M, g: 10, 12 or 15 characters an inch, the fixed pitch off.
+  void set_pitch(int cpi) {
+    pitch = cpi;
+    hmi = 0;
   }
+  // ESC K, L, Y, Z: a bit image in the mode ESC ? gave the slot.
+  void klyz_image(int slot) { bit_image(klyz[size_t(slot)], getu16(&cmd[2]), cmd.data() + 4); }
 
   // ESC . c v h m nL nH data: m rows of nL + 256 nH dots, plain (c = 0) or run-length
   // coded (c = 1: a counter byte below 128 gives counter + 1 literal bytes, 128 and above
@@ -824,144 +793,6 @@ struct PrnInterpreter::Impl {
     mode = Mode::text;
     if (raster_on) end_raster(false);
     exec_esc();
-  }
-
-  void exec_esc() {
-    const std::vector<uint8_t>& c = cmd;
-    const uint8_t n = c.size() > 2 ? c[2] : 0;
-    switch (c[1]) {
-      case '@': reset(); return;
-      case 'P': pitch = 10; hmi = 0; return;
-      case 'M': pitch = 12; hmi = 0; return;
-      case 'g': pitch = 15; hmi = 0; return;
-      case 0x0F: condensed = true; return;
-      case 0x0E: dwidth_line = true; return;
-      case 'E': bold = true; return;
-      case 'F': bold = false; return;
-      case 'G': dstrike = true; return;
-      case 'H': dstrike = false; return;
-      case '4': italic = true; return;
-      case '5': italic = false; return;
-      case 'T': script = 0; return;
-      case 'S': script = (n & 1) ? 2 : 1; return;
-      case '-': underline = n & 1; return;
-      case 'W': dwidth = n & 1; return;
-      case 'w': dheight = n & 1; return;
-      case 'x': lq = n & 1; return;
-      case 'q': if ((n & 0x0F) <= 3) style = n & 3; return;
-      case '!': master_select(n); return;
-      case 'p': return;  // proportional spacing: the glyphs stay monospaced
-      case ' ': extra = int64_t(n) * ((nine_pin || !lq) ? U / 120 : U / 180); return;
-      case 'c': {
-        int64_t v = getu16(&c[2]);
-        if (v > 0 && v <= 1080) hmi = v * (U / 360);
-        return;
-      }
-      case 'X': {
-        if (c[2] >= 5) hmi = int64_t(c[2]) * (U / 360);
-        int64_t pts = getu16(&c[3]);
-        if (pts > 0 && pts <= 255) em = pts * (U / 144);
-        return;
-      }
-      case '0': line_spacing = U / 8; return;
-      case '1': line_spacing = 7 * (U / 72); return;
-      case '2': line_spacing = U / 6; return;
-      case '3': line_spacing = int64_t(n) * unit_j(); return;
-      case 'A': line_spacing = int64_t(n) * (nine_pin ? U / 72 : U / 60); return;
-      case '+': line_spacing = int64_t(n) * (U / 360); return;
-      case 'J':
-        line_printed();
-        move_down(int64_t(n) * unit_j());
-        return;
-      case 'j':
-        line_printed();
-        y = std::max<int64_t>(0, y - int64_t(n) * unit_j());
-        return;
-      case 'C':
-        if (n != 0) {
-          set_page_length(int64_t(n) * line_spacing);
-        } else if (c[3] >= 1 && c[3] <= 22) {
-          set_page_length(int64_t(c[3]) * U);
-        }
-        return;
-      case 'N':
-        if (n >= 1 && n <= 127) skip_perf = int64_t(n) * line_spacing;
-        return;
-      case 'O': skip_perf = 0; return;
-      case 'l': {
-        int64_t to = int64_t(n) * column();
-        if (to + kPitch10 * 2 <= rmargin) lmargin = to;
-        if (x < lmargin) x = lmargin;
-        return;
-      }
-      case 'Q': {
-        int64_t to = int64_t(n) * column();
-        if (to >= lmargin + kPitch10 * 2 && to <= kCarriage) rmargin = to;
-        return;
-      }
-      case '$': {
-        int64_t to = lmargin + int64_t(getu16(&c[2])) * (unit ? unit : U / 60);
-        if (to <= rmargin) x = to;
-        return;
-      }
-      case '\\': {
-        int64_t d = get16(&c[2]);
-        int64_t to = x + d * (unit ? unit : (nine_pin || !lq) ? U / 120 : U / 180);
-        if (to >= lmargin && to <= rmargin) x = to;
-        return;
-      }
-      case 'D':
-        htabs.clear();
-        for (size_t i = 2; i < c.size() && c[i] != 0 && (i == 2 || c[i] > c[i - 1]); ++i)
-          htabs.push_back(int64_t(c[i]) * column());
-        return;
-      case 'B':
-        vtabs.clear();
-        for (size_t i = 2; i < c.size() && c[i] != 0 && (i == 2 || c[i] > c[i - 1]); ++i)
-          vtabs.push_back(int64_t(c[i]) * line_spacing);
-        return;
-      case 'e':  // tab increments
-        if (c[3] == 0) break;
-        if (c[2] == 0) {
-          htabs.clear();
-          for (int64_t t = c[3]; t <= 255 && int64_t(htabs.size()) < 32; t += c[3]) htabs.push_back(t * column());
-        } else if (c[2] == 1) {
-          vtabs.clear();
-          for (int64_t t = c[3]; t <= 255 && int64_t(vtabs.size()) < 16; t += c[3]) vtabs.push_back(t * line_spacing);
-        }
-        return;
-      case 'f':  // skip columns or lines
-        if (c[2] == 0) {
-          int64_t to = x + int64_t(c[3]) * advance();
-          x = std::min(to, rmargin);
-        } else if (c[2] == 1) {
-          for (int i = 0; i < c[3]; ++i) line_feed();
-        }
-        return;
-      case 't': graphics_table = !(n == 0 || n == '0'); return;
-      case 'R': intl = n < kIntlSets.size() ? n : 0; return;
-      case '6': upper_printable = true; return;
-      case '7': upper_printable = false; return;
-      case '?': {
-        int slot = c[2] == 'K' ? 0 : c[2] == 'L' ? 1 : c[2] == 'Y' ? 2 : c[2] == 'Z' ? 3 : -1;
-        if (slot >= 0 && density(c[3]).hdpi > 0) klyz[size_t(slot)] = c[3];
-        return;
-      }
-      case 'K': case 'L': case 'Y': case 'Z': {
-        int slot = c[1] == 'K' ? 0 : c[1] == 'L' ? 1 : c[1] == 'Y' ? 2 : 3;
-        bit_image(klyz[size_t(slot)], getu16(&c[2]), c.data() + 4);
-        return;
-      }
-      case '*': bit_image(c[2], getu16(&c[3]), c.data() + 5); return;
-      case '^': nine_dot_image(c[2], getu16(&c[3]), c.data() + 5); return;
-      case '.': raster_image(); return;
-      case '(': extended(); return;
-      default:
-        // Print direction and speed, paper-out detection, colour, typeface, justification
-        // and downloaded characters: the preview prints the printer's own characters,
-        // left-aligned, in one typeface.
-        return;
-    }
   }
 
   void master_select(uint8_t n) {
@@ -1202,7 +1033,7 @@ struct PrnInterpreter::Impl {
   void pcl_param(uint8_t param, bool ends) {
     pcl.param = param;
     pcl.ends = ends;
-    if (param == 'W' || (param == 'X' && pcl.p == '&' && pcl.g == 'p')) {
+    if (pcl_takes_data()) {
       double v = pcl_val();
       size_t count = v <= 0 ? 0 : v >= 4e9 ? size_t(4e9) : size_t(v);
       pcl_data.clear();
@@ -1232,59 +1063,10 @@ struct PrnInterpreter::Impl {
     pcl_value_reset();
   }
 
-  void exec_pcl() {
-    const uint8_t p = pcl.p, g = pcl.g, k = pcl.param;
-    const double v = pcl_val();
-    const int iv = v > 1e9 ? 1000000000 : v < -1e9 ? -1000000000 : int(v);
-    const bool rel = pcl.sign;
-    const bool raster_cmd = p == '*' && g == 'b' && (k == 'M' || k == 'W' || k == 'Y');
-    if (raster_on && !raster_cmd) end_raster(false);
-    if (p == '*' && g == 't' && k == 'R') {
-      raster_dpi = pcl_resolution(v);
-    } else if (p == '*' && g == 'r') {
-      if (k == 'A') start_raster(v >= 1);
-      if (k == 'B') end_raster(false);
-      if (k == 'C') end_raster(true);
-      if (k == 'S') raster_width = v > 0 && v < 1e6 ? iv : 0;
-    } else if (p == '*' && g == 'b') {
-      if (k == 'M') compression = v >= 0 && v < 1e6 ? iv : 0;
-      if (k == 'W') raster_row();
-      if (k == 'Y' && v > 0) raster_skip(v);
-    } else if (p == '*' && g == 'p') {
-      if (k == 'X') x = pcl_pos(rel ? x : 0, v, double(pcl_unit), kMaxPageWidth);
-      if (k == 'Y') y = pcl_pos(rel ? y : 0, v, double(pcl_unit), page.height - 1);
-    } else if (p == '&' && g == 'a') {
-      if (k == 'H') x = pcl_pos(rel ? x : 0, v, double(U / 720), kMaxPageWidth);
-      if (k == 'V') y = pcl_pos(rel ? y : 0, v, double(U / 720), page.height - 1);
-      if (k == 'C') x = pcl_pos(rel ? x : 0, v, double(column()), kMaxPageWidth);
-      if (k == 'R') y = pcl_pos(rel ? y : 0, v, double(line_spacing), page.height - 1);
-    } else if (p == '&' && g == 'l') {
-      if (k == 'A') pcl_page_size(iv);
-      if (k == 'D' && v > 0 && v <= 48) line_spacing = int64_t(double(U) / v);
-      if (k == 'H' && v == 0 && !page.blank()) {
-        end_page(true);
-        y = 0;
-      }
-    } else if (p == '&' && g == 'd') {
-      underline = k == 'D';
-    } else if (p == '&' && g == 'k') {
-      if (k == 'H' && v > 0 && v <= 1200) hmi = int64_t(v * double(U / 120));
-      if (k == 'S') {
-        hmi = 0;
-        pitch = iv == 4 ? 12 : 10;
-        condensed = iv == 2;
-      }
-    } else if (p == '&' && g == 'u') {
-      if (k == 'D' && v >= 1 && int64_t(v) <= U && U % int64_t(v) == 0) pcl_unit = U / int64_t(v);
-    } else if (p == '(' && g == 's') {
-      if (k == 'B') bold = v >= 1;
-      if (k == 'S') italic = iv & 1;
-      if (k == 'H' && v >= 1 && v <= 100) hmi = int64_t(double(U) / v);
-      if (k == 'V' && v >= 2 && v <= 100) em = int64_t(v * double(U) / 72);
-    }
-    // Everything else (symbol sets, fonts, macros, job control, data of unknown
-    // commands) has been read whole and changes nothing on paper.
-  }
+  // Whether the command in pcl is followed by data bytes its value counts.
+  bool pcl_takes_data() const;
+  // Carries out the command in pcl by its entry in the command table.
+  void exec_pcl();
 
   // A cursor position of the PCL commands: the cursor stays on the logical page.
   static int64_t pcl_pos(int64_t from, double v, double unit_size, int64_t max) {
@@ -1450,6 +1232,374 @@ struct PrnInterpreter::Impl {
     while (!page.blank()) end_page(true);
   }
 };
+
+// =============================== the ESC/P command table ===============================
+
+namespace {
+
+using Impl = PrnInterpreter::Impl;
+
+// How the length of an ESC command is read from its first bytes.
+enum class EscLen : uint8_t {
+  fixed,     // n bytes, ESC and the code included
+  form,      // ESC C n, or ESC C NUL n
+  image,     // ESC K/L/Y/Z nL nH data: columns of the mode ESC ? gave slot n
+  image_m,   // ESC * m nL nH data
+  nine_dot,  // ESC ^ m nL nH data: two bytes a column
+  counted,   // ESC ( c nL nH data: nL + 256 nH bytes of data
+  raster,    // ESC . c v h m nL nH data
+  list,      // values from byte n on, ended by NUL, by a value not above the one before, or after max
+  userdef,   // ESC & 0 n m, then the characters
+};
+
+// One ESC command: its code, how its length is read, and what it does with the first
+// parameter byte n at hand; no action: the preview prints the same without it (print
+// direction and speed, paper-out detection, colour, typefaces, justification,
+// downloaded characters and proportional spacing: the printer's own characters,
+// left-aligned, monospaced, in one typeface).
+struct EscCommand {
+  uint8_t code;
+  EscLen len;
+  uint8_t n;    // fixed: bytes of the command; image: the slot of ESC ?; list: index of the first value
+  uint8_t max;  // list: values at most
+  void (*run)(Impl& p, uint8_t n);
+};
+
+constexpr EscCommand kEscCommands[] = {
+    // code  length            n   max  action
+    {'@', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.reset(); }},
+    {'P', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.set_pitch(10); }},
+    {'M', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.set_pitch(12); }},
+    {'g', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.set_pitch(15); }},
+    {0x0F, EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.condensed = true; }},
+    {0x0E, EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.dwidth_line = true; }},
+    {'E', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.bold = true; }},
+    {'F', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.bold = false; }},
+    {'G', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.dstrike = true; }},
+    {'H', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.dstrike = false; }},
+    {'4', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.italic = true; }},
+    {'5', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.italic = false; }},
+    {'T', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.script = 0; }},
+    {'0', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.line_spacing = U / 8; }},
+    {'1', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.line_spacing = 7 * (U / 72); }},
+    {'2', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.line_spacing = U / 6; }},
+    {'6', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.upper_printable = true; }},
+    {'7', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.upper_printable = false; }},
+    {'O', EscLen::fixed, 2, 0, [](Impl& p, uint8_t) { p.skip_perf = 0; }},
+    {'8', EscLen::fixed, 2, 0, nullptr},  // paper-out detection off
+    {'9', EscLen::fixed, 2, 0, nullptr},  // paper-out detection on
+    {'<', EscLen::fixed, 2, 0, nullptr},  // one line to the left
+    {'#', EscLen::fixed, 2, 0, nullptr},  // MSB control off
+    {'=', EscLen::fixed, 2, 0, nullptr},  // MSB 0
+    {'>', EscLen::fixed, 2, 0, nullptr},  // MSB 1
+    {'S', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.script = (n & 1) ? 2 : 1; }},
+    {'-', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.underline = n & 1; }},
+    {'W', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.dwidth = n & 1; }},
+    {'w', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.dheight = n & 1; }},
+    {'x', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.lq = n & 1; }},
+    {'q', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { if ((n & 0x0F) <= 3) p.style = n & 3; }},
+    {'!', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.master_select(n); }},
+    {' ', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) { p.extra = int64_t(n) * ((p.nine_pin || !p.lq) ? U / 120 : U / 180); }},
+    {'3', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.line_spacing = int64_t(n) * p.unit_j(); }},
+    {'A', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) { p.line_spacing = int64_t(n) * (p.nine_pin ? U / 72 : U / 60); }},
+    {'+', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.line_spacing = int64_t(n) * (U / 360); }},
+    {'J', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) {
+       p.line_printed();
+       p.move_down(int64_t(n) * p.unit_j());
+     }},
+    {'j', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) {
+       p.line_printed();
+       p.y = std::max<int64_t>(0, p.y - int64_t(n) * p.unit_j());
+     }},
+    {'N', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) {
+       if (n >= 1 && n <= 127) p.skip_perf = int64_t(n) * p.line_spacing;
+     }},
+    {'l', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) {
+       const int64_t to = int64_t(n) * p.column();
+       if (to + kPitch10 * 2 <= p.rmargin) p.lmargin = to;
+       if (p.x < p.lmargin) p.x = p.lmargin;
+     }},
+    {'Q', EscLen::fixed, 3, 0,
+     [](Impl& p, uint8_t n) {
+       const int64_t to = int64_t(n) * p.column();
+       if (to >= p.lmargin + kPitch10 * 2 && to <= kCarriage) p.rmargin = to;
+     }},
+    {'t', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.graphics_table = !(n == 0 || n == '0'); }},
+    {'R', EscLen::fixed, 3, 0, [](Impl& p, uint8_t n) { p.intl = n < kIntlSets.size() ? n : 0; }},
+    {'p', EscLen::fixed, 3, 0, nullptr},   // proportional spacing
+    {'U', EscLen::fixed, 3, 0, nullptr},   // print direction
+    {'k', EscLen::fixed, 3, 0, nullptr},   // typeface family
+    {'a', EscLen::fixed, 3, 0, nullptr},   // justification
+    {'s', EscLen::fixed, 3, 0, nullptr},   // print speed
+    {'I', EscLen::fixed, 3, 0, nullptr},   // control codes printable
+    {'m', EscLen::fixed, 3, 0, nullptr},   // graphics characters of the upper half
+    {'r', EscLen::fixed, 3, 0, nullptr},   // colour
+    {'/', EscLen::fixed, 3, 0, nullptr},   // vertical tab channel
+    {'%', EscLen::fixed, 3, 0, nullptr},   // downloaded characters on or off
+    {'i', EscLen::fixed, 3, 0, nullptr},   // immediate printing
+    {0x19, EscLen::fixed, 3, 0, nullptr},  // cut-sheet feeder
+    {'C', EscLen::form, 0, 0,
+     [](Impl& p, uint8_t n) {
+       if (n != 0) {
+         p.set_page_length(int64_t(n) * p.line_spacing);
+       } else if (p.cmd[3] >= 1 && p.cmd[3] <= 22) {
+         p.set_page_length(int64_t(p.cmd[3]) * U);
+       }
+     }},
+    {'$', EscLen::fixed, 4, 0,
+     [](Impl& p, uint8_t) {
+       const int64_t to = p.lmargin + int64_t(getu16(&p.cmd[2])) * (p.unit ? p.unit : U / 60);
+       if (to <= p.rmargin) p.x = to;
+     }},
+    {'\\', EscLen::fixed, 4, 0,
+     [](Impl& p, uint8_t) {
+       const int64_t d = get16(&p.cmd[2]);
+       const int64_t to = p.x + d * (p.unit ? p.unit : (p.nine_pin || !p.lq) ? U / 120 : U / 180);
+       if (to >= p.lmargin && to <= p.rmargin) p.x = to;
+     }},
+    {'c', EscLen::fixed, 4, 0,
+     [](Impl& p, uint8_t) {
+       const int64_t v = getu16(&p.cmd[2]);
+       if (v > 0 && v <= 1080) p.hmi = v * (U / 360);
+     }},
+    {'?', EscLen::fixed, 4, 0,
+     [](Impl& p, uint8_t n) {
+       const int slot = n == 'K' ? 0 : n == 'L' ? 1 : n == 'Y' ? 2 : n == 'Z' ? 3 : -1;
+       if (slot >= 0 && p.density(p.cmd[3]).hdpi > 0) p.klyz[size_t(slot)] = p.cmd[3];
+     }},
+    {'e', EscLen::fixed, 4, 0,  // tab increments
+     [](Impl& p, uint8_t n) {
+       const uint8_t step = p.cmd[3];
+       if (step == 0) return;
+       if (n == 0) {
+         p.htabs.clear();
+         for (int64_t t = step; t <= 255 && p.htabs.size() < 32; t += step) p.htabs.push_back(t * p.column());
+       } else if (n == 1) {
+         p.vtabs.clear();
+         for (int64_t t = step; t <= 255 && p.vtabs.size() < 16; t += step) p.vtabs.push_back(t * p.line_spacing);
+       }
+     }},
+    {'f', EscLen::fixed, 4, 0,  // skip columns or lines
+     [](Impl& p, uint8_t n) {
+       if (n == 0) {
+         p.x = std::min(p.x + int64_t(p.cmd[3]) * p.advance(), p.rmargin);
+       } else if (n == 1) {
+         for (int i = 0; i < p.cmd[3]; ++i) p.line_feed();
+       }
+     }},
+    {'X', EscLen::fixed, 5, 0,
+     [](Impl& p, uint8_t n) {
+       if (n >= 5) p.hmi = int64_t(n) * (U / 360);
+       const int64_t pts = getu16(&p.cmd[3]);
+       if (pts > 0 && pts <= 255) p.em = pts * (U / 144);
+     }},
+    {':', EscLen::fixed, 5, 0, nullptr},  // copy the ROM characters
+    {'K', EscLen::image, 0, 0, [](Impl& p, uint8_t) { p.klyz_image(0); }},
+    {'L', EscLen::image, 1, 0, [](Impl& p, uint8_t) { p.klyz_image(1); }},
+    {'Y', EscLen::image, 2, 0, [](Impl& p, uint8_t) { p.klyz_image(2); }},
+    {'Z', EscLen::image, 3, 0, [](Impl& p, uint8_t) { p.klyz_image(3); }},
+    {'*', EscLen::image_m, 0, 0, [](Impl& p, uint8_t n) { p.bit_image(n, getu16(&p.cmd[3]), p.cmd.data() + 5); }},
+    {'^', EscLen::nine_dot, 0, 0,
+     [](Impl& p, uint8_t n) { p.nine_dot_image(n, getu16(&p.cmd[3]), p.cmd.data() + 5); }},
+    {'(', EscLen::counted, 0, 0, [](Impl& p, uint8_t) { p.extended(); }},
+    {'.', EscLen::raster, 0, 0, [](Impl& p, uint8_t) { p.raster_image(); }},
+    {'D', EscLen::list, 2, 32,
+     [](Impl& p, uint8_t) {
+       const std::vector<uint8_t>& c = p.cmd;
+       p.htabs.clear();
+       for (size_t i = 2; i < c.size() && c[i] != 0 && (i == 2 || c[i] > c[i - 1]); ++i)
+         p.htabs.push_back(int64_t(c[i]) * p.column());
+     }},
+    {'B', EscLen::list, 2, 16,
+     [](Impl& p, uint8_t) {
+       const std::vector<uint8_t>& c = p.cmd;
+       p.vtabs.clear();
+       for (size_t i = 2; i < c.size() && c[i] != 0 && (i == 2 || c[i] > c[i - 1]); ++i)
+         p.vtabs.push_back(int64_t(c[i]) * p.line_spacing);
+     }},
+    {'b', EscLen::list, 3, 16, nullptr},  // vertical tabs of a channel
+    {'&', EscLen::userdef, 0, 0, nullptr},
+};
+
+// The entry of each command code; kNone for a code the printer does not know (it
+// ignores ESC and the code).
+constexpr uint8_t kNone = 0xFF;
+constexpr std::array<uint8_t, 256> kEscIndex = [] {
+  std::array<uint8_t, 256> a{};
+  a.fill(kNone);
+  for (size_t i = 0; i < std::size(kEscCommands); ++i) a[kEscCommands[i].code] = uint8_t(i);
+  return a;
+}();
+static_assert(std::size(kEscCommands) < kNone);
+static_assert([] {
+  for (size_t i = 0; i < std::size(kEscCommands); ++i)
+    if (kEscIndex[kEscCommands[i].code] != i) return false;  // a code twice
+  return true;
+}(), "every command code has one entry");
+
+const EscCommand* esc_command(uint8_t code) {
+  const uint8_t i = kEscIndex[code];
+  return i == kNone ? nullptr : &kEscCommands[i];
+}
+
+}  // namespace
+
+PrnInterpreter::Impl::Need PrnInterpreter::Impl::esc_need() {
+  const size_t n = cmd.size();
+  const EscCommand* e = esc_command(cmd[1]);
+  if (e == nullptr) return {2, true};
+  switch (e->len) {
+    case EscLen::fixed: return {e->n, true};
+    case EscLen::form:
+      if (n < 3) return {3, false};
+      return {cmd[2] == 0 ? size_t(4) : size_t(3), true};
+    case EscLen::image:
+      if (n < 4) return {4, false};
+      return {4 + size_t(getu16(&cmd[2])) * size_t(density(klyz[e->n]).bytes), true};
+    case EscLen::image_m:
+      if (n < 5) return {5, false};
+      return {5 + size_t(getu16(&cmd[3])) * size_t(density(cmd[2]).bytes), true};
+    case EscLen::nine_dot:
+      if (n < 5) return {5, false};
+      return {5 + 2 * size_t(getu16(&cmd[3])), true};
+    case EscLen::counted:
+      if (n < 5) return {5, false};
+      return {5 + size_t(getu16(&cmd[3])), true};
+    case EscLen::raster: return raster_need();
+    case EscLen::list: return nul_list(e->n, e->max);
+    case EscLen::userdef: return userdef_need();
+  }
+  return {2, true};
+}
+
+void PrnInterpreter::Impl::exec_esc() {
+  const EscCommand* e = esc_command(cmd[1]);
+  if (e != nullptr && e->run != nullptr) e->run(*this, arg());
+}
+
+// =============================== the PCL command table ===============================
+
+namespace {
+
+// A PCL command's value: a number, or the count of the data bytes that follow it.
+enum class PclArg : uint8_t { value, data };
+
+// One PCL command: parameterized and group character, its parameter character (upper
+// case; 0 stands for every parameter of the group not listed), how its value is taken,
+// whether it belongs inside a raster block (any other command ends the block), and
+// what it does with the value v (no action: read whole, nothing changes on paper).
+struct PclCommand {
+  uint8_t p, g, k;
+  PclArg arg;
+  bool in_raster;
+  void (*run)(Impl& p, double v);
+};
+
+// The value as a whole number, held within +-10^9.
+int pcl_int(double v) { return v > 1e9 ? 1000000000 : v < -1e9 ? -1000000000 : int(v); }
+
+constexpr PclCommand kPclCommands[] = {
+    // p    g    k    value          raster  action
+    {'*', 't', 'R', PclArg::value, false, [](Impl& p, double v) { p.raster_dpi = pcl_resolution(v); }},
+    {'*', 'r', 'A', PclArg::value, false, [](Impl& p, double v) { p.start_raster(v >= 1); }},
+    {'*', 'r', 'B', PclArg::value, false, [](Impl& p, double) { p.end_raster(false); }},
+    {'*', 'r', 'C', PclArg::value, false, [](Impl& p, double) { p.end_raster(true); }},
+    {'*', 'r', 'S', PclArg::value, false,
+     [](Impl& p, double v) { p.raster_width = v > 0 && v < 1e6 ? pcl_int(v) : 0; }},
+    {'*', 'b', 'M', PclArg::value, true,
+     [](Impl& p, double v) { p.compression = v >= 0 && v < 1e6 ? pcl_int(v) : 0; }},
+    {'*', 'b', 'W', PclArg::data, true, [](Impl& p, double) { p.raster_row(); }},
+    {'*', 'b', 'Y', PclArg::value, true,
+     [](Impl& p, double v) {
+       if (v > 0) p.raster_skip(v);
+     }},
+    {'*', 'p', 'X', PclArg::value, false,
+     [](Impl& p, double v) { p.x = Impl::pcl_pos(p.pcl.sign ? p.x : 0, v, double(p.pcl_unit), kMaxPageWidth); }},
+    {'*', 'p', 'Y', PclArg::value, false,
+     [](Impl& p, double v) { p.y = Impl::pcl_pos(p.pcl.sign ? p.y : 0, v, double(p.pcl_unit), p.page.height - 1); }},
+    {'&', 'a', 'H', PclArg::value, false,
+     [](Impl& p, double v) { p.x = Impl::pcl_pos(p.pcl.sign ? p.x : 0, v, double(U / 720), kMaxPageWidth); }},
+    {'&', 'a', 'V', PclArg::value, false,
+     [](Impl& p, double v) { p.y = Impl::pcl_pos(p.pcl.sign ? p.y : 0, v, double(U / 720), p.page.height - 1); }},
+    {'&', 'a', 'C', PclArg::value, false,
+     [](Impl& p, double v) { p.x = Impl::pcl_pos(p.pcl.sign ? p.x : 0, v, double(p.column()), kMaxPageWidth); }},
+    {'&', 'a', 'R', PclArg::value, false,
+     [](Impl& p, double v) {
+       p.y = Impl::pcl_pos(p.pcl.sign ? p.y : 0, v, double(p.line_spacing), p.page.height - 1);
+     }},
+    {'&', 'l', 'A', PclArg::value, false, [](Impl& p, double v) { p.pcl_page_size(pcl_int(v)); }},
+    {'&', 'l', 'D', PclArg::value, false,
+     [](Impl& p, double v) {
+       if (v > 0 && v <= 48) p.line_spacing = int64_t(double(U) / v);
+     }},
+    {'&', 'l', 'H', PclArg::value, false,
+     [](Impl& p, double v) {
+       if (v == 0 && !p.page.blank()) {
+         p.end_page(true);
+         p.y = 0;
+       }
+     }},
+    {'&', 'd', 'D', PclArg::value, false, [](Impl& p, double) { p.underline = true; }},
+    {'&', 'd', 0, PclArg::value, false, [](Impl& p, double) { p.underline = false; }},
+    {'&', 'k', 'H', PclArg::value, false,
+     [](Impl& p, double v) {
+       if (v > 0 && v <= 1200) p.hmi = int64_t(v * double(U / 120));
+     }},
+    {'&', 'k', 'S', PclArg::value, false,
+     [](Impl& p, double v) {
+       p.hmi = 0;
+       p.pitch = pcl_int(v) == 4 ? 12 : 10;
+       p.condensed = pcl_int(v) == 2;
+     }},
+    {'&', 'u', 'D', PclArg::value, false,
+     [](Impl& p, double v) {
+       if (v >= 1 && int64_t(v) <= U && U % int64_t(v) == 0) p.pcl_unit = U / int64_t(v);
+     }},
+    {'&', 'p', 'X', PclArg::data, false, nullptr},  // transparent print data
+    {'(', 's', 'B', PclArg::value, false, [](Impl& p, double v) { p.bold = v >= 1; }},
+    {'(', 's', 'S', PclArg::value, false, [](Impl& p, double v) { p.italic = pcl_int(v) & 1; }},
+    {'(', 's', 'H', PclArg::value, false,
+     [](Impl& p, double v) {
+       if (v >= 1 && v <= 100) p.hmi = int64_t(double(U) / v);
+     }},
+    {'(', 's', 'V', PclArg::value, false,
+     [](Impl& p, double v) {
+       if (v >= 2 && v <= 100) p.em = int64_t(v * double(U) / 72);
+     }},
+};
+
+// The entry of a command, or nullptr: symbol sets, fonts, macros, job control and the
+// like are read whole (a W parameter with its data) and change nothing on paper.
+const PclCommand* pcl_command(uint8_t p, uint8_t g, uint8_t k) {
+  const PclCommand* group = nullptr;
+  for (const PclCommand& c : kPclCommands) {
+    if (c.p != p || c.g != g) continue;
+    if (c.k == k) return &c;
+    if (c.k == 0) group = &c;
+  }
+  return group;
+}
+
+}  // namespace
+
+bool PrnInterpreter::Impl::pcl_takes_data() const {
+  // A W parameter always counts data, also in a command of no entry.
+  if (pcl.param == 'W') return true;
+  const PclCommand* c = pcl_command(pcl.p, pcl.g, pcl.param);
+  return c != nullptr && c->arg == PclArg::data;
+}
+
+void PrnInterpreter::Impl::exec_pcl() {
+  const PclCommand* c = pcl_command(pcl.p, pcl.g, pcl.param);
+  if (raster_on && (c == nullptr || !c->in_raster)) end_raster(false);
+  if (c != nullptr && c->run != nullptr) c->run(*this, pcl_val());
+}
 
 PrnInterpreter::PrnInterpreter(int type, PrnPageSink sink, PrnPaper paper)
     : impl_(std::make_unique<Impl>(type, std::move(sink), paper)) {}

@@ -38,7 +38,7 @@ PrnRun text(int64_t x, int64_t y, const std::string& s, bool small) {
   r.advance = r.width = small ? kSmallPitch : kPitch;
   r.height = small ? kSmallEm : kEm;
   r.cell_h = U / 6;
-  for (unsigned char c : s) r.text.push_back(char16_t(c));
+  for (char c : s) r.text.push_back(char16_t(static_cast<unsigned char>(c)));
   return r;
 }
 

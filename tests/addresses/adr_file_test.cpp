@@ -488,7 +488,7 @@ TEST_F(DelMEintr, FullFileOfTenThousand) {
   ASSERT_EQ(del_m_eintr(1000), 1) << Meldungen::all();
   std::vector<adr_ch> rest;
   for (int i = 1; i <= 10000; ++i)
-    if (i % 10 != 0) rest.push_back(recs[i - 1]);
+    if (i % 10 != 0) rest.push_back(recs[size_t(i - 1)]);
   EXPECT_EQ(act_gr_eintrnr, 9000);
   EXPECT_TRUE(slurp(dir() / "VOLL.ADR") == adr_bytes(rest));
   EXPECT_TRUE(slurp(dir() / "VOLL.ID2") == key_bytes(rest, 1));

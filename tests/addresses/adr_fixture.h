@@ -58,7 +58,7 @@ inline adr_ch rec(std::initializer_list<std::pair<int, std::string>> felder) {
   r.fill(' ');
   for (const auto& [f, text] : felder) {
     EXPECT_LE(text.size(), static_cast<size_t>(kWidth[f])) << text;
-    std::memcpy(r.data() + kOff[f], text.data(), std::min<size_t>(text.size(), kWidth[f]));
+    std::memcpy(r.data() + kOff[f], text.data(), std::min<size_t>(text.size(), size_t(kWidth[f])));
   }
   return r;
 }
@@ -70,8 +70,8 @@ inline std::string mit_zahl(const std::string& text, long n) {
   return s;
 }
 
-inline void put16(Bytes& b, size_t at, int v) { ::put16(b.data() + at, v); }
-inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
+using test_io::get16;
+using test_io::put16;
 
 // Header fields of a file built by a test.
 struct Kopf {

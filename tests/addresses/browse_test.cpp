@@ -154,7 +154,7 @@ TEST_F(Browse, DeletingTwoAndFiveOfSix) {
   EXPECT_EQ(act_feldnr, 0);
   // The screen as it was shown, and the top row put back afterwards.
   EXPECT_EQ(zeile("titel", 0), "Datensätze löschen  ······· Markieren/Stornieren    ·····Löschen     ·····Hilfe");
-  EXPECT_EQ(zeile("zwei", 10).substr(spalte(zeile("zwei", 10), "["), 3), "[#]");
+  EXPECT_EQ(zeile("zwei", 10).substr(size_t(spalte(zeile("zwei", 10), "[")), 3), "[#]");
   EXPECT_NE(zeile("frage", 11).find("Alle markierten Datensätze löschen? (J/N)"), std::string::npos);
   EXPECT_EQ(std::memcmp(vorher.data(), plat_framebuffer(), vorher.size()), 0);
 }
@@ -175,7 +175,7 @@ TEST_F(Browse, DeleteScreenWithoutDeleting) {
   EXPECT_EQ(eintr_nr, 4);
   EXPECT_EQ(adr_str1, recs[3]);
   EXPECT_EQ(spalte(zeile("ende", 10), "4"), eintr_sp);
-  EXPECT_EQ(zeile("ende", 10).substr(spalte(zeile("ende", 10), "["), 3), "[ ]");
+  EXPECT_EQ(zeile("ende", 10).substr(size_t(spalte(zeile("ende", 10), "[")), 3), "[ ]");
   // The marks were cleared when the second screen opened.
   EXPECT_EQ(d_mark_v[1], '#');
   EXPECT_EQ(d_mark_v[2], ' ');
@@ -187,7 +187,7 @@ TEST_F(Browse, SearchInTheDeleteScreen) {
   loeschen("A-f\nDown\nF8\n\"Name4\"\nF8\nF8\nn\nshot gefunden\nDel\nF8\nj");
   EXPECT_EQ(records_of("KUNDEN.ADR"), (std::vector<adr_ch>{recs[0], recs[1], recs[2], recs[4]}));
   EXPECT_EQ(spalte(zeile("gefunden", 10), "4"), eintr_sp);
-  EXPECT_EQ(zeile("gefunden", 10).substr(spalte(zeile("gefunden", 10), "["), 3), "[ ]");
+  EXPECT_EQ(zeile("gefunden", 10).substr(size_t(spalte(zeile("gefunden", 10), "[")), 3), "[ ]");
 }
 
 // ---- Mark and print, search and print ------------------------------------------------

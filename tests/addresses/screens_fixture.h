@@ -73,7 +73,7 @@ class ScreensTest : public AdrTest {
     act_gr_eintrnr = static_cast<int16_t>(recs.size());
     eintr_nr = static_cast<int16_t>(aktuell);
     adr_str1.fill(' ');
-    if (aktuell <= static_cast<int>(recs.size())) adr_str1 = recs[aktuell - 1];
+    if (aktuell <= static_cast<int>(recs.size())) adr_str1 = recs[size_t(aktuell - 1)];
   }
 
   // Cell row zl of a shot's text (UTF-8), trailing blanks dropped.
@@ -122,7 +122,7 @@ class ScreensTest : public AdrTest {
     if (px.size() != static_cast<size_t>(SCREEN_W) * SCREEN_H) return f;
     for (int y = 16 * zl; y < 16 * zl + 16; ++y)
       for (int x = 8 * sp; x < 8 * (sp + n); ++x) {
-        const int c = px[static_cast<size_t>(y) * SCREEN_W + x];
+        const int c = px[static_cast<size_t>(y) * SCREEN_W + static_cast<size_t>(x)];
         if (std::find(f.begin(), f.end(), c) == f.end()) f.push_back(c);
       }
     std::sort(f.begin(), f.end());

@@ -64,7 +64,7 @@ inline std::string row_text(int zl, int bg, int von = 0, int bis = 79) {
       for (int i = 0; i < 8; ++i) {
         const int p = fb[(16 * zl + j) * SCREEN_W + 8 * sp + i];
         if (p == color0) {
-          g[j] |= static_cast<uint8_t>(0x80 >> i);
+          g[size_t(j)] |= static_cast<uint8_t>(0x80 >> i);
           leer = false;
         } else if (p != bg) {
           fremd = true;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "tests/common/file_bytes.h"
 
 namespace {
 
@@ -66,25 +67,19 @@ std::string pad(const std::string& s, int f) {
   r.resize(static_cast<size_t>(kWidth[f]), ' ');
   return r;
 }
-int get16(const std::string& b, size_t at) {
-  return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
-void put16(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
+using test_io::get16;
 
 // The address file set base.ADR/.ID1-.ID4 with these records (412 bytes each).
 void adr_schreiben(const fs::path& dir, const std::string& base, const std::vector<std::string>& saetze) {
   std::string adr;
-  put16(adr, 200);
-  put16(adr, 1996);
-  put16(adr, 5);
-  put16(adr, 17);
+  append16(adr, 200);
+  append16(adr, 1996);
+  append16(adr, 5);
+  append16(adr, 17);
   for (int i = 0; i < 41; ++i) adr += static_cast<char>(i + 1);
   for (int i = 0; i < 750; ++i) adr += static_cast<char>('A' + i % 26);
-  put16(adr, static_cast<int>(saetze.size()));
-  put16(adr, 10000);
+  append16(adr, static_cast<int>(saetze.size()));
+  append16(adr, 10000);
   std::string id[4];
   for (const std::string& s : saetze) {
     adr += s;

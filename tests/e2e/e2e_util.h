@@ -117,7 +117,7 @@ inline std::vector<std::string> shot_lines(const Run& r, const std::string& shot
 // Cell row `row` (0-29) of a shot.
 inline std::string shot_row(const Run& r, const std::string& shot, int row) {
   auto lines = shot_lines(r, shot);
-  return row < static_cast<int>(lines.size()) ? lines[row] : std::string();
+  return row < static_cast<int>(lines.size()) ? lines[size_t(row)] : std::string();
 }
 
 // Columns first..first+n-1 of a shot line (cells, not bytes: a line is UTF-8).

@@ -263,8 +263,8 @@ class FormularDruck : public ::testing::TestWithParam<Treiber> {};
 // is left out; everything else (text, the frame of the logo, icon, stroked text) is
 // compared dot for dot on the first page.
 TEST_P(FormularDruck, PagesCarryTheDotsOfTheScreen) {
-  if (std::system("command -v ppmtopcx >/dev/null && command -v pamtowinicon >/dev/null") != 0)
-    GTEST_SKIP() << "netpbm missing";
+  ASSERT_EQ(std::system("command -v ppmtopcx >/dev/null && command -v pamtowinicon >/dev/null"), 0)
+      << "netpbm missing (tools/deps.sh installs it)";
   const Treiber t = GetParam();
   const auto dir = e2e::fresh_dir(std::string("formular_logo_") + t.name);
   const auto work = dir / "work";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -54,17 +55,13 @@ const std::string zweiter_lauf =
     "e\nj\n";
 
 std::string datei_erwartet() {
-  auto put16 = [](std::string& s, int v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-  };
   std::string s;
-  put16(s, 200);
+  append16(s, 200);
   s.append(41, '\0');
-  for (int v : {1, 1, 1, 0, 1, 1, 0, 0, 0, 8, 32, 70, 40, 6}) put16(s, v);
-  for (int i = 0; i < 9; ++i) put16(s, 32);
-  for (int f : {1, 2, 1, 1, 3, 1, 1, 1, 1}) put16(s, f);
-  for (int i = 0; i < 9; ++i) put16(s, 33);
+  for (int v : {1, 1, 1, 0, 1, 1, 0, 0, 0, 8, 32, 70, 40, 6}) append16(s, v);
+  for (int i = 0; i < 9; ++i) append16(s, 32);
+  for (int f : {1, 2, 1, 1, 3, 1, 1, 1, 1}) append16(s, f);
+  for (int i = 0; i < 9; ++i) append16(s, 33);
   const std::string senk = "\xb3";
   const auto innen = [&](const std::string& t) { return senk + t + std::string(31 - t.size(), ' ') + senk; };
   s += "\xda" + std::string(31, '\xc4') + "\xbf";

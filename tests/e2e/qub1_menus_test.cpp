@@ -10,6 +10,7 @@
 
 #include "e2e_util.h"
 #include "tests/common/adr_files.h"
+#include "tests/common/file_bytes.h"
 
 namespace {
 
@@ -225,14 +226,13 @@ TEST(Qub1Menues, CreateLoadAndReindexAnAddressFile) {
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   const std::string adr = e2e::read_file(r.work() / "KUNDEN.ADR");
   ASSERT_EQ(adr.size(), 803u);
-  auto w16 = [&](size_t off) { return uint8_t(adr[off]) | uint8_t(adr[off + 1]) << 8; };
-  EXPECT_EQ(w16(0), 200);
-  EXPECT_EQ(w16(2), 2026);
-  EXPECT_EQ(w16(4), 12);
-  EXPECT_EQ(w16(6), 22);
+  EXPECT_EQ(test_io::get16(adr, 0), 200);
+  EXPECT_EQ(test_io::get16(adr, 2), 2026);
+  EXPECT_EQ(test_io::get16(adr, 4), 12);
+  EXPECT_EQ(test_io::get16(adr, 6), 22);
   EXPECT_EQ(adr.substr(8, 791), std::string(791, '\0'));
-  EXPECT_EQ(w16(799), 0);
-  EXPECT_EQ(w16(801), 10000);
+  EXPECT_EQ(test_io::get16(adr, 799), 0);
+  EXPECT_EQ(test_io::get16(adr, 801), 10000);
   for (const char* ext : {".ID1", ".ID2", ".ID3", ".ID4"}) {
     const fs::path p = r.work() / (std::string("KUNDEN") + ext);
     ASSERT_TRUE(fs::exists(p)) << ext;

@@ -18,7 +18,7 @@ Bytes fester_teil(const std::string& info, std::initializer_list<int> werte, con
                   const Bytes& erl, const Bytes& feld) {
   Bytes b;
   put_text(b, info, frm_inh_length);
-  for (int w : werte) put16(b, w);
+  for (int w : werte) append16(b, w);
   b.insert(b.end(), text.begin(), text.end());
   b.insert(b.end(), erl.begin(), erl.end());
   b.insert(b.end(), feld.begin(), feld.end());
@@ -26,16 +26,16 @@ Bytes fester_teil(const std::string& info, std::initializer_list<int> werte, con
 }
 void vtext_rec(Bytes& b, const std::string& t, int zl, int sp, int gr, int art) {
   put_text(b, t, vtext_lgth);
-  for (int v : {zl, sp, gr, art, 0, 0}) put16(b, v);
+  for (int v : {zl, sp, gr, art, 0, 0}) append16(b, v);
 }
 void icon_rec(Bytes& b, const std::string& p, int zl, int sp) {
   put_text(b, p, verz_lgth);
-  put16(b, zl);
-  put16(b, sp);
+  append16(b, zl);
+  append16(b, sp);
 }
 void pcx_rec(Bytes& b, const std::string& p, std::initializer_list<int> v) {
   put_text(b, p, verz_lgth);
-  for (int x : v) put16(b, x);
+  for (int x : v) append16(b, x);
 }
 
 // A form with a heading, a fill-in run holding a NAME placeholder and the adjustment.
@@ -91,12 +91,12 @@ TEST_F(EigenDatei, ObjectsFollowWithTheirCountsAndLoadBack) {
   int f = 0;
   ASSERT_EQ(eigen_schreib_datei("C:\\RECHNUNG.MSK", &f), 1) << f;
   Bytes soll = beispiel_bytes();
-  put16(soll, 1);
+  append16(soll, 1);
   vtext_rec(soll, "Titel", 10, 4, 2, 3);
-  put16(soll, 2);
+  append16(soll, 2);
   icon_rec(soll, "C:\\BILDER\\LOGO.ICO", 12, 60);
   icon_rec(soll, "C:\\BILDER\\LOGO.ICO", 26, 60);
-  put16(soll, 1);
+  append16(soll, 1);
   pcx_rec(soll, "C:\\BILDER\\FIRMA.PCX", {144, 200, 3, 20, 3, 2});
   const Bytes b = slurp(dir() / "RECHNUNG.MSK");
   EXPECT_EQ(b.size(), 4212u + 2 + 63 + 2 + 2 * 84 + 2 + 92);
@@ -159,11 +159,11 @@ struct Kaputt {
 
 Bytes mit_objekten() {
   Bytes b = beispiel_bytes();
-  put16(b, 1);
+  append16(b, 1);
   vtext_rec(b, "Titel", 10, 4, 2, 3);
-  put16(b, 1);
+  append16(b, 1);
   icon_rec(b, "C:\\LOGO.ICO", 12, 60);
-  put16(b, 1);
+  append16(b, 1);
   pcx_rec(b, "C:\\FIRMA.PCX", {144, 200, 3, 20, 3, 2});
   return b;
 }

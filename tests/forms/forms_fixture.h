@@ -30,11 +30,6 @@ using test_io::Bytes;
 using test_io::slurp;
 using test_io::spit;
 
-inline void put16(Bytes& b, int v) {
-  b.push_back(static_cast<uint8_t>(v & 0xFF));
-  b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-inline int get16(const Bytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
 inline void put_text(Bytes& b, const std::string& s, size_t n) {
   for (size_t i = 0; i < n; ++i) b.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
 }

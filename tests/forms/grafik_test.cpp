@@ -40,7 +40,7 @@ void pbm_schreiben(const fs::path& p, const std::vector<std::string>& z) {
 // Choice i stores H = i + 1 and V = i: every i-th pixel of every i-th line, starting
 // with the i-th of each.
 TEST_F(Grafik, NetpbmPictureDecodesPixelForPixelAtChoicesOneAndThree) {
-  if (!hat("ppmtopcx")) GTEST_SKIP() << "netpbm missing";
+  ASSERT_TRUE(hat("ppmtopcx")) << "netpbm missing (tools/deps.sh installs it)";
   const auto bild = pbm_muster(37, 23);
   pbm_schreiben(dir() / "muster.pbm", bild);
   ASSERT_TRUE(sh("ppmtopcx muster.pbm > MUSTER.PCX"));
@@ -66,7 +66,7 @@ TEST_F(Grafik, NetpbmPictureDecodesPixelForPixelAtChoicesOneAndThree) {
 }
 
 TEST_F(Grafik, ErasingWalksTheSamePixelsAndLeavesTheRestAlone) {
-  if (!hat("ppmtopcx")) GTEST_SKIP() << "netpbm missing";
+  ASSERT_TRUE(hat("ppmtopcx")) << "netpbm missing (tools/deps.sh installs it)";
   pbm_schreiben(dir() / "muster.pbm", pbm_muster(37, 23));
   ASSERT_TRUE(sh("ppmtopcx muster.pbm > MUSTER.PCX"));
   plat_set_fill_style(FILL_SOLID, color4);
@@ -82,7 +82,7 @@ TEST_F(Grafik, ErasingWalksTheSamePixelsAndLeavesTheRestAlone) {
 }
 
 TEST_F(Grafik, AWidePictureIsCutAtTheRightEdgeOfTheFormArea) {
-  if (!hat("ppmtopcx")) GTEST_SKIP() << "netpbm missing";
+  ASSERT_TRUE(hat("ppmtopcx")) << "netpbm missing (tools/deps.sh installs it)";
   std::vector<std::string> z(4, std::string(640, '0'));
   pbm_schreiben(dir() / "breit.pbm", z);
   ASSERT_TRUE(sh("ppmtopcx breit.pbm > BREIT.PCX"));
@@ -156,7 +156,7 @@ TEST_F(Grafik, PicturesThatAreNoOneBitPictureOrEndEarlyAreRefused) {
 
 TEST_F(Grafik, ImageMagickPcxIsRefused) {
   // ImageMagick writes colour PCX files: 8 bits in 3 planes.
-  if (!fs::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick missing";
+  ASSERT_TRUE(fs::exists("/usr/bin/convert")) << "ImageMagick missing (tools/deps.sh installs it)";
   ASSERT_TRUE(sh("/usr/bin/convert -size 40x20 xc:red -type TrueColor FARBE.PCX"));
   const Bytes b = slurp(dir() / "FARBE.PCX");
   ASSERT_GE(b.size(), 128u);
@@ -166,7 +166,7 @@ TEST_F(Grafik, ImageMagickPcxIsRefused) {
 }
 
 TEST_F(Grafik, NetpbmIconDrawsItsSixteenColoursBottomRowFirst) {
-  if (!hat("pamtowinicon")) GTEST_SKIP() << "netpbm missing";
+  ASSERT_TRUE(hat("pamtowinicon")) << "netpbm missing (tools/deps.sh installs it)";
   // 16 colours in stripes that move one pixel pair a row, so row order and nibble
   // order both show.
   std::array<std::array<int, 3>, 16> farbe;

@@ -22,8 +22,8 @@ namespace imp_test {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline void put16(Bytes& b, size_t at, int v) { ::put16(b.data() + at, v); }
-inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
+using test_io::get16;
+using test_io::put16;
 
 using test_io::slurp;
 using test_io::spit;

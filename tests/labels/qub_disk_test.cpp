@@ -91,6 +91,32 @@ TEST_F(QubDatei, LoadingTheSavedLabelRebuildsTextFontsAndPlaceholders) {
   EXPECT_EQ(row_text(1, color6, 61, 70), "70x40 mm");
 }
 
+// Every field of the file has a value of its own, so a field read into or written
+// from the wrong place shows; the copy written from the loaded document has the same
+// bytes, also while the editor's cursor line has another width.
+TEST_F(QubDatei, EveryFieldKeepsItsPlaceFromLoadToSave) {
+  const Datei d{.info = "Jedes Feld", .auswnr = 0, .rahmen = 1, .waag = 3, .senk = 7, .abstzl = 2, .abstsp = 4,
+                .lrand = 9, .abst1 = 11, .abst2 = 13, .spalte_max = 29, .hor = 64, .ver = 37,
+                .lines = {"eins", "zwei zwei", "", "vier"}, .grsp = {29, 36, 14, 25}, .schrift = {1, 5, 4, 7},
+                .lgth = {}};
+  const Bytes b = datei_bytes(d);
+  spit(dir() / "ALLES.QUB", b);
+  ASSERT_EQ(lies_qub_daten("C:\\ALLES.QUB"), 1) << Meldungen::all();
+  EXPECT_STREQ(qub_dok.info, "Jedes Feld");
+  const int16_t kopf[] = {qub_dok.auswnr, qub_dok.rahmen,    qub_dok.waag,       qub_dok.senk,   qub_dok.abstzl,
+                          qub_dok.abstsp, qub_dok.lrand,     qub_dok.abst1,      qub_dok.abst2,  qub_dok.zeile_max,
+                          qub_dok.spalte_max, qub_dok.hor_mm, qub_dok.ver_mm};
+  const int16_t soll[] = {0, 1, 3, 7, 2, 4, 9, 11, 13, 3, 29, 64, 37};
+  for (size_t i = 0; i < std::size(soll); ++i) EXPECT_EQ(kopf[i], soll[i]) << "field " << i;
+  EXPECT_EQ(qub_grsp_v[1], 36);
+  EXPECT_EQ(qub_schr_art_v[3], 7);
+  EXPECT_EQ(qub_anz_bschr_sp_v[1], 9);
+  qub_str_spalte_max = 5;  // the editor's cursor on a wide-font line
+  int fehler = 0;
+  ASSERT_EQ(schreib_qub_datei("C:\\KOPIE.QUB", &fehler), 1) << fehler;
+  EXPECT_EQ(slurp(dir() / "KOPIE.QUB"), b);
+}
+
 TEST_F(QubDatei, UnknownAngleTextLoadsAsPlainTextAndAFrameMarksTheBorder) {
   Datei d;
   d.rahmen = 1;

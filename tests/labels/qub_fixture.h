@@ -48,8 +48,7 @@ using Bytes = std::vector<uint8_t>;
 using test_io::slurp;
 using test_io::spit;
 
-inline void put16(Bytes& b, int v) { append16(b, v); }
-inline int get16(const Bytes& b, size_t at) { return ::get16(b.data() + at); }
+using test_io::get16;
 
 // A label file as a test describes it; lines are stored as given (their length is
 // the stored length unless lgth overrides it).
@@ -68,21 +67,21 @@ struct Datei {
 inline Bytes datei_bytes(const Datei& d) {
   const int L = d.zeile_max != kZeilen ? d.zeile_max + 1 : static_cast<int>(d.lines.size());
   Bytes b;
-  put16(b, d.version);
+  append16(b, d.version);
   std::string info = d.info;
   info.resize(41, '\0');
   b.insert(b.end(), info.begin(), info.end());
   for (int v : {d.auswnr, d.rahmen, d.waag, d.senk, d.abstzl, d.abstsp, d.lrand, d.abst1, d.abst2, L - 1,
                 d.spalte_max, d.hor, d.ver, 6})
-    put16(b, v);
+    append16(b, v);
   const auto at = [](const std::vector<int>& v, int i, int dflt) {
     return i < static_cast<int>(v.size()) ? v[size_t(i)] : dflt;
   };
-  for (int i = 0; i < L; ++i) put16(b, at(d.grsp, i, d.spalte_max));
-  for (int i = 0; i < L; ++i) put16(b, at(d.schrift, i, 1));
+  for (int i = 0; i < L; ++i) append16(b, at(d.grsp, i, d.spalte_max));
+  for (int i = 0; i < L; ++i) append16(b, at(d.schrift, i, 1));
   for (int i = 0; i < L; ++i) {
     const int n = i < static_cast<int>(d.lines.size()) ? static_cast<int>(d.lines[size_t(i)].size()) : 0;
-    put16(b, at(d.lgth, i, n));
+    append16(b, at(d.lgth, i, n));
   }
   for (const std::string& l : d.lines) b.insert(b.end(), l.begin(), l.end());
   return b;

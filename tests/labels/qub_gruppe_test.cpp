@@ -55,16 +55,16 @@ class QubGruppe : public QubTest {
 // The bytes a group file of these paths and copies has.
 Bytes gruppe_bytes(const std::string& info, const std::vector<std::string>& pfade, std::array<int, 10> anz) {
   Bytes b;
-  put16(b, 200);
+  append16(b, 200);
   std::string i = info;
   i.resize(41, '\0');
   b.insert(b.end(), i.begin(), i.end());
-  put16(b, static_cast<int>(pfade.size()));
+  append16(b, static_cast<int>(pfade.size()));
   for (std::string p : pfade) {
     p.resize(51, '\0');
     b.insert(b.end(), p.begin(), p.end());
   }
-  for (int a : anz) put16(b, a);
+  for (int a : anz) append16(b, a);
   return b;
 }
 

@@ -158,6 +158,27 @@ TEST_F(Dos, HandlesReadWriteSeekAndCreateTruncates) {
   EXPECT_EQ(read("ro.dat"), "abc");
 }
 
+// An exact read takes all n bytes or fails; a file that ends first is told apart from
+// a failing read by the DOS error 0, also right after another call failed.
+TEST_F(Dos, ExactReadsTakeAllOrFail) {
+  put("satz.dat", "0123456789");
+  const int h = plat_file_open("SATZ.DAT", DOS_READ);
+  ASSERT_GE(h, 0);
+  char buf[16] = {};
+  EXPECT_EQ(plat_file_read_exact(h, buf, 4), 0);
+  EXPECT_EQ(std::string(buf, 4), "0123");
+  EXPECT_EQ(plat_file_read_exact(h, buf, 0), 0);
+  EXPECT_EQ(plat_file_read_exact(h, buf, 6), 0);
+  EXPECT_EQ(std::string(buf, 6), "456789");
+  EXPECT_EQ(plat_file_open("FEHLT.DAT", DOS_READ), -1);  // leaves error 2
+  ASSERT_EQ(plat_file_seek(h, 7, 0), 7);
+  EXPECT_EQ(plat_file_read_exact(h, buf, 4), -1);  // 3 bytes are left
+  EXPECT_EQ(plat_dos_error(), 0);
+  plat_file_close(h);
+  EXPECT_EQ(plat_file_read_exact(h, buf, 1), -1);  // a closed handle
+  EXPECT_NE(plat_dos_error(), 0);
+}
+
 // Reads of a file too large to be held whole, in every order the programs use: on
 // from the last read, jumping about (records in a sorted order), over the end, and
 // after a write through a second handle.

@@ -227,7 +227,7 @@ TEST_F(Graphics, ImagesPartlyOffScreen) {
   paint(15);
   std::vector<uint8_t> strip(plat_image_size(0, 0, 9, 3));
   strip[0] = 10, strip[1] = 0, strip[2] = 4, strip[3] = 0;
-  for (int i = 0; i < 40; ++i) strip[4 + i] = static_cast<uint8_t>(i % 10);  // column index
+  for (int i = 0; i < 40; ++i) strip[size_t(4 + i)] = static_cast<uint8_t>(i % 10);  // column index
   plat_put_image(-6, -1, strip.data());
   EXPECT_EQ(pixels_not(15).size(), 4u * 3u);
   for (int y = 0; y < 3; ++y)

@@ -160,6 +160,35 @@ TEST(PrinterLayout, HandMadeStreamsGiveTheseRuns) {
   }
 }
 
+// The commands the preview prints the same without are still read by their documented
+// length: parameters made of letters never print, and the text after them goes on in
+// the same line and font.
+TEST(PrinterLayout, CommandsWithoutEffectAreReadWhole) {
+  const std::string Z = "Z";
+  struct Case {
+    int type;
+    std::string command;
+  } cases[] = {
+      {2, esc("8")},          {2, esc("9")},          {2, esc("<")},          {2, esc("#")},
+      {2, esc("=")},          {2, esc(">")},          {2, esc("p") + Z},      {2, esc("U") + Z},
+      {2, esc("k") + Z},      {2, esc("a") + Z},      {2, esc("s") + Z},      {2, esc("I") + Z},
+      {2, esc("m") + Z},      {2, esc("r") + Z},      {2, esc("/") + Z},      {2, esc("%") + Z},
+      {2, esc("i") + Z},      {2, esc("\x19") + Z},   {2, esc(":") + b(0) + Z + Z},
+      {2, esc("b") + b(1) + "AZ" + b(0)},  // channel 1: tabs at lines 65 and 90
+      // ESC & 0 n m: one character of 2 columns (3 bytes each) on a 24-pin printer, of
+      // an attribute and 11 column bytes on a 9-pin one
+      {2, esc("&") + b(0) + "AA" + b(0) + b(2) + b(0) + std::string(6, 'Z')},
+      {1, esc("&") + b(0) + "AA" + std::string(12, 'Z')},
+      {2, esc("Q") + b(0xFF)},  // a right margin beyond the carriage: refused
+      {2, esc("\x7f")},         // no command: ESC and the code
+  };
+  for (const Case& c : cases) {
+    const std::string stream = "A" + c.command + "B";
+    EXPECT_EQ(dump(prn_layout(c.type, stream)), "1:0,0/1080 AB") << testing::PrintToString(c.command);
+    EXPECT_EQ(dump(layout_bytewise(c.type, stream)), "1:0,0/1080 AB") << testing::PrintToString(c.command);
+  }
+}
+
 // Text that the interpreter takes in stretches, at the places where a stretch must
 // stop: the right margin, a page's end, a national set or character table changed
 // between two characters, printable upper control codes, and long lines of blanks.

@@ -47,7 +47,7 @@ std::string random_stream(std::mt19937& rng, size_t n) {
   std::string s;
   s.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    unsigned r = rng() % 100;
+    unsigned r = unsigned(rng() % 100);
     if (r < 30) {
       s.push_back(kHot[rng() % kHot.size()]);
     } else if (r < 35) {

@@ -82,7 +82,7 @@ TEST(Qub1Menues, EntriesAreTheBlackTextsOfTheirWindow) {
     const auto it = texte.find(m.wtxt);
     ASSERT_NE(it, texte.end()) << m.name;
     for (int i = 0; i <= m.anz; ++i) {
-      const u_ch& e = m.tab[i];
+      const u_ch& e = m.tab[size_t(i)];
       bool gefunden = false;
       for (const Zeile& z : it->second)
         if (z.row == e.row && z.col == e.col) {
@@ -108,7 +108,7 @@ TEST(Qub1Menues, EntriesLieInsideTheirWindowOnRowsOfTheirOwn) {
     const w_struc& w = struct1[*m.fenster - 1];
     std::set<int> zeilen;
     for (int i = 0; i <= m.anz; ++i) {
-      const u_ch& e = m.tab[i];
+      const u_ch& e = m.tab[size_t(i)];
       EXPECT_GT(e.row, w.OZeile) << m.name << " entry " << i;
       EXPECT_LT(e.row, w.UZeile) << m.name << " entry " << i;
       EXPECT_GT(e.col, w.LSpalte) << m.name << " entry " << i;
@@ -122,16 +122,16 @@ TEST(Qub1Menues, KeysAndHotkeysAreUniqueAndLowerCase) {
   for (const Menue& m : menues) {
     std::set<int> hotkeys;
     for (int i = 0; i <= m.anz; ++i) {
-      const u_ch& e = m.tab[i];
+      const u_ch& e = m.tab[size_t(i)];
       EXPECT_EQ(e.key, '1' + i) << m.name;
       EXPECT_TRUE(hotkeys.insert(e.acode).second) << m.name << " hotkey " << char(e.acode);
       EXPECT_TRUE(e.acode >= 'a' && e.acode <= 'z') << m.name << " entry " << i;
       // The letter drawn green is the hotkey in either case.
       EXPECT_EQ(std::tolower(e.bcode), e.acode) << m.name << " entry " << i;
-      ASSERT_NE(m.hilfe[i], nullptr);
-      EXPECT_LE(std::string(m.hilfe[i]).size(), 78u) << m.name << " help " << i;
+      ASSERT_NE(m.hilfe[size_t(i)], nullptr);
+      EXPECT_LE(std::string(m.hilfe[size_t(i)]).size(), 78u) << m.name << " help " << i;
     }
-    EXPECT_EQ(m.tab[m.anz + 1].key, 0) << m.name;
+    EXPECT_EQ(m.tab[size_t(m.anz + 1)].key, 0) << m.name;
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(Input, EditorShowsTheTextAndErasesInTheFieldColour) {
   feed({BS, ENTER});
   string_inp(5, 10, buf, 20, 0, "\r", color3);
   const char* shown = "Meie";
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(cell_shows(5, 10 + i, shown[i], color0, color3)) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(cell_shows(5, 10 + i, static_cast<unsigned char>(shown[i]), color0, color3)) << i;
   EXPECT_TRUE(area_is(8 * 14, 80, 8 * 16 - 1, 95, color3));  // erased cell and the cursor cell
 
   // 8-pixel grid: text in the 8x8 font at (8*tvsp, 8*tvzl).
@@ -227,7 +227,7 @@ TEST_F(Input, RowSavesPutTheirRowBack) {
     for (int y = 0; y < SCREEN_H; ++y)
       for (int x = 0; x < SCREEN_W; x += 37) {
         const bool in_row = y / 16 == c.row;
-        ASSERT_EQ(after[y * SCREEN_W + x], in_row ? before[y * SCREEN_W + x] : color2) << x << "," << y;
+        ASSERT_EQ(after[size_t(y * SCREEN_W + x)], in_row ? before[size_t(y * SCREEN_W + x)] : color2) << x << "," << y;
       }
   }
 }

@@ -87,7 +87,7 @@ inline int diff_outside_rows(const std::vector<uint8_t>& a, const std::vector<ui
   int n = 0;
   for (int y = 0; y < SCREEN_H; ++y) {
     if (y >= y1 && y <= y2) continue;
-    for (int x = 0; x < SCREEN_W; ++x) n += a[y * SCREEN_W + x] != b[y * SCREEN_W + x];
+    for (int x = 0; x < SCREEN_W; ++x) n += a[size_t(y * SCREEN_W + x)] != b[size_t(y * SCREEN_W + x)];
   }
   return n;
 }

@@ -146,7 +146,7 @@ TEST_F(Windows, NoShadowAndNoFrameWhenNotAsked) {
   for (int y = 0; y < SCREEN_H; ++y)
     for (int x = 0; x < SCREEN_W; ++x) {
       const bool inside = x >= 160 && x <= 247 && y >= 80 && y <= 159;
-      if (!inside) changed_outside += now[y * SCREEN_W + x] != before[y * SCREEN_W + x];
+      if (!inside) changed_outside += now[size_t(y * SCREEN_W + x)] != before[size_t(y * SCREEN_W + x)];
     }
   EXPECT_EQ(changed_outside, 0);
   VWCLOSE(w);

@@ -107,9 +107,9 @@ TEST_F(StartEmu, ReleaseOverAButtonSendsThatButtonsKey) {
   const char taste[] = {'h', 'k', 'i', 'b'};
   for (int pressed = 0; pressed < 4; ++pressed)
     for (int released = 0; released < 4; ++released) {
-      press(90, knopf_v[pressed].ozl + 20);
+      press(90, knopf_v[size_t(pressed)].ozl + 20);
       (void)keys();
-      release(90, knopf_v[released].ozl + 20);
+      release(90, knopf_v[size_t(released)].ozl + 20);
       EXPECT_EQ(keys(), Keys{key_char(static_cast<uint8_t>(taste[released]))}) << pressed << "->" << released;
       EXPECT_EQ(index_flag, -1);
     }

@@ -32,8 +32,8 @@ TEST_F(MkiconsTest, WritesHeaderAndOneBytePerPixel) {
   const auto d = read_bytes(out);
   ASSERT_EQ(d.size(), 2 * kIconBytes);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(tooltest::le16(d, i * kIconBytes), 32);
-    EXPECT_EQ(tooltest::le16(d, i * kIconBytes + 2), 32);
+    EXPECT_EQ(tooltest::get16(d, i * kIconBytes), 32);
+    EXPECT_EQ(tooltest::get16(d, i * kIconBytes + 2), 32);
   }
   const uint8_t expect_row0[32] = {0, 1, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                    10, 11, 12, 13, 14, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
@@ -89,8 +89,8 @@ TEST(Qub1Icons, FileHoldsNineteenDistinctIcons) {
   for (size_t i = 0; i < 19; ++i) {
     SCOPED_TRACE("icon " + std::to_string(i));
     const size_t base = i * kIconBytes;
-    EXPECT_EQ(tooltest::le16(d, base), 32);
-    EXPECT_EQ(tooltest::le16(d, base + 2), 32);
+    EXPECT_EQ(tooltest::get16(d, base), 32);
+    EXPECT_EQ(tooltest::get16(d, base + 2), 32);
     std::vector<uint8_t> pixels(d.begin() + static_cast<long>(base + 4),
                                 d.begin() + static_cast<long>(base + kIconBytes));
     size_t drawn = 0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bytes.h"
+#include "tests/common/file_bytes.h"
 #include "tests/common/test_dir.h"
 
 namespace tooltest {
@@ -30,12 +30,7 @@ inline std::string read_text(const fs::path& p) {
   return s.str();
 }
 
-// 16-bit little-endian signed value at byte offset off; a value beyond the data
-// fails the test (at throws).
-inline int le16(const std::vector<uint8_t>& d, size_t off) {
-  (void)d.at(off + 1);
-  return get16(d.data() + off);
-}
+using test_io::get16;
 
 class ToolFixture : public ::testing::Test {
  protected:

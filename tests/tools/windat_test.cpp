@@ -8,7 +8,7 @@
 
 namespace {
 
-using tooltest::le16;
+using tooltest::get16;
 using tooltest::read_bytes;
 
 constexpr size_t kRowTable = 2;
@@ -33,13 +33,13 @@ struct Windat {
   std::vector<uint8_t> d;
   std::map<int, std::vector<std::string>> blocks;  // text number -> its lines
 
-  int row(int t, int k) const { return le16(d, line_entry(kRowTable, t, k)); }
-  int col(int t, int k) const { return le16(d, line_entry(kColTable, t, k)); }
-  int colour(int t, int k) const { return le16(d, line_entry(kColourTable, t, k)); }
-  int count(int t) const { return le16(d, text_entry(kCounts, t)); }
+  int row(int t, int k) const { return get16(d, line_entry(kRowTable, t, k)); }
+  int col(int t, int k) const { return get16(d, line_entry(kColTable, t, k)); }
+  int colour(int t, int k) const { return get16(d, line_entry(kColourTable, t, k)); }
+  int count(int t) const { return get16(d, text_entry(kCounts, t)); }
   std::array<int, 4> frame(int t) const {
-    return {le16(d, text_entry(kFrameTop, t)), le16(d, text_entry(kFrameBottom, t)),
-            le16(d, text_entry(kFrameLeft, t)), le16(d, text_entry(kFrameRight, t))};
+    return {get16(d, text_entry(kFrameTop, t)), get16(d, text_entry(kFrameBottom, t)),
+            get16(d, text_entry(kFrameLeft, t)), get16(d, text_entry(kFrameRight, t))};
   }
 };
 
@@ -49,13 +49,13 @@ Windat parse_windat(std::vector<uint8_t> d) {
   w.d = std::move(d);
   EXPECT_GE(w.d.size(), kBlocks);
   if (w.d.size() < kBlocks) return w;
-  w.n = le16(w.d, 0);
+  w.n = get16(w.d, 0);
   size_t pos = kBlocks;
   for (int i = 0; i < w.n; ++i) {
     EXPECT_LE(pos + 4, w.d.size()) << "block " << i;
     if (pos + 4 > w.d.size()) return w;
-    const int t = le16(w.d, pos);
-    const size_t len = static_cast<size_t>(le16(w.d, pos + 2));
+    const int t = get16(w.d, pos);
+    const size_t len = static_cast<size_t>(get16(w.d, pos + 2));
     pos += 4;
     EXPECT_LE(pos + len, w.d.size()) << "block of text " << t;
     if (pos + len > w.d.size()) return w;
@@ -132,12 +132,12 @@ TEST_F(MkwindatTest, LaysOutTablesAndBlocksFieldByField) {
   }
 
   // Blocks: text number, length, NUL-terminated lines.
-  EXPECT_EQ(le16(w.d, kBlocks), 2);
-  EXPECT_EQ(le16(w.d, kBlocks + 2), 7);
+  EXPECT_EQ(get16(w.d, kBlocks), 2);
+  EXPECT_EQ(get16(w.d, kBlocks + 2), 7);
   EXPECT_EQ(std::string(w.d.begin() + kBlocks + 4, w.d.begin() + kBlocks + 11),
             std::string("Monat\0\0", 7));
-  EXPECT_EQ(le16(w.d, kBlocks + 11), 60);
-  EXPECT_EQ(le16(w.d, kBlocks + 13), 5);
+  EXPECT_EQ(get16(w.d, kBlocks + 11), 60);
+  EXPECT_EQ(get16(w.d, kBlocks + 13), 5);
   EXPECT_EQ(w.blocks.at(60), std::vector<std::string>{"Ende"});
   EXPECT_EQ(w.blocks.count(5), 0U);
 }

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   int x1 = shot.w, y1 = shot.h, x2 = -1, y2 = -1;  // box of the differing screen pixels
   for (int y = 0; y < fenster.h; ++y)
     for (int x = 0; x < fenster.w; ++x)
-      if (fenster.rgb[size_t(y) * fenster.w + x] != shot.rgb[size_t(y / faktor) * shot.w + x / faktor]) {
+      if (fenster.rgb[size_t(y * fenster.w + x)] != shot.rgb[size_t(y / faktor * shot.w + x / faktor)]) {
         ++anders;
         zeilen.insert(y / faktor / zelle);
         x1 = std::min(x1, x / faktor), x2 = std::max(x2, x / faktor);
