@@ -585,14 +585,17 @@ std::string plat_printer_target() noexcept {
 
 bool plat_printer_choose(const std::string& target, std::string* error) noexcept {
   if (!prn_target_valid(target)) {
-    if (error) *error = "unbekannter Drucker " + target;
+    if (error) *error = to_cp437("unbekannter Drucker " + target);
     return false;
   }
   PrnSettings set;
   std::string err;
   if (prn_settings_read(start_dir(), &set, &err) < 0) set = PrnSettings{};  // an unreadable file is replaced
   set.target = target;
-  if (!prn_settings_write(start_dir(), set, error)) return false;
+  if (!prn_settings_write(start_dir(), set, &err)) {
+    if (error) *error = to_cp437(err);
+    return false;
+  }
   std::lock_guard<std::mutex> lk(g_mx);
   end_job();
   if (g_fd >= 0) ::close(g_fd);

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
+#include "screen/drucker_wahl.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
 #include "printing/engine.h"
@@ -217,8 +218,14 @@ void qub_datei_menue() {
   for (;;) {
     // The window's close button ends the program through the end dialog.
     plat_set_close_key(key_char('b'));
-    const int taste = ausw_menue3(ausw1.data(), &sel, ausw1_anz, htxt_ausw1.data());
+    // Deliberate: F8 chooses where the prints go (a PDF file or a printer of the
+    // system); the menu has no other place that deals with the printer.
+    const int taste = ausw_menue3(ausw1.data(), &sel, ausw1_anz, htxt_ausw1.data(), k_f8);
     plat_set_close_key(0);
+    if (taste == k_f8) {
+      drucker_wahl();
+      continue;
+    }
     if (taste != k_enter) continue;
     qub2_menue_aktion(static_cast<char>(sel));
   }
@@ -228,6 +235,8 @@ void qub2_main() {
   const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2"};
   prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
+  plat_printer_set_hint("Drucker w\u00e4hlen: Hauptmen\u00fc F8");
+  plat_printer_set_title("QUB2");
   qub2_puffer_verteilen();
   emu_contexts = qub2_maus_kontexte();
   qub2_ende_einrichten();
