@@ -336,22 +336,6 @@ std::string place_pdf(Preview& pv, const std::string& dir) {
   return name;
 }
 
-// Why the queue cannot take a job now, "" when it can: missing, stopped, rejecting,
-// the spooler out of reach, or raw bytes for a queue that takes only PDF.
-std::string queue_refusal(const std::string& queue, bool raw) {
-  PrnQueue q;
-  std::string err;
-  const int found = prn_spooler_queue(queue, &q, &err);
-  if (found < 0) return err;
-  if (found == 0) return "Drucker " + queue + " nicht gefunden";
-  if (q.state == 5) return "Drucker " + queue + " ist angehalten";
-  if (!q.accepting) return "Drucker " + queue + " nimmt keine Aufträge an";
-  // Deliberate: raw printer bytes given to a PDF-writing queue come out as a blank
-  // page; such a job is refused with the way that works.
-  if (raw && prn_queue_pdf_only(q)) return "Drucker " + queue + " nimmt nur PDF, cups:" + queue + " verwenden";
-  return "";
-}
-
 // A job the spooler did not take: reported with where its PDF was kept.
 void report_kept(const std::string& why, const std::string& kept) {
   if (!kept.empty())
@@ -364,7 +348,7 @@ void report_kept(const std::string& why, const std::string& kept) {
 // so the labels land at their millimetres. A job the spooler does not take keeps
 // its PDF in Druckausgabe.
 void pdf_to_spooler(Preview& pv) {
-  std::string why = queue_refusal(g_path, false);
+  std::string why = prn_spooler_refusal(g_path, false);
   if (why.empty()) {
     const int id = prn_spooler_submit_file(g_path, g_job.title, PrnJobFormat::pdf, pv.part.c_str(),
                                            {{"media", media_value(pv)}, {"print-scaling", "none"}}, &why);
@@ -382,7 +366,7 @@ void pdf_to_spooler(Preview& pv) {
 // Hands a collected raw job to the spooler. One it does not take is drawn by the
 // preview printer into a PDF in Druckausgabe, so it is not lost.
 void raw_to_spooler(const Job& job) {
-  std::string why = queue_refusal(g_path, true);
+  std::string why = prn_spooler_refusal(g_path, true);
   if (why.empty()) {
     const int id = prn_spooler_submit(g_path, job.title, PrnJobFormat::raw, job.data.data(), job.data.size(), {}, &why);
     if (id > 0) {

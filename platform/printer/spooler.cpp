@@ -175,6 +175,20 @@ int prn_spooler_queue(const std::string& name, PrnQueue* q, std::string* error) 
   return 0;
 }
 
+std::string prn_spooler_refusal(const std::string& queue, bool raw) {
+  PrnQueue q;
+  std::string err;
+  const int found = prn_spooler_queue(queue, &q, &err);
+  if (found < 0) return err;
+  if (found == 0) return "Drucker " + queue + " nicht gefunden";
+  if (q.state == 5) return "Drucker " + queue + " ist angehalten";
+  if (!q.accepting) return "Drucker " + queue + " nimmt keine Aufträge an";
+  // Deliberate: raw printer bytes given to a PDF-writing queue come out as a blank
+  // page; such a job is refused with the way that works.
+  if (raw && prn_queue_pdf_only(q)) return "Drucker " + queue + " nimmt nur PDF, cups:" + queue + " verwenden";
+  return "";
+}
+
 int prn_spooler_submit(const std::string& queue, const std::string& title, PrnJobFormat format, const uint8_t* data,
                        size_t n, const std::vector<std::pair<std::string, std::string>>& options,
                        std::string* error) noexcept {

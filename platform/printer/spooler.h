@@ -34,6 +34,10 @@ bool prn_spooler_queues(std::vector<PrnQueue>& out, std::string* error) noexcept
 // reached (*error says why).
 int prn_spooler_queue(const std::string& name, PrnQueue* q, std::string* error) noexcept;
 
+// Why queue cannot take a job now, "" when it can: it is missing, stopped or rejecting
+// jobs, the spooler is out of reach, or (raw) raw bytes for a queue that takes only PDF.
+std::string prn_spooler_refusal(const std::string& queue, bool raw);
+
 enum class PrnJobFormat { raw, pdf };
 
 // Hands a job to queue: raw bytes passed to the printer as they are, or a PDF printed
