@@ -185,7 +185,7 @@ std::string prn_spooler_refusal(const std::string& queue, bool raw) {
   if (!q.accepting) return "Drucker " + queue + " nimmt keine Aufträge an";
   // Deliberate: raw printer bytes given to a PDF-writing queue come out as a blank
   // page; such a job is refused with the way that works.
-  if (raw && prn_queue_pdf_only(q)) return "Drucker " + queue + " nimmt nur PDF, cups:" + queue + " verwenden";
+  if (raw && prn_queue_pdf_only(q)) return "lp:" + queue + " geht nicht, cups:" + queue + " nehmen";
   return "";
 }
 

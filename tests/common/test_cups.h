@@ -214,6 +214,34 @@ class Scheduler {
   pid_t pid_ = -1;
 };
 
+// An attribute of job id as the scheduler holds it ("" when it has none), asked as the
+// job's owner (its title is private to the owner).
+inline std::string job_attr(int id, const char* name) {
+  ipp_t* req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+  ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* resp = cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/jobs/");
+  std::string v;
+  if (ipp_attribute_t* a = resp ? ippFindAttribute(resp, name, IPP_TAG_ZERO) : nullptr) {
+    const char* t = ippGetString(a, 0, nullptr);
+    v = t ? t : "";
+  }
+  ippDelete(resp);
+  return v;
+}
+
+// The office every spooler test prints in: queues BUERO (raw, to one listener), PDF (a
+// PDF-writing queue, to another), HALT (stopped) and ZU (rejecting jobs). start() says
+// why it could not be set up ("" when it runs).
+struct Buero {
+  explicit Buero(const std::filesystem::path& dir) : cups(dir / "cups"), ppd(dir / "pdf.ppd") {}
+  std::string start();
+  Scheduler cups;
+  Listener buero, pdf;
+  std::filesystem::path ppd;
+};
+
 // The PPD of a PDF-writing queue (its make and model says PDF): raw bytes to it would
 // come out as a blank page.
 inline std::string pdf_writer_ppd() {
@@ -227,6 +255,17 @@ inline std::string pdf_writer_ppd() {
          "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
          "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
          "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n";
+}
+
+inline std::string Buero::start() {
+  const std::string why = cups.start();
+  if (!why.empty()) return why;
+  std::ofstream(ppd) << pdf_writer_ppd();
+  for (const std::string& e : {cups.add_queue("BUERO", buero), cups.add_queue("PDF", pdf, ppd.string()),
+                               cups.add_queue("HALT", buero), cups.admin("cupsdisable HALT"),
+                               cups.add_queue("ZU", buero), cups.admin("cupsreject ZU")})
+    if (!e.empty()) return e;
+  return "";
 }
 
 }  // namespace testcups

@@ -123,14 +123,8 @@ class PrinterPortCups : public PrinterPort {
  protected:
   void SetUp() override {
     PrinterPort::SetUp();
-    cups_ = std::make_unique<testcups::Scheduler>(dir_ / "cups");
-    const std::string why = cups_->start();
-    ASSERT_EQ(why, "") << "Der CUPS-Dienst des Tests startet nicht";
-    std::ofstream(dir_ / "pdf.ppd") << testcups::pdf_writer_ppd();
-    for (const std::string& e : {cups_->add_queue("BUERO", buero_), cups_->add_queue("PDF", pdf_, (dir_ / "pdf.ppd").string()),
-                                 cups_->add_queue("HALT", buero_), cups_->admin("cupsdisable HALT"),
-                                 cups_->add_queue("ZU", buero_), cups_->admin("cupsreject ZU")})
-      ASSERT_EQ(e, "");
+    office_ = std::make_unique<testcups::Buero>(dir_);
+    ASSERT_EQ(office_->start(), "") << "Der CUPS-Dienst des Tests startet nicht";
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     old_dir_ = old;
@@ -144,26 +138,9 @@ class PrinterPortCups : public PrinterPort {
     if (!old_dir_.empty()) {
       EXPECT_EQ(chdir(old_dir_.c_str()), 0);
     }
-    cups_.reset();
+    office_.reset();
   }
-  // An attribute of job id as the scheduler holds it ("" when it has none).
-  static std::string job_attr(int id, const char* name) {
-    ipp_t* req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* resp = cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/jobs/");
-    std::string v;
-    if (ipp_attribute_t* a = resp ? ippFindAttribute(resp, name, IPP_TAG_ZERO) : nullptr) {
-      const char* t = ippGetString(a, 0, nullptr);
-      v = t ? t : "";
-    }
-    ippDelete(resp);
-    return v;
-  }
-
-  std::unique_ptr<testcups::Scheduler> cups_;
-  testcups::Listener buero_, pdf_;
+  std::unique_ptr<testcups::Buero> office_;
   std::string old_dir_;
 };
 
@@ -273,8 +250,8 @@ TEST_F(PrinterPortCups, RawJobsEndAfterFiveIdleSecondsOrAtTheEndAndArriveAsSent)
   plat_printer_poll();
   const int first = plat_printer_last_job();
   ASSERT_GT(first, 0);
-  EXPECT_EQ(buero_.jobs(1), (std::vector<std::string>{std::string("ABC\0\x1b", 5)}));
-  EXPECT_EQ(job_attr(first, "job-name"), "QUB1 – Etiketten DEMO.ADR");
+  EXPECT_EQ(office_->buero.jobs(1), (std::vector<std::string>{std::string("ABC\0\x1b", 5)}));
+  EXPECT_EQ(testcups::job_attr(first, "job-name"), "QUB1 – Etiketten DEMO.ADR");
   deliver();
   EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an BUERO gesendet (Auftrag " + std::to_string(first) + ")"}));
 
@@ -284,7 +261,7 @@ TEST_F(PrinterPortCups, RawJobsEndAfterFiveIdleSecondsOrAtTheEndAndArriveAsSent)
   send("E");
   plat_printer_finish();
   plat_printer_finish();  // nothing open: no empty job
-  EXPECT_EQ(buero_.jobs(3), (std::vector<std::string>{std::string("ABC\0\x1b", 5), "D", "E"}));
+  EXPECT_EQ(office_->buero.jobs(3), (std::vector<std::string>{std::string("ABC\0\x1b", 5), "D", "E"}));
   EXPECT_EQ(plat_printer_last_job(), first + 2);
   EXPECT_FALSE(fs::exists(dir_ / "Druckausgabe"));
 }
@@ -383,15 +360,15 @@ TEST_F(PrinterPortCups, CupsHandsTheJobsPdfToTheSpoolerUnscaledOnItsPaper) {
   plat_printer_poll();
   const int id = plat_printer_last_job();
   ASSERT_GT(id, 0);
-  const std::vector<std::string> jobs = buero_.jobs(1);
+  const std::vector<std::string> jobs = office_->buero.jobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   std::ofstream(dir_ / "job.pdf", std::ios::binary) << jobs[0];
   EXPECT_EQ(jobs[0].substr(0, 5), "%PDF-");
   EXPECT_EQ(pdf_words(dir_ / "job.pdf"), "Etikett@0.0,0.0 1@57.6,0.0");
   // The paper goes with the job, and the spooler is asked not to scale it.
-  EXPECT_EQ(job_attr(id, "media"), "A4");
-  EXPECT_EQ(job_attr(id, "print-scaling"), "none");
-  EXPECT_EQ(job_attr(id, "job-name"), "QUB2 – Brief EINLADNG.BRF");
+  EXPECT_EQ(testcups::job_attr(id, "media"), "A4");
+  EXPECT_EQ(testcups::job_attr(id, "print-scaling"), "none");
+  EXPECT_EQ(testcups::job_attr(id, "job-name"), "QUB2 – Brief EINLADNG.BRF");
   EXPECT_TRUE(pdfs(dir_ / "Druckausgabe").empty());  // a job taken keeps no PDF
   deliver();
   EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an buero gesendet (Auftrag " + std::to_string(id) + ")"}));
@@ -409,7 +386,7 @@ TEST_F(PrinterPortCups, CupsAsksForContinuousPaperThatHoldsEveryPageOfTheJob) {
   plat_printer_finish();
   const int first = plat_printer_last_job();
   ASSERT_GT(first, 0);
-  EXPECT_EQ(job_attr(first, "media"), "Custom.210x152mm");
+  EXPECT_EQ(testcups::job_attr(first, "media"), "Custom.210x152mm");
   // Rows of 2 inches, the first 1 inch below the form's top: a first page of 1 + 2 x 2
   // inches (127 mm) and then pages of 3 rows (152.4 mm).
   plat_printer_label_rows(10800, 21600);
@@ -417,7 +394,7 @@ TEST_F(PrinterPortCups, CupsAsksForContinuousPaperThatHoldsEveryPageOfTheJob) {
   for (int i = 0; i < 6; ++i) stream += "\x1bJ\xb4";
   send(stream + "y");
   plat_printer_finish();
-  EXPECT_EQ(job_attr(plat_printer_last_job(), "media"), "Custom.210x152mm");
+  EXPECT_EQ(testcups::job_attr(plat_printer_last_job(), "media"), "Custom.210x152mm");
 }
 
 // A job the spooler does not take is reported as failed and counted, and its PDF is
@@ -436,7 +413,7 @@ TEST_F(PrinterPortCups, JobsTheSpoolerDoesNotTakeAreReportedAndTheirPdfKept) {
       {"lp:HALT", "Drucker HALT ist angehalten"},
       {"cups:ZU", "Drucker ZU nimmt keine Aufträge an"},
       {"lp:ZU", "Drucker ZU nimmt keine Aufträge an"},
-      {"lp:PDF", "Drucker PDF nimmt nur PDF, cups:PDF verwenden"},
+      {"lp:PDF", "lp:PDF geht nicht, cups:PDF nehmen"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -459,10 +436,10 @@ TEST_F(PrinterPortCups, JobsTheSpoolerDoesNotTakeAreReportedAndTheirPdfKept) {
     EXPECT_EQ(plat_printer_last_job(), 0);
     EXPECT_EQ(pdf_words(dir_ / "Druckausgabe" / kept.back()), "Etikett@0.0,0.0");
   }
-  EXPECT_TRUE(pdf_.jobs(0).empty() && buero_.jobs(0).empty());  // nothing reached a printer
+  EXPECT_TRUE(office_->pdf.jobs(0).empty() && office_->buero.jobs(0).empty());  // nothing reached a printer
 
   // The print server stopped: said so, the PDF kept.
-  cups_->stop();
+  office_->cups.stop();
   g_reports.clear();
   use("cups:BUERO");
   send("Etikett\r\n");
