@@ -228,8 +228,9 @@ TEST(Drucken, SheetOfThreeByEightOnA4) {
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   const fs::path pdf = das_pdf(r);
   ASSERT_FALSE(pdf.empty());
+  // The first print without a printer chosen also says how to choose one.
   EXPECT_EQ(e2e::shot_row(r, "gedruckt", 29),
-            " Druckauftrag gespeichert: Druckausgabe/" + pdf.filename().string());
+            " PDF-Datei Druckausgabe/" + pdf.filename().string() + ", Drucker w\u00e4hlen: Treiber, F8");
   const pdf_test::Woerter w = pdf_test::woerter(pdf);
   ASSERT_TRUE(w.gelesen);
   ASSERT_EQ(w.seiten.size(), 2u);
