@@ -9,6 +9,7 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "forms/eigenform.h"
 #include "letters/brief_druck.h"
 #include "letters/brief_edit.h"
 #include "platform/dos.h"
@@ -16,7 +17,6 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
-#include "screen/drucker_wahl.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
 #include "printing/engine.h"
@@ -26,6 +26,7 @@
 #include "qub2/qub2_maus.h"
 #include "qub2/qub2_windows.h"
 #include "screen/cells.h"
+#include "screen/drucker_wahl.h"
 #include "screen/end_dialog.h"
 #include "screen/help_viewer.h"
 #include "screen/input.h"
@@ -172,7 +173,34 @@ void qub2_ende_einrichten() {
   ende_spool_aktiv = [] { return SPOOL_ST == 1; };
 }
 
+namespace {
+
+// The last part of a DOS path, its letters beyond ASCII as "?" (the title is UTF-8).
+std::string datei_teil(const char* pfad, size_t lgth) {
+  std::string s(pfad, ::strnlen(pfad, lgth));
+  const size_t bs = s.find_last_of("\\:");
+  if (bs != std::string::npos) s.erase(0, bs + 1);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  return s;
+}
+
+// The title the system's spooler shows for the prints of a menu entry: the letter
+// screen prints letters, the form entries the form in memory.
+void druck_titel(char key) {
+  std::string t = "QUB2 \u2013 ";
+  const std::string name = datei_teil(eigen_datname, sizeof eigen_datname);
+  if (key == '2')
+    t += "Serienbrief";
+  else
+    t += name.empty() ? std::string("Formular") : "Formular " + name;
+  plat_printer_set_title(t.c_str());
+}
+
+}  // namespace
+
 void qub2_menue_aktion(char key) {
+  if (key >= '2' && key <= '7') druck_titel(key);
   switch (key) {
     case '1':
       (void)load_dbank();
