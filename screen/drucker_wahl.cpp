@@ -1,6 +1,7 @@
 // The printer choice (see drucker_wahl.h).
 #include "screen/drucker_wahl.h"
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
@@ -114,11 +115,14 @@ int drucker_wahl() {
     }
   }
   plat_put_image(x1, y1, unter.data());
-  plat_put_image(0, 16 * mldg_zl, zeile.data());
+  // The outcome for 2 seconds, as the suite's messages stand; then the row as it was.
   if (ergebnis == 1) {
-    druck_meldung(("Drucker: " + e[size_t(markiert)].ziel + " (gespeichert in DRUCKER.INI)").c_str(), false);
+    wr_char(mldg_zl, 1, 219, color15, 78);
+    wr_str(mldg_zl, 1, 77, color0, ("Drucker: " + e[size_t(markiert)].ziel + " (gespeichert in DRUCKER.INI)").c_str());
+    plat_pause(2000);
   } else if (!grund.empty()) {
-    druck_meldung(grund.c_str(), true);
+    pr_message(grund.c_str());
   }
+  plat_put_image(0, 16 * mldg_zl, zeile.data());
   return ergebnis;
 }

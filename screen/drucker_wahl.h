@@ -2,8 +2,9 @@
 // files in Druckausgabe) and the queues of the system's print spooler, each with its
 // state, the spooler's default marked "Standard" and the printer in use marked with
 // an arrow. Up and Down move the highlight, Enter takes the highlighted printer, Esc
-// leaves without a change; the message row says so. The choice goes into the work
-// directory's setting file, so every program of the suite prints there from then on.
+// leaves without a change; the message row says what was chosen for 2 seconds. The
+// choice goes into the work directory's setting file, so every program of the suite
+// prints there from then on.
 #pragma once
 
 // The box's place (cells) and colours.

@@ -196,6 +196,24 @@ TEST_F(Drucker, CommandsReportTheJobTheSpoolerTookAndRefusalsWithStatusTwo) {
   EXPECT_NE(roh.err.find("die Testseite ist ein PDF; cups:WARTESCHLANGE"), std::string::npos) << roh.err;
 }
 
+// QUB2 chooses the printer with F8 in its main menu; the form designer's grid copy
+// then goes to that queue, and the menu is back as it was.
+TEST_F(Drucker, Qub2ChoosesThePrinterInItsMainMenu) {
+  const fs::path work = dir_ / "work";
+  fs::create_directories(work);
+  const auto r = e2e::launch(dir_ / "lauf", work, "shot menue\nF8\nDown\nEnter\nshot zurueck\ne\nj\nwait 1\nshot raster\n", "",
+                             "qub2");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_NE(e2e::read_file(work / "DRUCKER.INI").find("\ndrucker=cups:BUERO\n"), std::string::npos);
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "menue", 16), 24, 18), "F8: Drucker w\u00e4hlen") << e2e::shot_row(r, "menue", 16);
+  EXPECT_EQ(e2e::shot_row(r, "zurueck", 29), " Drucker: cups:BUERO (gespeichert in DRUCKER.INI)");
+  EXPECT_EQ(e2e::shot_row(r, "raster", 29), " Druckauftrag an BUERO gesendet (Auftrag 1)");
+  const std::vector<std::string> jobs = office_->buero.jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].substr(0, 5), "%PDF-");
+  EXPECT_EQ(testcups::job_attr(1, "job-name"), "QUB2 \u2013 Formular");
+}
+
 // The launcher lists the printers with the one set, and sets one by its queue's name.
 TEST_F(Drucker, TheLauncherListsAndSetsThePrinterOfTheWorkDirectory) {
   const fs::path work = dir_ / "start";
