@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/internal.h"
+#include "platform/printer/settings.h"
 #include "tests/common/test_cups.h"
 
 #include <cups/cups.h>
@@ -264,6 +265,54 @@ TEST_F(PrinterPortCups, RawJobsEndAfterFiveIdleSecondsOrAtTheEndAndArriveAsSent)
   EXPECT_EQ(office_->buero.jobs(3), (std::vector<std::string>{std::string("ABC\0\x1b", 5), "D", "E"}));
   EXPECT_EQ(plat_printer_last_job(), first + 2);
   EXPECT_FALSE(fs::exists(dir_ / "Druckausgabe"));
+}
+
+// The setting file of the start directory names the target, the paper and the offset;
+// the environment overrides each for one run; a choice rewrites the file whole, the
+// paper and offset kept, and holds at once.
+TEST_F(PrinterPort, TheSettingFileNamesTheTargetAndTheEnvironmentOverridesIt) {
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  std::ofstream(dir_ / "DRUCKER.INI") << "# von Hand\n  drucker = pdf:eins \n\npapier=Letter\r\nversatz=0,0\n";
+  unsetenv("KORVANT_PRINTER");
+  plat_printer_init();
+  EXPECT_EQ(plat_printer_target(), "pdf:eins");
+  send("a");
+  plat_printer_finish();
+  setenv("KORVANT_PRINTER", "pdf:zwei", 1);
+  setenv("KORVANT_PAPIER", "A4", 1);
+  plat_printer_init();
+  EXPECT_EQ(plat_printer_target(), "pdf:zwei");
+  send("b");
+  plat_printer_finish();
+
+  std::string err;
+  EXPECT_TRUE(plat_printer_choose("cups:BUERO", &err)) << err;
+  EXPECT_EQ(plat_printer_target(), "cups:BUERO");
+  EXPECT_EQ(read("DRUCKER.INI").substr(read("DRUCKER.INI").find("drucker=")),
+            "drucker=cups:BUERO\npapier=Letter\nversatz=0,0\n");
+  EXPECT_FALSE(plat_printer_choose("irgendwo", &err));
+  EXPECT_EQ(err, "unbekannter Drucker irgendwo");
+
+  // A line that is no setting is named; the lines before it hold.
+  std::ofstream(dir_ / "DRUCKER.INI") << "drucker=pdf:drei\nfarbe=rot\n";
+  unsetenv("KORVANT_PRINTER");
+  ::testing::internal::CaptureStderr();
+  plat_printer_init();
+  const std::string meldung = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(plat_printer_target(), "pdf:drei");
+  EXPECT_NE(meldung.find("DRUCKER.INI, Zeile 2: farbe=rot: nicht verstanden"), std::string::npos) << meldung;
+  ASSERT_EQ(chdir(old), 0);
+
+  std::vector<std::string> left = pdfs(dir_);
+  EXPECT_EQ(left, (std::vector<std::string>{"DRUCKER.INI", "eins", "zwei"}));  // no scratch file left
+  ASSERT_EQ(pdfs(dir_ / "eins").size(), 1u);
+  ASSERT_EQ(pdfs(dir_ / "zwei").size(), 1u);
+  std::string groesse = "pdfinfo '" + (dir_ / "eins" / pdfs(dir_ / "eins")[0]).string() + "' | grep -q '612 x 792'";
+  EXPECT_EQ(std::system(groesse.c_str()), 0);  // Letter from the file
+  groesse = "pdfinfo '" + (dir_ / "zwei" / pdfs(dir_ / "zwei")[0]).string() + "' | grep -q '(A4)'";
+  EXPECT_EQ(std::system(groesse.c_str()), 0);  // A4 from the environment
 }
 
 TEST_F(PrinterPort, PreviewJobsBecomeOnePdfEachNamedByTheProgramClock) {
