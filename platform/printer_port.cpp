@@ -337,6 +337,8 @@ std::string place_pdf(Preview& pv, const std::string& dir) {
 }
 
 // A job the spooler did not take: reported with where its PDF was kept.
+// Deliberate: the job is not dropped with the spooler's refusal; its PDF stays in
+// Druckausgabe, so a printer that is off or gone loses nothing.
 void report_kept(const std::string& why, const std::string& kept) {
   if (!kept.empty())
     report_failure(why + "; PDF: Druckausgabe/" + kept);
