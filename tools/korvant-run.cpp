@@ -192,7 +192,8 @@ int drucker_liste(const fs::path& work) {
     std::printf("  (%s)\n", err.c_str());
   } else {
     for (const PrnQueue& q : queues)
-      std::printf("  %-20s %s%s\n", q.name.c_str(), prn_queue_state_text(q).c_str(), q.is_default ? ", Standard" : "");
+      std::printf("  %-20s %s%s%s%s\n", q.name.c_str(), prn_queue_state_text(q).c_str(),
+                  q.media.empty() ? "" : ", Papier ", q.media.c_str(), q.is_default ? ", Standard" : "");
   }
   std::printf("Wählen: korvant --drucker NAME\n");
   return 0;

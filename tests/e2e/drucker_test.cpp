@@ -214,14 +214,19 @@ TEST_F(Drucker, Qub2ChoosesThePrinterInItsMainMenu) {
   EXPECT_EQ(testcups::job_attr(1, "job-name"), "QUB2 \u2013 Formular");
 }
 
-// The launcher lists the printers with the one set, and sets one by its queue's name.
+// The launcher lists the printers with the one set, the spooler's default and the
+// queues' default paper, and sets one by its queue's name.
 TEST_F(Drucker, TheLauncherListsAndSetsThePrinterOfTheWorkDirectory) {
+  ASSERT_EQ(office_->cups.admin("lpadmin -d BUERO"), "");
   const fs::path work = dir_ / "start";
   const e2e::ToolRun liste = e2e::run_tool(dir_, "korvant", "'" + work.string() + "' --drucker >liste.txt", "err");
   ASSERT_EQ(liste.status, 0) << liste.err;
   const std::string text = e2e::read_file(dir_ / "liste.txt");
   EXPECT_NE(text.find(": pdf:Druckausgabe (Vorgabe, nichts gew\u00e4hlt)\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n  BUERO                bereit\n  HALT                 angehalten\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  BUERO                bereit, Standard\n  HALT                 angehalten\n"
+                      "  PDF                  bereit, Papier iso_a4_210x297mm\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("\n  ZU                   bereit, nimmt keine Auftr\u00e4ge an\n"), std::string::npos) << text;
   const e2e::ToolRun setzen = e2e::run_tool(dir_, "korvant", "'" + work.string() + "' --drucker buero >set.txt", "err");
   ASSERT_EQ(setzen.status, 0) << setzen.err;
