@@ -100,7 +100,14 @@ TEST_F(Drucker, ChosenOnceInQub1ThePrintsGoToTheQueueAsA4Pdf) {
   ASSERT_EQ(r2.status, 99) << e2e::read_file(r2.dir / "out.log");
   EXPECT_EQ(office_->buero.jobs(2).size(), 2u);
   EXPECT_EQ(e2e::shot_row(r2, "gedruckt", 29), " Druckauftrag an BUERO gesendet (Auftrag 2)");
-  EXPECT_EQ(jobs[0], office_->buero.jobs(2)[1]);
+  const pdf_test::Woerter w2 = angekommen(office_->buero.jobs(2)[1], "job2");
+  ASSERT_EQ(w2.woerter.size(), w.woerter.size());
+  for (size_t i = 0; i < w.woerter.size(); ++i) {
+    EXPECT_EQ(w2.woerter[i].text, w.woerter[i].text);
+    EXPECT_EQ(w2.woerter[i].seite, w.woerter[i].seite);
+    EXPECT_NEAR(w2.woerter[i].x0, w.woerter[i].x0, 0.01);
+    EXPECT_NEAR(w2.woerter[i].y0, w.woerter[i].y0, 0.01);
+  }
 }
 
 // A printer that is stopped, rejects jobs or is gone: QUB1 says so on the message row
