@@ -105,7 +105,7 @@ std::atomic<int> g_failed{0};  // jobs since plat_printer_init that could not be
 PrnPaper g_paper;              // the preview printer's paper and offset
 int64_t g_rows_first = 0, g_rows_pitch = 0;  // label rows for the next preview job
 
-// Reports of finished preview jobs (UTF-8), waiting for the program's thread.
+// Reports of finished jobs (UTF-8), waiting for the program's thread.
 std::mutex g_report_mx;
 struct Report {
   std::string text;
