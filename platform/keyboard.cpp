@@ -69,11 +69,15 @@ int plat_key_available() noexcept { return g_ring.head != g_ring.tail ? 1 : 0; }
 
 uint16_t plat_key_wait() noexcept {
   clock_note_key_wait();
+  bool reported = false;  // one printer report a key wait: it stands until the key
   for (;;) {
     if (plat_key_available()) return ring_take();
     plat_display_serve();
     if (plat_key_available()) continue;
-    plat_printer_poll();
+    if (reported)
+      plat_printer_poll();
+    else
+      reported = plat_printer_report();
     if (plat_script_active()) {
       if (plat_script_serve(WaitKind::key)) continue;
       // A "wait" item holds the script: let its time pass.

@@ -1,13 +1,19 @@
 // The first parallel port: what stands behind it is chosen by KORVANT_PRINTER.
 //   pdf:DIR     the preview printer: each job rendered to DIR/JJJJ-MM-TT_hhmmss_N.pdf
 //               (the default: pdf:Druckausgabe)
-//   cups:QUEUE  the preview printer's PDF of each job handed to "lp -d QUEUE FILE" with
-//               its paper size and without scaling
+//   cups:QUEUE  the preview printer's PDF of each job handed to the system's print
+//               spooler (libcups) with its paper size and without scaling
 //   file:PATH   bytes appended raw to PATH
 //   dev:PATH    bytes written to a printer device; a parallel port gives its status lines
-//   lp:QUEUE    each job handed to the print spooler as "lp -d QUEUE -o raw"
+//   lp:QUEUE    each job handed to the print spooler raw, as the printer takes it
 //   sim:PATH    like file:, with the status the key script sets
 // A relative PATH or DIR is taken from the directory the program started in.
+// Without KORVANT_PRINTER the setting file DRUCKER.INI of that directory names the
+// target (and the paper and offset the environment does not give).
+//
+// A job the spooler does not take (the queue missing, stopped or rejecting jobs, the
+// spooler out of reach) is reported, and its PDF is kept in the folder Druckausgabe
+// of the start directory, so nothing printed is lost.
 //
 // The bytes come in jobs: a job starts with its first byte and ends when the program
 // says it is complete (plat_printer_job_end), when no byte has come for 5 s of the
@@ -24,6 +30,8 @@
 #include "platform/internal.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
+#include "platform/printer/settings.h"
+#include "platform/printer/spooler.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,18 +46,14 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #if __has_include(<linux/lp.h>)
 #include <linux/lp.h>
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -65,10 +69,9 @@ struct Preview {
   int64_t max_w = 0, max_h = 0;  // size of the job's largest page, 1/10800 inch
   PrnPdfWriter pdf;
   std::unique_ptr<PrnInterpreter> printer;
-  std::string file;        // cups: the scratch file for lp
-  std::string part;        // pdf: the hidden file being written
-  std::string stamp;       // pdf: date and time of the job's first byte, JJJJ-MM-TT_hhmmss
-  int number = 1;          // pdf: N of the name
+  std::string part;        // the hidden file being written
+  std::string stamp;       // date and time of the job's first byte, JJJJ-MM-TT_hhmmss
+  int number = 1;          // N of the name
   bool write_failed = false;
 };
 
@@ -77,6 +80,7 @@ struct Job {
   bool open = false;
   int type = 2;                // printer type in force at the first byte
   int64_t last_byte_us = 0;    // program time of the job's last byte
+  std::string title;           // the job's title for the spooler
   std::vector<uint8_t> data;   // lp: the bytes collected for the spooler
   std::unique_ptr<Preview> preview;  // pdf:, cups:
 };
@@ -85,6 +89,12 @@ std::mutex g_mx;
 Target g_target = Target::pdf;
 std::string g_path;       // file, device, directory or queue name
 std::string g_shown;      // pdf: the directory as given, for the reports
+std::string g_keep_dir;   // cups:, lp: where the PDF of a job the spooler did not take goes
+std::string g_title = "KORVANT";  // the title of the next job
+std::string g_hint;       // how to choose a printer, for the first PDF without a setting
+bool g_unset = false;     // no target was given or set: PDF files by default
+bool g_hint_shown = false;
+int g_last_job = 0;       // number the spooler gave the last job (cups:, lp:)
 int g_fd = -1;            // file: and sim: output, dev: device
 Job g_job;
 std::atomic<int> g_type{2};
@@ -95,21 +105,25 @@ std::atomic<int> g_failed{0};  // jobs since plat_printer_init that could not be
 PrnPaper g_paper;              // the preview printer's paper and offset
 int64_t g_rows_first = 0, g_rows_pitch = 0;  // label rows for the next preview job
 
-// Reports of finished preview jobs (UTF-8), waiting for the program's thread.
+// Reports of finished jobs (UTF-8), waiting for the program's thread.
 std::mutex g_report_mx;
-std::vector<std::string> g_reports;
-std::atomic<void (*)(const char*)> g_report_fn{nullptr};
+struct Report {
+  std::string text;
+  bool failed = false;
+};
+std::vector<Report> g_reports;
+std::atomic<void (*)(const char*, bool)> g_report_fn{nullptr};
 thread_local bool t_reporting = false;
 
-void report(std::string text) {
+void report(std::string text, bool failed = false) {
   std::lock_guard<std::mutex> lk(g_report_mx);
-  g_reports.push_back(std::move(text));
+  g_reports.push_back({std::move(text), failed});
 }
 
 // A job that could not be completed: counted for the program and reported.
 void report_failure(std::string text) {
   ++g_failed;
-  report(std::move(text));
+  report(std::move(text), true);
 }
 
 // The report in code page 437 for the message row; characters it lacks become '?'.
@@ -124,26 +138,30 @@ std::string to_cp437(const std::string& utf8) {
   return out;
 }
 
-// Hands the waiting reports to the hook, or to the standard error output.
-void deliver_reports(bool to_stderr) {
-  if (t_reporting) return;  // a report's own message pause polls again
+// Hands waiting reports to the hook (at most one: it stands until the next key), or
+// all of them to the standard error output. True when one went to the hook.
+bool deliver_reports(bool to_stderr) {
+  if (t_reporting) return false;  // a report's own drawing never delivers another
   t_reporting = true;
-  for (;;) {
-    std::string text;
+  bool shown = false;
+  while (!shown) {
+    Report r;
     {
       std::lock_guard<std::mutex> lk(g_report_mx);
       if (g_reports.empty()) break;
-      text = std::move(g_reports.front());
+      r = std::move(g_reports.front());
       g_reports.erase(g_reports.begin());
     }
-    void (*fn)(const char*) = g_report_fn.load();
+    void (*fn)(const char*, bool) = g_report_fn.load();
     if (fn && !to_stderr) {
-      fn(to_cp437(text).c_str());
+      fn(to_cp437(r.text).c_str(), r.failed);
+      shown = true;
     } else {
-      std::fprintf(stderr, "%s\n", text.c_str());
+      std::fprintf(stderr, "%s\n", r.text.c_str());
     }
   }
   t_reporting = false;
+  return shown;
 }
 
 std::string start_dir() {
@@ -195,80 +213,6 @@ int device_status() noexcept {
   return kReady;
 }
 
-// The first line lp wrote to its error output, for the report.
-std::string first_line(int fd) {
-  char buf[512];
-  ::lseek(fd, 0, SEEK_SET);
-  ssize_t n = ::read(fd, buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string s(buf, size_t(n));
-  size_t e = s.find('\n');
-  if (e != std::string::npos) s.resize(e);
-  return s;
-}
-
-// Hands a collected job to the print spooler: the bytes go through an unlinked
-// scratch file on the spooler's standard input, so a spooler that ends early
-// cannot stop the program with a broken pipe.
-void hand_to_lp(const std::vector<uint8_t>& data) noexcept {
-  // Deliberate: a job the spooler did not take (no lp, lp failing, no room for the
-  // scratch file) is reported and counted like a failed preview job instead of
-  // being lost in silence.
-  const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-lp-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
-                   plat_fehlertext(errno) + ")");
-    return;
-  }
-  ::unlink(tmpl.c_str());
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t r = ::write(fd, data.data() + done, data.size() - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += size_t(r);
-  }
-  if (done < data.size()) {
-    int err = errno;
-    ::close(fd);
-    report_failure(std::string("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden (") +
-                   plat_fehlertext(err ? err : ENOSPC) + ")");
-    return;
-  }
-  ::lseek(fd, 0, SEEK_SET);
-  char etmpl[] = "/tmp/korvant-lp-err-XXXXXX";
-  int err_fd = ::mkstemp(etmpl);
-  if (err_fd >= 0) ::unlink(etmpl);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fd, 0);
-  if (err_fd >= 0) posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
-  std::string queue = g_path;
-  char a0[] = "lp", a1[] = "-d", a3[] = "-o", a4[] = "raw";
-  char* argv[] = {a0, a1, queue.data(), a3, a4, nullptr};
-  pid_t pid;
-  int rc = ::posix_spawnp(&pid, "lp", &fa, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(fd);
-  if (rc != 0) {
-    if (err_fd >= 0) ::close(err_fd);
-    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
-    return;
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::string why = err_fd >= 0 ? first_line(err_fd) : std::string();
-    if (why.empty())
-      why = WIFEXITED(status) ? "lp endete mit Status " + std::to_string(WEXITSTATUS(status)) : "lp abgebrochen";
-    report_failure("Fehler beim Drucken: " + why);
-  }
-  if (err_fd >= 0) ::close(err_fd);
-}
-
 // Creates dir and the directories above it.
 bool make_dirs(const std::string& dir) {
   struct stat st;
@@ -289,73 +233,72 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Starts the preview printer for a new job. pdf: writes into a hidden file beside the
-// job's final name (the date and time of the first byte and the first number N that
-// is free); cups: into a scratch file. False when no file can be made; the byte is
-// then not taken.
-bool start_preview(Job& job) {
-  auto pv = std::make_unique<Preview>();
-  if (g_target == Target::pdf) {
-    if (!make_dirs(g_path)) {
-      report_failure("Fehler beim Drucken: Verzeichnis " + g_shown + " kann nicht angelegt werden (" +
-                     plat_fehlertext(errno) + ")");
-      return false;
-    }
-    PlatDateTime dt;
-    plat_get_datetime(&dt);
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", dt.year, dt.month, dt.day, dt.hour,
-                  dt.minute, dt.second);
-    pv->stamp = stamp;
-    int err = 0;
-    for (int n = 1; n < 10000 && pv->part.empty(); ++n) {
-      std::string name = job_name(pv->stamp, n);
-      if (exists(g_path + "/" + name)) continue;
-      std::string part = g_path + "/." + name + ".part";
-      int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        pv->number = n;
-        pv->part = part;
-      } else if (errno != EEXIST) {
-        err = errno;
-        break;
-      }
-    }
-    if (pv->part.empty() || !pv->pdf.open(pv->part.c_str())) {
-      if (!err) err = errno;
-      if (!pv->part.empty()) ::unlink(pv->part.c_str());
-      report_failure("Fehler beim Drucken: Datei in " + g_shown + " kann nicht angelegt werden (" +
-                     plat_fehlertext(err) + ")");
-      return false;
-    }
-  } else {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-druck-XXXXXX.pdf";
-    int fd = ::mkstemps(tmpl.data(), 4);
-    if (fd < 0) {
-      report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
-                     plat_fehlertext(errno) + ")");
-      return false;
-    }
-    ::close(fd);
-    pv->file = tmpl;
-    if (!pv->pdf.open(pv->file.c_str())) {
-      ::unlink(pv->file.c_str());
-      report_failure(std::string("Fehler beim Drucken: Zwischendatei kann nicht angelegt werden (") +
-                     plat_fehlertext(errno) + ")");
-      return false;
+// Opens the hidden file of a new PDF in dir (shown as shown in the reports): beside the
+// job's final name, the date and time of the first byte and the first number N that is
+// free. False with the reason reported when no file can be made.
+bool open_pdf(Preview& pv, const std::string& dir, const std::string& shown, std::string* why) {
+  if (!make_dirs(dir)) {
+    *why = "Verzeichnis " + shown + " kann nicht angelegt werden (" + plat_fehlertext(errno) + ")";
+    return false;
+  }
+  PlatDateTime dt;
+  plat_get_datetime(&dt);
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", dt.year, dt.month, dt.day, dt.hour, dt.minute,
+                dt.second);
+  pv.stamp = stamp;
+  int err = 0;
+  for (int n = 1; n < 10000 && pv.part.empty(); ++n) {
+    std::string name = job_name(pv.stamp, n);
+    if (exists(dir + "/" + name)) continue;
+    std::string part = dir + "/." + name + ".part";
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      pv.number = n;
+      pv.part = part;
+    } else if (errno != EEXIST) {
+      err = errno;
+      break;
     }
   }
-  Preview* p = pv.get();
-  pv->printer = std::make_unique<PrnInterpreter>(
-      job.type,
+  if (pv.part.empty() || !pv.pdf.open(pv.part.c_str())) {
+    if (!err) err = errno;
+    if (!pv.part.empty()) ::unlink(pv.part.c_str());
+    pv.part.clear();
+    *why = "Datei in " + shown + " kann nicht angelegt werden (" + plat_fehlertext(err) + ")";
+    return false;
+  }
+  return true;
+}
+
+// The interpreter of a preview job, drawing into pv's PDF.
+void start_interpreter(Preview& pv, int type) {
+  Preview* p = &pv;
+  pv.printer = std::make_unique<PrnInterpreter>(
+      type,
       [p](PrnPage& page) {
         p->max_w = std::max(p->max_w, page.width);
         p->max_h = std::max(p->max_h, page.height);
         if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
       },
       g_paper);
+}
+
+// The directory of the job's PDF and its name in the reports.
+const std::string& pdf_dir() { return g_target == Target::pdf ? g_path : g_keep_dir; }
+std::string pdf_shown() { return g_target == Target::pdf ? g_shown : std::string("Druckausgabe"); }
+
+// Starts the preview printer for a new job (pdf:, cups:). False when no file can be
+// made; the byte is then not taken.
+bool start_preview(Job& job) {
+  auto pv = std::make_unique<Preview>();
+  std::string why;
+  if (!open_pdf(*pv, pdf_dir(), pdf_shown(), &why)) {
+    report_failure("Fehler beim Drucken: " + why);
+    return false;
+  }
+  start_interpreter(*pv, job.type);
   if (g_rows_pitch > 0) pv->printer->label_rows(g_rows_first, g_rows_pitch);
   g_rows_first = g_rows_pitch = 0;
   job.preview = std::move(pv);
@@ -366,52 +309,88 @@ bool start_preview(Job& job) {
 // of the job's largest page in whole millimetres. Pages of continuous paper differ (the
 // first holds the start feed and the rows after it): a paper of the first page's size
 // would cut a taller page after it, since the spooler is asked not to scale.
-std::string media_option(const Preview& pv) {
-  if (g_paper.kind == PrnPaperKind::a4) return "media=A4";
-  if (g_paper.kind == PrnPaperKind::letter) return "media=Letter";
+std::string media_value(const Preview& pv) {
+  if (g_paper.kind == PrnPaperKind::a4) return "A4";
+  if (g_paper.kind == PrnPaperKind::letter) return "Letter";
   auto mm = [](int64_t u) { return std::to_string((u * 254 + PRN_ZEILEN_EINHEIT * 5) / (PRN_ZEILEN_EINHEIT * 10)); };
-  return "media=Custom." + mm(pv.max_w) + "x" + mm(pv.max_h) + "mm";
+  return "Custom." + mm(pv.max_w) + "x" + mm(pv.max_h) + "mm";
 }
 
-// Hands the job's PDF to the print spooler ("lp -d QUEUE -o media=... -o
-// print-scaling=none FILE", no shell) and waits for it; lp has the file in its queue
-// when it ends. The PDF's pages are the paper: the spooler is asked not to scale them,
-// so the labels land at their millimetres.
-void pdf_to_lp(const std::string& file, const std::string& media) {
-  char tmpl[] = "/tmp/korvant-lp-err-XXXXXX";
-  int err_fd = ::mkstemp(tmpl);
-  if (err_fd >= 0) ::unlink(tmpl);
-  int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (null_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&fa, null_fd, 0);
-    posix_spawn_file_actions_adddup2(&fa, null_fd, 1);
-  }
-  if (err_fd >= 0) posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
-  std::string queue = g_path, path = file, paper = media;
-  char a0[] = "lp", a1[] = "-d", a3[] = "-o", a5[] = "-o", a6[] = "print-scaling=none";
-  char* argv[] = {a0, a1, queue.data(), a3, paper.data(), a5, a6, path.data(), nullptr};
-  pid_t pid;
-  int rc = ::posix_spawnp(&pid, "lp", &fa, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (null_fd >= 0) ::close(null_fd);
-  if (rc != 0) {
-    report_failure(std::string("Fehler beim Drucken: lp kann nicht gestartet werden (") + plat_fehlertext(rc) + ")");
-  } else {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+// The finished hidden file takes its final name without ever replacing another file:
+// a name taken meanwhile gives the next number. Returns the name, or "" when it
+// could not be put in place.
+std::string place_pdf(Preview& pv, const std::string& dir) {
+  std::string name;
+  for (int n = pv.number; n < 10000; ++n) {
+    std::string cand = job_name(pv.stamp, n);
+    if (::link(pv.part.c_str(), (dir + "/" + cand).c_str()) == 0) {
+      name = cand;
+      break;
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      report("Druckauftrag an Drucker " + g_path + " übergeben");
-    } else {
-      std::string why = err_fd >= 0 ? first_line(err_fd) : std::string();
-      if (why.empty())
-        why = WIFEXITED(status) ? "lp endete mit Status " + std::to_string(WEXITSTATUS(status)) : "lp abgebrochen";
-      report_failure("Fehler beim Drucken: " + why);
-    }
+    if (errno == EEXIST || exists(dir + "/" + cand)) continue;
+    // A file system without hard links: the plain rename, to a free name.
+    if (::rename(pv.part.c_str(), (dir + "/" + cand).c_str()) == 0) name = cand;
+    break;
   }
-  if (err_fd >= 0) ::close(err_fd);
+  ::unlink(pv.part.c_str());
+  return name;
+}
+
+// A job the spooler did not take: reported with where its PDF was kept.
+// Deliberate: the job is not dropped with the spooler's refusal; its PDF stays in
+// Druckausgabe, so a printer that is off or gone loses nothing.
+void report_kept(const std::string& why, const std::string& kept) {
+  if (!kept.empty())
+    report_failure(why + "; PDF: Druckausgabe/" + kept);
+  else
+    report_failure(why + "; PDF nicht gespeichert");
+}
+
+// Hands the job's PDF to the spooler: A4 or Letter or the job's own size, unscaled,
+// so the labels land at their millimetres. A job the spooler does not take keeps
+// its PDF in Druckausgabe.
+void pdf_to_spooler(Preview& pv) {
+  std::string why = prn_spooler_refusal(g_path, false);
+  if (why.empty()) {
+    const int id = prn_spooler_submit_file(g_path, g_job.title, PrnJobFormat::pdf, pv.part.c_str(),
+                                           {{"media", media_value(pv)}, {"print-scaling", "none"}}, &why);
+    if (id > 0) {
+      ::unlink(pv.part.c_str());
+      g_last_job = id;
+      report("Druckauftrag an " + g_path + " gesendet (Auftrag " + std::to_string(id) + ")");
+      return;
+    }
+    why = "Drucker " + g_path + ": " + why;
+  }
+  report_kept(why, place_pdf(pv, g_keep_dir));
+}
+
+// Hands a collected raw job to the spooler. One it does not take is drawn by the
+// preview printer into a PDF in Druckausgabe, so it is not lost.
+void raw_to_spooler(const Job& job) {
+  std::string why = prn_spooler_refusal(g_path, true);
+  if (why.empty()) {
+    const int id = prn_spooler_submit(g_path, job.title, PrnJobFormat::raw, job.data.data(), job.data.size(), {}, &why);
+    if (id > 0) {
+      g_last_job = id;
+      report("Druckauftrag an " + g_path + " gesendet (Auftrag " + std::to_string(id) + ")");
+      return;
+    }
+    why = "Drucker " + g_path + ": " + why;
+  }
+  Preview pv;
+  std::string err;
+  std::string kept;
+  if (open_pdf(pv, g_keep_dir, "Druckausgabe", &err)) {
+    start_interpreter(pv, job.type);
+    pv.printer->feed(job.data.data(), job.data.size());
+    pv.printer->finish();
+    if (pv.pdf.close() && !pv.write_failed)
+      kept = place_pdf(pv, g_keep_dir);
+    else
+      ::unlink(pv.part.c_str());
+  }
+  report_kept(why, kept);
 }
 
 // The preview job ends: the last page out, the file completed and put in place (pdf:)
@@ -419,44 +398,33 @@ void pdf_to_lp(const std::string& file, const std::string& media) {
 void end_preview(Preview& pv) {
   pv.printer->finish();
   bool ok = pv.pdf.close() && !pv.write_failed;
-  if (g_target == Target::pdf) {
-    // The finished file takes its name without ever replacing another file: a name
-    // taken meanwhile gives the next number.
-    std::string name;
-    if (ok) {
-      for (int n = pv.number; n < 10000; ++n) {
-        std::string cand = job_name(pv.stamp, n);
-        if (::link(pv.part.c_str(), (g_path + "/" + cand).c_str()) == 0) {
-          name = cand;
-          break;
-        }
-        if (errno == EEXIST || exists(g_path + "/" + cand)) continue;
-        // A file system without hard links: the plain rename, to a free name.
-        if (::rename(pv.part.c_str(), (g_path + "/" + cand).c_str()) == 0) name = cand;
-        break;
-      }
-    }
+  if (!ok) {
     ::unlink(pv.part.c_str());
-    if (!name.empty()) {
-      report("Druckauftrag gespeichert: " + g_shown + "/" + name);
-    } else {
-      report_failure("Fehler beim Drucken: " + g_shown + "/" + job_name(pv.stamp, pv.number) +
-                     " konnte nicht geschrieben werden");
-    }
+    report_failure("Fehler beim Drucken: " + pdf_shown() + "/" + job_name(pv.stamp, pv.number) +
+                   " konnte nicht geschrieben werden");
+    return;
+  }
+  if (g_target == Target::cups) {
+    pdf_to_spooler(pv);
+    return;
+  }
+  const std::string name = place_pdf(pv, g_path);
+  if (name.empty()) {
+    report_failure("Fehler beim Drucken: " + g_shown + "/" + job_name(pv.stamp, pv.number) +
+                   " konnte nicht geschrieben werden");
+  } else if (g_unset && !g_hint.empty() && !g_hint_shown) {
+    // The first PDF of a program that was never given a printer says how to choose one.
+    g_hint_shown = true;
+    report("PDF-Datei " + g_shown + "/" + name + ", " + g_hint);
   } else {
-    if (ok) {
-      pdf_to_lp(pv.file, media_option(pv));
-    } else {
-      report_failure("Fehler beim Drucken: Zwischendatei konnte nicht geschrieben werden");
-    }
-    ::unlink(pv.file.c_str());
+    report("Druckauftrag gespeichert: " + g_shown + "/" + name);
   }
 }
 
 // Ends the open job; called with g_mx held.
 void end_job() noexcept {
   if (!g_job.open) return;
-  if (g_target == Target::lp && !g_job.data.empty()) hand_to_lp(g_job.data);
+  if (g_target == Target::lp && !g_job.data.empty()) raw_to_spooler(g_job);
   if (g_job.preview) end_preview(*g_job.preview);
   g_job = Job{};
 }
@@ -467,6 +435,7 @@ bool take_byte(uint8_t b) noexcept {
   if (g_job.open && now - g_job.last_byte_us >= kJobIdleUs) end_job();
   if (!g_job.open) {
     g_job.type = g_type.load();
+    g_job.title = g_title;
     if (g_target == Target::pdf || g_target == Target::cups) {
       g_preview_fault = !start_preview(g_job);
       if (g_preview_fault) return false;
@@ -508,26 +477,12 @@ int status_locked() noexcept {
 
 }  // namespace
 
-void plat_printer_init() noexcept {
-  std::lock_guard<std::mutex> lk(g_mx);
-  end_job();
-  if (g_fd >= 0) ::close(g_fd);
-  g_fd = -1;
-  g_sim.store(kReady);
-  g_last_byte_us.store(0);
-  g_preview_fault = false;
-  g_failed.store(0);
-  g_rows_first = g_rows_pitch = 0;
-  g_paper = PrnPaper{};
-  if (const char* papier = std::getenv("KORVANT_PAPIER"); papier && *papier &&
-      !prn_paper_kind(papier, &g_paper.kind))
-    std::fprintf(stderr, "KORVANT_PAPIER=%s: unbekanntes Papier (A4, Letter oder endlos), Ausgabe auf A4\n", papier);
-  if (const char* versatz = std::getenv("KORVANT_VERSATZ"); versatz && *versatz &&
-      !prn_paper_offset(versatz, &g_paper.offset_x, &g_paper.offset_y))
-    std::fprintf(stderr, "KORVANT_VERSATZ=%s: erwartet X,Y in mm (z. B. 1.5,-2), ohne Versatz\n", versatz);
-  const char* env = std::getenv("KORVANT_PRINTER");
-  std::string_view t = env && *env ? env : "pdf:Druckausgabe";
+namespace {
+
+// Sets the target from its text; false (the default then) for one the port does not know.
+bool set_target(std::string_view t) {
   auto rest = [&](std::string_view prefix) { return t.substr(prefix.size()); };
+  g_keep_dir = from_start_dir("Druckausgabe");
   if (t.starts_with("pdf:") && t.size() > 4) {
     g_target = Target::pdf;
     std::string dir(rest("pdf:"));
@@ -552,13 +507,120 @@ void plat_printer_init() noexcept {
     g_target = Target::lp;
     g_path = std::string(rest("lp:"));
   } else {
-    // An unknown target prints where the default prints.
-    std::fprintf(stderr, "KORVANT_PRINTER=%.*s: unbekannter Drucker, Ausgabe nach pdf:Druckausgabe\n",
-                 int(t.size()), t.data());
     g_target = Target::pdf;
     g_shown = "Druckausgabe";
     g_path = from_start_dir(g_shown);
+    return false;
   }
+  return true;
+}
+
+const char* target_prefix() {
+  switch (g_target) {
+    case Target::pdf: return "pdf:";
+    case Target::cups: return "cups:";
+    case Target::file: return "file:";
+    case Target::dev: return "dev:";
+    case Target::lp: return "lp:";
+    case Target::sim: return "sim:";
+  }
+  return "pdf:";
+}
+
+}  // namespace
+
+void plat_printer_init() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  end_job();
+  if (g_fd >= 0) ::close(g_fd);
+  g_fd = -1;
+  g_sim.store(kReady);
+  g_last_byte_us.store(0);
+  g_preview_fault = false;
+  g_failed.store(0);
+  g_last_job = 0;
+  g_hint_shown = false;
+  g_rows_first = g_rows_pitch = 0;
+  g_paper = PrnPaper{};
+  // The setting of the start directory; the environment overrides it for one run.
+  PrnSettings set;
+  std::string err;
+  if (prn_settings_read(start_dir(), &set, &err) < 0)
+    std::fprintf(stderr, "%s: nicht verstanden, die Zeilen danach gelten nicht\n", err.c_str());
+  const char* papier = std::getenv("KORVANT_PAPIER");
+  if (!(papier && *papier)) papier = set.paper.empty() ? nullptr : set.paper.c_str();
+  if (papier && !prn_paper_kind(papier, &g_paper.kind))
+    std::fprintf(stderr, "Papier %s: unbekannt (A4, Letter oder endlos), Ausgabe auf A4\n", papier);
+  const char* versatz = std::getenv("KORVANT_VERSATZ");
+  if (!(versatz && *versatz)) versatz = set.offset.empty() ? nullptr : set.offset.c_str();
+  if (versatz && !prn_paper_offset(versatz, &g_paper.offset_x, &g_paper.offset_y))
+    std::fprintf(stderr, "Versatz %s: erwartet X,Y in mm (z. B. 1.5,-2), ohne Versatz\n", versatz);
+  const char* env = std::getenv("KORVANT_PRINTER");
+  g_unset = !(env && *env) && set.target.empty();
+  std::string_view t = env && *env ? env : !set.target.empty() ? set.target.c_str() : "pdf:Druckausgabe";
+  // An unknown target prints where the default prints.
+  if (!set_target(t))
+    std::fprintf(stderr, "Drucker %.*s: unbekannt, Ausgabe nach pdf:Druckausgabe\n", int(t.size()), t.data());
+}
+
+std::string plat_printer_target() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  if (g_target == Target::pdf) return "pdf:" + g_shown;
+  return target_prefix() + g_path;
+}
+
+bool plat_printer_choose(const std::string& target, std::string* error) noexcept {
+  if (!prn_target_valid(target)) {
+    if (error) *error = to_cp437("unbekannter Drucker " + target);
+    return false;
+  }
+  PrnSettings set;
+  std::string err;
+  if (prn_settings_read(start_dir(), &set, &err) < 0) set = PrnSettings{};  // an unreadable file is replaced
+  set.target = target;
+  if (!prn_settings_write(start_dir(), set, &err)) {
+    if (error) *error = to_cp437(err);
+    return false;
+  }
+  std::lock_guard<std::mutex> lk(g_mx);
+  end_job();
+  if (g_fd >= 0) ::close(g_fd);
+  g_fd = -1;
+  g_preview_fault = false;
+  g_unset = false;
+  set_target(target);
+  return true;
+}
+
+bool plat_printer_queues(std::vector<PlatQueue>& out, std::string* error) noexcept {
+  out.clear();
+  std::vector<PrnQueue> queues;
+  std::string err;
+  if (!prn_spooler_queues(queues, &err)) {
+    if (error) *error = to_cp437(err);
+    return false;
+  }
+  for (const PrnQueue& q : queues) {
+    std::string state = prn_queue_state_text(q);
+    if (prn_queue_pdf_only(q)) state += ", PDF";
+    out.push_back({q.name, to_cp437(state), q.is_default});
+  }
+  return true;
+}
+
+void plat_printer_set_title(const char* utf8) noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  g_title = utf8 && *utf8 ? utf8 : "KORVANT";
+}
+
+void plat_printer_set_hint(const char* utf8) noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  g_hint = utf8 ? utf8 : "";
+}
+
+int plat_printer_last_job() noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  return g_last_job;
 }
 
 int plat_printer_status() noexcept {
@@ -620,11 +682,13 @@ void plat_printer_job_end() noexcept {
 }
 
 void plat_printer_poll() noexcept {
-  {
-    std::lock_guard<std::mutex> lk(g_mx);
-    if (g_job.open && plat_clock_us() - g_job.last_byte_us >= kJobIdleUs) end_job();
-  }
-  deliver_reports(false);
+  std::lock_guard<std::mutex> lk(g_mx);
+  if (g_job.open && plat_clock_us() - g_job.last_byte_us >= kJobIdleUs) end_job();
+}
+
+bool plat_printer_report() noexcept {
+  plat_printer_poll();
+  return deliver_reports(false);
 }
 
 void plat_printer_finish() noexcept {
@@ -636,7 +700,7 @@ void plat_printer_finish() noexcept {
   deliver_reports(true);
 }
 
-void plat_printer_set_report(void (*fn)(const char* text)) noexcept { g_report_fn.store(fn); }
+void plat_printer_set_report(void (*fn)(const char* text, bool failed)) noexcept { g_report_fn.store(fn); }
 
 int plat_printer_failed_jobs() noexcept { return g_failed.load(); }
 

@@ -1,8 +1,11 @@
 // The first parallel port: status byte and sending one byte, with the backends
-// chosen by KORVANT_PRINTER (pdf:DIR, file:PATH, dev:PATH, lp:QUEUE, sim:PATH,
-// cups:QUEUE; default pdf:Druckausgabe, the preview printer).
+// chosen by KORVANT_PRINTER or else by the setting file DRUCKER.INI of the start
+// directory (pdf:DIR, file:PATH, dev:PATH, lp:QUEUE, sim:PATH, cups:QUEUE; default
+// pdf:Druckausgabe, the preview printer).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Status bits as the BIOS printer service reports them.
 inline constexpr int PST_TIMEOUT = 0x01;
@@ -13,6 +16,29 @@ inline constexpr int PST_ACK = 0x40;
 inline constexpr int PST_NOTBUSY = 0x80;
 
 void plat_printer_init() noexcept;
+// The target in use, e.g. "pdf:Druckausgabe", "cups:BUERO".
+std::string plat_printer_target() noexcept;
+// The user's choice of printer: written into the setting file of the start directory
+// (paper and offset kept) and in force from the next job on. False with *error
+// (German) when the target is unknown or the file cannot be written.
+bool plat_printer_choose(const std::string& target, std::string* error) noexcept;
+// A queue of the system's print spooler, for the choice: its name, its state in words
+// (code page 437: "bereit", "angehalten", ...) and whether it is the default.
+struct PlatQueue {
+  std::string name;
+  std::string state;
+  bool is_default = false;
+};
+// The spooler's queues by name; false with *error (code page 437) when it cannot be reached.
+bool plat_printer_queues(std::vector<PlatQueue>& out, std::string* error) noexcept;
+// The title the spooler shows for the jobs from now on (UTF-8), e.g.
+// "QUB1 – Etiketten DEMO.ADR"; nullptr or "": "KORVANT".
+void plat_printer_set_title(const char* utf8) noexcept;
+// How to choose a printer (UTF-8), added to the report of the first PDF of a program
+// that was given no printer at all (no KORVANT_PRINTER, no setting).
+void plat_printer_set_hint(const char* utf8) noexcept;
+// The number the spooler gave the last job handed to it (cups:, lp:), 0 for none.
+int plat_printer_last_job() noexcept;
 int plat_printer_status() noexcept;
 // Sends one byte; returns the status after the send.
 int plat_printer_send(uint8_t byte) noexcept;
@@ -39,16 +65,20 @@ bool plat_printer_has_cable() noexcept;
 void plat_printer_job_end() noexcept;
 // Called on every wait with the program's clock: ends a job after 5 s without a byte.
 void plat_printer_poll() noexcept;
+// plat_printer_poll, then the oldest waiting report handed to the report hook; true
+// when one was. Called by a key wait, once: a report stands until the key.
+bool plat_printer_report() noexcept;
 // Ends the open job (program end).
 void plat_printer_finish() noexcept;
 // Virtual time (us) the port last took a byte, for the stuck-run check.
 int64_t plat_printer_last_byte_us() noexcept;
-// Where the port reports what became of a job of the preview printer (pdf:, cups:):
-// "Druckauftrag gespeichert: DIR/NAME.pdf", "Druckauftrag an Drucker QUEUE übergeben",
-// "Fehler beim Drucken: ...". fn gets the text in code page 437, on the program's
-// thread, from plat_printer_poll (never while the port is busy); nullptr: the texts go
-// to the standard error output, as they do at the end of the program.
-void plat_printer_set_report(void (*fn)(const char* text)) noexcept;
+// Where the port reports what became of a job: "Druckauftrag gespeichert: DIR/NAME.pdf",
+// "Druckauftrag an QUEUE gesendet (Auftrag N)", and failures (failed true): "Fehler
+// beim Drucken: ...", "Drucker QUEUE nicht gefunden; PDF: Druckausgabe/NAME.pdf".
+// fn gets the text in code page 437, on the program's thread, from a key wait (never
+// while the port is busy); nullptr: the texts go to the standard error output, as
+// they do at the end of the program.
+void plat_printer_set_report(void (*fn)(const char* text, bool failed)) noexcept;
 // Jobs since plat_printer_init that could not be completed (a full disk under pdf:,
-// lp missing or failing under lp: and cups:); each was reported as "Fehler beim Drucken: ...".
+// the spooler not taking a job under lp: and cups:); each was reported as failed.
 int plat_printer_failed_jobs() noexcept;

@@ -324,6 +324,8 @@ void qub1_main() {
   // What the printer reports (a job handed to the system's spooler, an error) appears
   // on the message row.
   plat_printer_set_report(druck_meldung);
+  plat_printer_set_hint("Drucker w\u00e4hlen: Treiber, F8");
+  plat_printer_set_title("QUB1");
   qub1_puffer_verteilen();
   qub1_ende_einrichten();
   adressen_fenster();

@@ -8,6 +8,7 @@
 // draws only the hotkey letters and the highlighted entry over them.
 #include "qub1/qub1_menus.h"
 
+#include <cstring>
 #include <string>
 
 #include "addresses/adr_file.h"
@@ -23,7 +24,9 @@
 #include "printing/engine.h"
 #include "qub1/qub1_main.h"
 #include "qub1/qub1_windows.h"
+#include "platform/printer_port.h"
 #include "screen/cells.h"
+#include "screen/drucker_wahl.h"
 #include "screen/input.h"
 #include "screen/menus.h"
 #include "screen/windows.h"
@@ -249,6 +252,7 @@ int qub_format_menue2() {
     switch (sel) {
       case '1':
         VWCLOSE(window38);
+        druck_titel(false);
         drck_qub_gruppe();
         VWOPEN(window38, wtxt38);
         break;
@@ -272,6 +276,7 @@ int qub_druck_menue() {
   for (;;) {
     const int taste = ausw_menue2(ausw5.data(), &sel, ausw5_anz, htxt_ausw5.data());
     if (taste != k_enter) continue;
+    druck_titel(sel == '1');
     switch (sel) {
       case '1':
         if (etikett_da()) drck_qub_inh(1);
@@ -310,11 +315,35 @@ int qub_druck_menue() {
   }
 }
 
+namespace {
+
+// The last part of a DOS path, its letters beyond ASCII as "?" (the title is UTF-8).
+std::string datei_teil(const char* pfad) {
+  std::string s(pfad, ::strnlen(pfad, 128));
+  const size_t bs = s.find_last_of("\\:");
+  if (bs != std::string::npos) s.erase(0, bs + 1);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  return s;
+}
+
+}  // namespace
+
+void druck_titel(bool nur_etikett) {
+  std::string t = "QUB1 \u2013 ";
+  if (nur_etikett || dbank_flag == 0)
+    t += "Etikett " + datei_teil(qub_datname1);
+  else
+    t += "Etiketten " + datei_teil(grfkname);
+  plat_printer_set_title(t.c_str());
+}
+
 void qub_treiber_menue() {
   VWOPEN(window44, wtxt44);
   write_button8(168, 96, "F5", 1);
   write_button8(168, 128, "F6", 1);
   write_button8(168, 160, "F7", 1);
+  write_button8(168, 176, "F8", 1);
   for (;;) {
     int code = 0;
     if (InChar(&code) == 1) continue;  // ordinary characters are ignored
@@ -330,6 +359,13 @@ void qub_treiber_menue() {
     if (code == k_f7) {
       steuer_zchn(2);
       break;
+    }
+    // Deliberate: F8 chooses where the prints go (a PDF file or a printer of the
+    // system), which the driver alone cannot say on a machine without a parallel port.
+    if (code == k_f8) {
+      VWCLOSE(window44);
+      drucker_wahl();
+      return;
     }
   }
   VWCLOSE(window44);

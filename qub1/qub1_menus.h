@@ -33,6 +33,10 @@ int qub_format_menue1();
 int qub_format_menue2();
 // The drucken menu (window33); left only by "Zurück".
 int qub_druck_menue();
+// The title the system's spooler shows for the next print: "QUB1 – Etiketten
+// DEMO.ADR" for addresses on labels, "QUB1 – Etikett ADRESSE.QUB" for the label alone.
+void druck_titel(bool nur_etikett);
 // The printer driver dialog (window44): F5 load a driver, F6 change it, F7 a new
-// one, Esc back.
+// driver, F8 the printer the prints go to (a PDF file or a printer of the system),
+// Esc back.
 void qub_treiber_menue();

@@ -9,6 +9,7 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "forms/eigenform.h"
 #include "letters/brief_druck.h"
 #include "letters/brief_edit.h"
 #include "platform/dos.h"
@@ -25,6 +26,7 @@
 #include "qub2/qub2_maus.h"
 #include "qub2/qub2_windows.h"
 #include "screen/cells.h"
+#include "screen/drucker_wahl.h"
 #include "screen/end_dialog.h"
 #include "screen/help_viewer.h"
 #include "screen/input.h"
@@ -171,7 +173,34 @@ void qub2_ende_einrichten() {
   ende_spool_aktiv = [] { return SPOOL_ST == 1; };
 }
 
+namespace {
+
+// The last part of a DOS path, its letters beyond ASCII as "?" (the title is UTF-8).
+std::string datei_teil(const char* pfad, size_t lgth) {
+  std::string s(pfad, ::strnlen(pfad, lgth));
+  const size_t bs = s.find_last_of("\\:");
+  if (bs != std::string::npos) s.erase(0, bs + 1);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  return s;
+}
+
+// The title the system's spooler shows for the prints of a menu entry: the letter
+// screen prints letters, the form entries the form in memory.
+void druck_titel(char key) {
+  std::string t = "QUB2 \u2013 ";
+  const std::string name = datei_teil(eigen_datname, sizeof eigen_datname);
+  if (key == '2')
+    t += "Serienbrief";
+  else
+    t += name.empty() ? std::string("Formular") : "Formular " + name;
+  plat_printer_set_title(t.c_str());
+}
+
+}  // namespace
+
 void qub2_menue_aktion(char key) {
+  if (key >= '2' && key <= '7') druck_titel(key);
   switch (key) {
     case '1':
       (void)load_dbank();
@@ -217,8 +246,14 @@ void qub_datei_menue() {
   for (;;) {
     // The window's close button ends the program through the end dialog.
     plat_set_close_key(key_char('b'));
-    const int taste = ausw_menue3(ausw1.data(), &sel, ausw1_anz, htxt_ausw1.data());
+    // Deliberate: F8 chooses where the prints go (a PDF file or a printer of the
+    // system); the menu has no other place that deals with the printer.
+    const int taste = ausw_menue3(ausw1.data(), &sel, ausw1_anz, htxt_ausw1.data(), k_f8);
     plat_set_close_key(0);
+    if (taste == k_f8) {
+      drucker_wahl();
+      continue;
+    }
     if (taste != k_enter) continue;
     qub2_menue_aktion(static_cast<char>(sel));
   }
@@ -228,6 +263,8 @@ void qub2_main() {
   const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2"};
   prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
+  plat_printer_set_hint("Drucker w\u00e4hlen: Hauptmen\u00fc F8");
+  plat_printer_set_title("QUB2");
   qub2_puffer_verteilen();
   emu_contexts = qub2_maus_kontexte();
   qub2_ende_einrichten();

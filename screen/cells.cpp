@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "screen/input.h"
 #include "screen/startup.h"
 
 #include <cstring>
@@ -134,6 +135,7 @@ void out_text8(int x, int y, int color, const char* str) {
 
 int InChar(int* chcode) {
   const uint16_t key = plat_key_wait();
+  druck_meldung_weg();  // a printer report stands until a key
   const int ch = key & 0xFF;
   const int scan = key >> 8;
   if (ch == 0) {  // extended key: its scan code

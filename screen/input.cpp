@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <new>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -347,18 +348,32 @@ std::string zeile_kuerzen(const std::string& t, size_t n) {
 
 }  // namespace
 
-void druck_meldung(const char* text) {
+namespace {
+// The message row under a printer report, put back at the next key.
+std::array<uint8_t, 4 + 640 * 16> g_unter_meldung{};
+bool g_meldung_steht = false;
+}  // namespace
+
+void druck_meldung(const char* text, bool fehler) {
   constexpr int breite = 78;  // cells 1..78 of the message row
-  constexpr std::string_view fehler = "Fehler beim Drucken: ";
+  constexpr std::string_view abbruch = "Fehler beim Drucken: ";
   std::string t = text ? text : "";
-  const bool abgebrochen = t.starts_with(fehler);
-  if (abgebrochen) t = "Druck abgebrochen: " + t.substr(fehler.size());
+  if (t.starts_with(abbruch)) t = "Druck abgebrochen: " + t.substr(abbruch.size());
   t = zeile_kuerzen(t, size_t(breite));
+  // Deliberate: the report stays until the next key instead of 2 seconds, so where a
+  // job went (or why it failed) can be read; the row under it comes back then.
+  if (!g_meldung_steht && plat_image_size(0, 16 * mldg_zl, 639, 16 * mldg_zl + 15) <= g_unter_meldung.size())
+    save_row(g_unter_meldung.data(), mldg_zl);
+  g_meldung_steht = true;
   wr_char(mldg_zl, 1, erase_glyph, color15, breite);
-  if (abgebrochen) trill();
+  if (fehler) trill();
   wr_str(mldg_zl, 1, breite - 1, color0, t.c_str());
-  plat_pause(2000);
-  wr_char(mldg_zl, 1, erase_glyph, color15, breite);
+}
+
+void druck_meldung_weg() {
+  if (!g_meldung_steht) return;
+  g_meldung_steht = false;
+  load_row(g_unter_meldung.data(), mldg_zl);
 }
 
 int ja_nein_taste() {

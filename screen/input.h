@@ -21,10 +21,13 @@ void pr_error(int fcode);
 void ok_mldg();
 // Waits for J or N (either case), ignoring every other key: 1 for J, 0 for N.
 int ja_nein_taste();  // "OK" on the message row for 1 second
-// A report of the printer port on the message row, for 2 seconds: the row cleared
-// whole before and after, a text too long for it shortened in the middle of its path;
-// a job that failed ("Fehler beim Drucken: why") rings and shows "Druck abgebrochen: why".
-void druck_meldung(const char* text);
+// A report of the printer port on the message row until the next key (InChar puts
+// the row back then): the row cleared before, a text too long for it shortened in the
+// middle of its path; a job that failed rings, and "Fehler beim Drucken: why" shows
+// as "Druck abgebrochen: why".
+void druck_meldung(const char* text, bool fehler);
+// The row under a standing printer report put back (called on every key).
+void druck_meldung_weg();
 
 void save_zl0();
 void load_zl0();

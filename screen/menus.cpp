@@ -50,7 +50,7 @@ void zuruecknehmen(const u_ch& e) {
 
 // The menu driver of both kinds: with Cursor left and right as exit keys and
 // mouse movement in four directions (context 2), or vertical only (context 3).
-int menue(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, bool waagrecht) {
+int menue(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, bool waagrecht, int ende_taste = 0) {
   MAUS_FLAG = waagrecht ? 2 : 3;
   for (int k = 0; k <= anz; ++k)
     wr_char(l[k].row, l[k].bssp, static_cast<unsigned char>(l[k].bcode & 0xFF), color2, 1);
@@ -80,7 +80,7 @@ int menue(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, bool w
       }
       continue;
     }
-    if (code == k_enter || code == k_esc || code == k_f1 ||
+    if (code == k_enter || code == k_esc || code == k_f1 || (ende_taste != 0 && code == ende_taste) ||
         (waagrecht && (code == k_left || code == k_right))) {
       *sel = l[akt].key;
       break;
@@ -137,8 +137,8 @@ int ausw_menue2(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw) 
   return menue(l, sel, anz, h_ausw, true);
 }
 
-int ausw_menue3(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw) {
-  return menue(l, sel, anz, h_ausw, false);
+int ausw_menue3(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, int ende_taste) {
+  return menue(l, sel, anz, h_ausw, false, ende_taste);
 }
 
 void first_dat_dir() {

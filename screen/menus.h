@@ -49,7 +49,8 @@ extern int o_vindex, u_vindex, gr_vindex;  // page state of the chooser list
 extern int chooser_window, chooser_wtxt;   // window and text number of the chooser (window6)
 
 int ausw_menue2(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw);
-int ausw_menue3(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw);
+// ende_taste: one more extended key (scan code) that ends the menu like Esc, 0 none.
+int ausw_menue3(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, int ende_taste = 0);
 int datei_ausw(char* dname, int dflag);
 void first_dat_dir();
 int lies_dat(int dflag);

@@ -1,6 +1,7 @@
 // What the printing commands share (see druckbefehl.h).
 #include "tools/druckbefehl.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ namespace befehl {
 namespace fs = std::filesystem;
 
 const char* programm = "korvant";
+std::string titel;
 
 namespace {
 
@@ -366,7 +368,9 @@ void papier_aus_umgebung(PrnPaper& papier) {
 Ziel ziel_bestimmen(const std::string& ausgabe) {
   Ziel ziel;
   ziel.text = ausgabe;
-  if (ausgabe.size() > 4 && ausgabe.compare(ausgabe.size() - 4, 4, ".pdf") == 0 && ausgabe.find(':') == std::string::npos) {
+  // A PDF file by its extension in any case ("x.pdf", "X.PDF").
+  if (ausgabe.size() > 4 && ::strcasecmp(ausgabe.c_str() + ausgabe.size() - 4, ".pdf") == 0 &&
+      ausgabe.find(':') == std::string::npos) {
     ziel.art = Ziel::pdf_datei;
     ziel.pfad = ausgabe;
   } else if (ausgabe.starts_with("file:") || ausgabe.starts_with("dev:")) {
@@ -508,6 +512,7 @@ void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, voi
     if (!g_versatz_text.empty()) ::setenv("KORVANT_VERSATZ", g_versatz_text.c_str(), 1);
     plat_printer_set_type(drucker_typ);
     plat_printer_init();
+    plat_printer_set_title(titel.empty() ? programm : titel.c_str());
   }
   static uint8_t puffer[spool_pgraph * 16u];
   spool_ptr = spool_ptr1 = puffer;
@@ -549,7 +554,15 @@ int ziel_schliessen(const Ziel& ziel) {
 std::string ziel_meldung(const Ziel& ziel, int seiten) {
   if (ziel.art == Ziel::pdf_datei) return anzahl(seiten, "Seite", "Seiten") + ": " + ziel.pfad;
   const std::string bytes = anzahl(static_cast<long>(ziel_bytes()), "Byte", "Bytes");
-  if (ziel.art == Ziel::port) return bytes + " an " + ziel.text;
+  if (ziel.art == Ziel::port) {
+    // The spooler's number of the job, as its queue shows it (BUERO-12).
+    const int auftrag = plat_printer_last_job();
+    const size_t doppelpunkt = ziel.text.find(':');
+    if (auftrag > 0)
+      return bytes + " an " + ziel.text + ", Druckauftrag " + ziel.text.substr(doppelpunkt + 1) + "-" +
+             std::to_string(auftrag) + " angenommen";
+    return bytes + " an " + ziel.text;
+  }
   return bytes + ": " + ziel.pfad;
 }
 

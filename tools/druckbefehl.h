@@ -27,6 +27,9 @@ namespace befehl {
 
 // The program's name at the start of every refusal ("korvant-etiketten").
 extern const char* programm;
+// The title of a job handed to the system's print spooler ("korvant-etiketten –
+// Etiketten DEMO.ADR"); empty: the program's name.
+extern std::string titel;
 // One line "PROGRAMM: text" on stderr, the unfinished output removed, status 2.
 [[noreturn]] void fehler(const std::string& text);
 // A count with its noun in the singular or the plural: "1 Etikett", "2 Etiketten".
@@ -150,7 +153,8 @@ size_t ziel_bytes();
 // every failure refused. Returns the pages of a PDF target (0 for the others).
 int ziel_schliessen(const Ziel& ziel);
 // The end of the last line: "SEITEN Seiten: ZIEL" for a PDF, "BYTES Bytes: DATEI" for a
-// file, "BYTES Bytes an ZIEL" for the port.
+// file, "BYTES Bytes an ZIEL" for the port, with ", Druckauftrag QUEUE-N angenommen"
+// when the system's spooler took the job.
 std::string ziel_meldung(const Ziel& ziel, int seiten);
 
 // ---- The command line ------------------------------------------------------------------------

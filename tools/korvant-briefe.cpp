@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
   if (adr_datei != nullptr) befehl::adressdatei_pruefen(adr_datei);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
+  befehl::titel = std::string("korvant-briefe – Brief ") + std::filesystem::path(brf_datei).filename().string();
   // The layers without a window, drives mapped to the directories of the files.
   std::string laufwerke;
   const std::string brf_dos = befehl::dos_pfad('E', brf_datei, laufwerke);

@@ -2,19 +2,22 @@
 // by the printer target file:) with the preview printer, to one PDF or to PNG pages.
 //
 //   korvant-druck [--typ 1..5] [--png DPI] [--papier P] [--versatz X,Y] EINGABE AUSGABE
-//   korvant-druck --testseite [--png DPI] [--papier P] [--versatz X,Y] AUSGABE
+//   korvant-druck --testseite [--png DPI] [--papier P] [--versatz X,Y] AUSGABE|ZIEL
 //
 // --typ is the printer type of the driver the stream was made for (default 2, a 24-pin
 // printer); --png writes AUSGABE-1.png, AUSGABE-2.png, ... at DPI dots per inch instead
 // of the PDF AUSGABE; --papier and --versatz are the preview printer's paper (A4,
 // Letter, endlos; default KORVANT_PAPIER or A4) and offset in mm (default
 // KORVANT_VERSATZ or none); --testseite writes the one-page test page with a
-// millimetre grid and the offset in use. --help prints the usage on the standard
+// millimetre grid and the offset in use, into the file AUSGABE, into a folder (pdf:DIR,
+// as DIR/Testseite.pdf) or to a queue of the system's print spooler (cups:QUEUE, the
+// PDF unscaled on its paper). --help prints the usage on the standard
 // output. Exit status 0 on success and for --help, 2 on bad usage and when a file
 // cannot be read or written.
 #include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
+#include "platform/printer/spooler.h"
 #include "tools/optionen.h"
 
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +88,9 @@ constexpr optionen::Option<Einstellungen> kOptionen[] = {
      versatz_setzen},
     {"--testseite", false,
      "  --testseite    statt einer Druckerdatei eine Testseite mit Millimeterraster\n"
-     "                 und dem Versatz in Gebrauch: korvant-druck --testseite AUSGABE\n",
+     "                 und dem Versatz in Gebrauch: korvant-druck --testseite AUSGABE;\n"
+     "                 AUSGABE auch pdf:VERZ (VERZ/Testseite.pdf) oder\n"
+     "                 cups:WARTESCHLANGE (an den Drucker)\n",
      testseite_setzen},
 };
 static_assert(sizeof kOptionen / sizeof kOptionen[0] == 5);
@@ -209,6 +215,49 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   return ok ? 0 : 2;
 }
 
+// The test page to a printer target: pdf:DIR as DIR/Testseite.pdf, cups:QUEUE handed
+// to the spooler. lp:, file: and dev: take printer bytes, and the test page is a PDF:
+// they are refused with the target that works. -1: no printer target, else the status.
+int testseite_ziel(const Einstellungen& e, const std::string& ziel) {
+  const size_t doppelpunkt = ziel.find(':');
+  const std::string art = doppelpunkt == std::string::npos ? "" : ziel.substr(0, doppelpunkt + 1);
+  const std::string rest = doppelpunkt == std::string::npos ? "" : ziel.substr(doppelpunkt + 1);
+  if (art != "pdf:" && art != "cups:" && art != "lp:" && art != "file:" && art != "dev:") return -1;
+  if (rest.empty()) usage(ziel + ": Name fehlt");
+  if (art == "lp:" || art == "file:" || art == "dev:")
+    usage("--testseite " + ziel + ": die Testseite ist ein PDF; cups:WARTESCHLANGE, pdf:VERZ oder DATEI.pdf verwenden");
+  if (e.dpi > 0) usage("--png geht nicht mit " + ziel);
+  if (art == "pdf:") {
+    std::error_code ec;
+    std::filesystem::create_directories(rest, ec);
+    const std::string datei = (std::filesystem::path(rest) / "Testseite.pdf").string();
+    const char* files[2] = {nullptr, datei.c_str()};
+    const int rc = rendern(e, files);
+    if (rc == 0) std::fprintf(stderr, "Testseite gespeichert: %s\n", datei.c_str());
+    return rc;
+  }
+  // cups: the page drawn into a scratch file, then handed to the spooler.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string datei = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvant-testseite-" + std::to_string(::getpid()) + ".pdf";
+  const char* files[2] = {nullptr, datei.c_str()};
+  if (rendern(e, files) != 0) return 2;
+  std::string grund = prn_spooler_refusal(rest, false);
+  int auftrag = 0;
+  if (grund.empty()) {
+    const char* media = e.papier.kind == PrnPaperKind::letter ? "Letter" : "A4";
+    auftrag = prn_spooler_submit_file(rest, "korvant-druck \u2013 Testseite", PrnJobFormat::pdf, datei.c_str(),
+                                      {{"media", media}, {"print-scaling", "none"}}, &grund);
+    if (auftrag <= 0) grund = "Drucker " + rest + ": " + grund;
+  }
+  std::remove(datei.c_str());
+  if (auftrag <= 0) {
+    std::fprintf(stderr, "korvant-druck: %s\n", grund.c_str());
+    return 2;
+  }
+  std::fprintf(stderr, "Testseite an %s, Druckauftrag %s-%d angenommen\n", ziel.c_str(), rest.c_str(), auftrag);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,5 +266,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const char* files[2] = {nullptr, nullptr};
   const Einstellungen e = lies_aufruf(argc, argv, files);
+  if (e.testseite)
+    if (const int rc = testseite_ziel(e, files[1]); rc >= 0) return rc;
   return rendern(e, files);
 }

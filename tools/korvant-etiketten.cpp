@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
   etikett_pruefen(dateien[1]);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
+  befehl::titel = std::string("korvant-etiketten – Etiketten ") + std::filesystem::path(dateien[0]).filename().string();
   const std::string adr_dos = umgebung_einrichten(dateien, treiber);
   befehl::adressdatei_laden(dateien[0], adr_dos);
   const int krit_druck = druck_einstellen(e, auswahl, krit, datum, dateien[0]);

@@ -4,12 +4,16 @@
 //               [--date YYYY-MM-DDTHH:MM] [--keys FILE] [--shots DIR] [--printer TARGET]
 //               [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp
 //   korvant-run --work DIR --init
+//   korvant-run --work DIR --drucker [NAME]
 //
 // The options become the KORVANT_* variables the programs read (paths made
 // absolute first); --init copies the data files into the work directory where
 // they are missing; then the program found beside korvant-run replaces this one,
 // with the work directory as its current directory. --init without a program
-// only sets up the work directory. --help prints the usage on the standard
+// only sets up the work directory. --drucker lists the printers to choose from (PDF
+// files and the queues of the system's print spooler) with the one the work
+// directory's setting names; --drucker NAME makes NAME (a queue, "PDF-Datei" or a
+// target like cups:BUERO) the work directory's printer. --help prints the usage on the standard
 // output; a mistake goes to stderr with status 2. Messages are German.
 #include <unistd.h>
 
@@ -23,10 +27,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <strings.h>
 
 #include "korvant_version.h"
 #include "platform/fehlertext.h"
 #include "platform/printer/layout.h"
+#include "platform/printer/settings.h"
+#include "platform/printer/spooler.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +47,8 @@ constexpr const char* kAufruf =
     "Aufruf: korvant-run [--work VERZ] [--init] [--display sdl|headless] [--clock real|virtual]\n"
     "                    [--date JJJJ-MM-TTTHH:MM] [--keys DATEI] [--shots VERZ] [--printer ZIEL]\n"
     "                    [--papier A4|Letter|endlos] [--versatz X,Y] qub1|qub2|qubstart|qub_imp\n"
-    "       korvant-run --work VERZ --init\n";
+    "       korvant-run --work VERZ --init\n"
+    "       korvant-run --work VERZ --drucker [NAME]\n";
 
 // --help: what korvant-run does and its options, on the standard output.
 [[noreturn]] void hilfe() {
@@ -55,10 +65,15 @@ constexpr const char* kAufruf =
       "  --keys DATEI      Tastenfolge: ein Eintrag je Zeile (\"Text\", Enter, F1, A-x, wait 2,\n"
       "                    shot NAME, click X Y, ...); ist sie verbraucht, endet das Programm mit 99\n"
       "  --shots VERZ      Verzeichnis der Bildschirmfotos (NAME.png und NAME.txt)\n"
-      "  --printer ZIEL    pdf:VERZ (Vorgabe pdf:Druckausgabe), cups:WARTESCHLANGE, file:PFAD,\n"
-      "                    dev:PFAD, lp:WARTESCHLANGE, sim:PFAD\n"
+      "  --printer ZIEL    pdf:VERZ, cups:WARTESCHLANGE, file:PFAD, dev:PFAD, lp:WARTESCHLANGE,\n"
+      "                    sim:PFAD, für diesen Lauf (Vorgabe: der Drucker aus DRUCKER.INI des\n"
+      "                    Arbeitsverzeichnisses, sonst pdf:Druckausgabe)\n"
       "  --papier ART      Papier der Druckvorschau: A4 (Vorgabe), Letter oder endlos\n"
       "  --versatz X,Y     verschiebt alles, was die Druckvorschau zeichnet, um X,Y mm\n"
+      "  --drucker [NAME]  ohne NAME: die Drucker zur Wahl (PDF-Datei und die Warteschlangen\n"
+      "                    des Drucksystems) und der eingestellte; mit NAME (Warteschlange,\n"
+      "                    PDF-Datei oder ein Ziel wie cups:BUERO): der Drucker des\n"
+      "                    Arbeitsverzeichnisses (DRUCKER.INI), bis er wieder gewählt wird\n"
       "  -h, --help        diese Hilfe\n"
       "  --version         die Version\n",
       kAufruf);
@@ -166,12 +181,63 @@ bool init_work(const fs::path& data, const fs::path& work) {
   return true;
 }
 
+// --drucker without a name: the choice and the setting, on the standard output.
+int drucker_liste(const fs::path& work) {
+  PrnSettings set;
+  std::string err;
+  if (prn_settings_read(work.string(), &set, &err) < 0) std::fprintf(stderr, "korvant-run: %s\n", err.c_str());
+  const std::string eingestellt = set.target.empty() ? "pdf:Druckausgabe" : set.target;
+  std::printf("Drucker von %s: %s%s\n", work.c_str(), eingestellt.c_str(),
+              set.target.empty() ? " (Vorgabe, nichts gewählt)" : "");
+  std::printf("  %-20s PDF-Dateien im Ordner Druckausgabe\n", "PDF-Datei");
+  std::vector<PrnQueue> queues;
+  if (!prn_spooler_queues(queues, &err)) {
+    std::printf("  (%s)\n", err.c_str());
+  } else {
+    for (const PrnQueue& q : queues)
+      std::printf("  %-20s %s%s%s%s\n", q.name.c_str(), prn_queue_state_text(q).c_str(),
+                  q.media.empty() ? "" : ", Papier ", q.media.c_str(), q.is_default ? ", Standard" : "");
+  }
+  std::printf("Wählen: korvant --drucker NAME\n");
+  return 0;
+}
+
+// --drucker NAME: the work directory's printer.
+int drucker_setzen(const fs::path& work, const std::string& name) {
+  std::string ziel;
+  std::string err;
+  PrnQueue q;
+  if (name.find(':') != std::string::npos) {
+    if (!prn_target_valid(name)) usage(kDruckerZiele);
+    ziel = name;
+  } else if (const int found = prn_spooler_queue(name, &q, &err); found == 1) {
+    ziel = "cups:" + q.name;
+  } else if (::strcasecmp(name.c_str(), "PDF-Datei") == 0) {
+    ziel = "pdf:Druckausgabe";
+  } else {
+    std::fprintf(stderr, "korvant-run: Drucker %s nicht gefunden%s\n", name.c_str(),
+                 found < 0 ? (" (" + err + ")").c_str() : "");
+    return 2;
+  }
+  PrnSettings set;
+  if (prn_settings_read(work.string(), &set, &err) < 0) set = PrnSettings{};
+  set.target = ziel;
+  if (!prn_settings_write(work.string(), set, &err)) {
+    std::fprintf(stderr, "korvant-run: %s\n", err.c_str());
+    return 2;
+  }
+  std::printf("Drucker von %s: %s\n", work.c_str(), ziel.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string work = ".";
   bool init = false;
   std::string program;
+  bool drucker = false;
+  std::string drucker_name;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const auto value = [&]() -> std::string {
@@ -210,6 +276,14 @@ int main(int argc, char** argv) {
       int64_t x = 0, y = 0;
       if (!prn_paper_offset(v.c_str(), &x, &y)) usage("--versatz erwartet X,Y in mm, z. B. 1.5,-2 (höchstens 50 mm)");
       ::setenv("KORVANT_VERSATZ", v.c_str(), 1);
+    } else if (a == "--drucker") {
+      drucker = true;
+      // The name is optional: the next word unless it is an option or a program.
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        bool prog = false;
+        for (std::string_view p : kPrograms) prog = prog || p == argv[i + 1];
+        if (!prog) drucker_name = argv[++i];
+      }
     } else if (a == "--help" || a == "-h") {
       hilfe();
     } else if (a == "--version") {
@@ -222,6 +296,11 @@ int main(int argc, char** argv) {
     } else {
       usage("nur ein Programm kann gestartet werden, nicht auch " + std::string(a));
     }
+  }
+  if (drucker) {
+    if (!program.empty()) usage("--drucker startet kein Programm");
+    const fs::path work_dir = absolute(work);
+    return drucker_name.empty() ? drucker_liste(work_dir) : drucker_setzen(work_dir, drucker_name);
   }
   // --init alone only sets up the work directory.
   if (program.empty() && !init) usage("welches Programm? qub1, qub2, qubstart oder qub_imp");

@@ -5,6 +5,7 @@ BIN="$(cd "$(dirname "$0")" && pwd)"
 
 aufruf() {
   echo "Aufruf: korvant [--einrichten] [VERZEICHNIS]"
+  echo "        korvant [VERZEICHNIS] --drucker [NAME]"
 }
 
 hilfe() {
@@ -16,6 +17,13 @@ hilfe() {
   ANMELD.MSK, KUNDEN.DBF).
 
   --einrichten   richtet das Arbeitsverzeichnis nur ein und startet nichts
+  --drucker      zeigt die Drucker zur Wahl: PDF-Datei und die Warteschlangen des
+                 Drucksystems (CUPS), die Standard-Warteschlange markiert, und den
+                 eingestellten Drucker
+  --drucker NAME druckt von nun an auf NAME (eine Warteschlange, PDF-Datei oder
+                 ein Ziel wie cups:BUERO); gespeichert in DRUCKER.INI des
+                 Arbeitsverzeichnisses. In QUB1 wählt Treiber, F8 den Drucker, in
+                 QUB2 F8 im Hauptmenü.
   -h, --help     diese Hilfe
   --version      die Version
 
@@ -36,6 +44,8 @@ fehler() {
 }
 
 EINRICHTEN=0
+DRUCKER=0
+DRUCKER_NAME=""
 WORK=""
 verzeichnis() {
   [ -z "$WORK" ] || fehler "nur ein Verzeichnis, nicht auch $1"
@@ -46,6 +56,13 @@ while [ $# -gt 0 ]; do
     -h|--help) hilfe; exit 0 ;;
     --version) echo "korvant (KORVANT) @PROJECT_VERSION@"; exit 0 ;;
     --einrichten) EINRICHTEN=1 ;;
+    --drucker)
+      DRUCKER=1
+      case "${2-}" in
+        ""|-*) ;;
+        *) DRUCKER_NAME="$2"; shift ;;
+      esac
+      ;;
     --) shift; for a in "$@"; do verzeichnis "$a"; done; break ;;
     -*) fehler "unbekannte Option $1" ;;
     *) verzeichnis "$1" ;;
@@ -70,6 +87,12 @@ if [ ! -d "$WORK" ] || [ -z "$(ls -A "$WORK" 2>/dev/null)" ]; then
   fi
 fi
 "$BIN/korvant-run" --work "$WORK" --init || exit 2
+if [ "$DRUCKER" -eq 1 ]; then
+  if [ -n "$DRUCKER_NAME" ]; then
+    exec "$BIN/korvant-run" --work "$WORK" --drucker "$DRUCKER_NAME"
+  fi
+  exec "$BIN/korvant-run" --work "$WORK" --drucker
+fi
 [ "$EINRICHTEN" -eq 1 ] && { echo "Arbeitsverzeichnis eingerichtet: $WORK"; exit 0; }
 
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$KORVANT_DISPLAY" ]; then

@@ -224,19 +224,14 @@ Ergebnis drucken(const fs::path& dir, const std::string& optionen) {
 // Copies go through the list job: each entry N times in a row, the running numbers
 // counting on; the same bytes as the list with the repeats written out.
 // A job the target cannot complete is no success: a full disk (the file-size limit
-// stands for it), lp failing or missing. Status 2, the reason on stderr, no file left
-// (no scratch file either), for every kind of output.
+// stands for it). Status 2, the reason on stderr, no file left (no scratch file
+// either), for every kind of output.
 TEST(EtikettenBefehl, FailedJobsEndWithStatusTwoAndLeaveNoFile) {
   const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / "etiketten_abbruch";
   fs::remove_all(dir);
   auto dateien = adressen(kunden());
   dateien.emplace_back("BRIEF.QUB", brief);
   e2e::write_files(dir, dateien);
-  fs::create_directories(dir / "bin");
-  std::ofstream(dir / "bin" / "lp") << "#!/bin/sh\ncat >/dev/null\necho 'lp: kein Drucker' >&2\nexit 1\n";
-  fs::permissions(dir / "bin" / "lp", fs::perms::owner_all);
-  const std::string mit_lp = "PATH='" + (dir / "bin").string() + ":/usr/bin:/bin' ";
-  const std::string ohne_lp = "PATH=/nonexistent ";
   const std::string klein = "ulimit -f 2; ";  // 1024-byte blocks: the output outgrows them
   struct Fall {
     const char* was;
@@ -245,9 +240,6 @@ TEST(EtikettenBefehl, FailedJobsEndWithStatusTwoAndLeaveNoFile) {
       {"PDF-Datei, Platte voll", klein, "aus.pdf"},
       {"pdf:, Platte voll", klein, "pdf:ausgabe"},
       {"file:, Platte voll", klein, "file:aus.prn"},
-      {"lp: scheitert", mit_lp, "lp:Etiketten"},
-      {"lp: fehlt", ohne_lp, "lp:Etiketten"},
-      {"cups: scheitert", mit_lp, "cups:Etiketten"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -265,7 +257,7 @@ TEST(EtikettenBefehl, FailedJobsEndWithStatusTwoAndLeaveNoFile) {
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
       const std::string n = e.path().filename().string();
       if (n != "KUNDEN.ADR" && n.rfind("KUNDEN.ID", 0) != 0 && n != "BRIEF.QUB" && n != "etiketten.err" &&
-          n != "bin" && n != "lp" && n != "ausgabe")
+          n != "ausgabe")
         uebrig.push_back(n);
     }
     EXPECT_TRUE(uebrig.empty()) << uebrig.front();

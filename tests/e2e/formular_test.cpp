@@ -557,13 +557,15 @@ TEST(Formular, ButtonsLeaveTheirNeighboursAndCaptionsWhole) {
 }
 
 // The grid copy and the test copy of the designer are print jobs of their own: the
-// preview printer writes each one's PDF as soon as its last byte is sent.
+// preview printer writes each one's PDF as soon as its last byte is sent. The first,
+// printed without any printer chosen, also says how to choose one.
 TEST(Formular, GridAndTestCopiesAreWrittenAtOnce) {
   const e2e::Run r = e2e::run("formular_probedruck", "e\nj\nshot raster\nn\n\"Probe\"\nA-d\nshot probe\n", "", "qub2");
   EXPECT_EQ(r.status, 99);
-  for (const char* shot : {"raster", "probe"})
-    EXPECT_NE(e2e::shot_row(r, shot, 29).find("Druckauftrag gespeichert"), std::string::npos)
-        << shot << ": " << e2e::shot_row(r, shot, 29);
+  EXPECT_NE(e2e::shot_row(r, "raster", 29).find(", Drucker w\u00e4hlen: Hauptmen\u00fc F8"), std::string::npos)
+      << e2e::shot_row(r, "raster", 29);
+  EXPECT_NE(e2e::shot_row(r, "probe", 29).find("Druckauftrag gespeichert"), std::string::npos)
+      << e2e::shot_row(r, "probe", 29);
   int pdfs = 0;
   for (const auto& e : std::filesystem::directory_iterator(r.work() / "Druckausgabe"))
     pdfs += e.path().extension() == ".pdf" ? 1 : 0;

@@ -172,7 +172,8 @@ TEST(Drucken, CopiesOfTheDemoLabelStartOneLabelApart) {
 
 // A job the printer cannot complete (here the preview printer's directory cannot be
 // made: a file stands in its way) says so on the message row: "Druck abgebrochen" with
-// the reason naming the real target, and the row is clear again afterwards.
+// the reason naming the real target; it stands until the next key, and the row is
+// clear again afterwards.
 TEST(Drucken, AFailedJobSaysSoAndClearsTheMessageRow) {
   const fs::path dir = e2e::fresh_dir("print_abbruch");
   fs::copy_file(fs::path(KORVANT_SAMPLE_DIR) / "ADRESSE.QUB", dir / "work" / "ADRESSE.QUB");
@@ -180,6 +181,7 @@ TEST(Drucken, AFailedJobSaysSoAndClearsTheMessageRow) {
   const std::string ziel = (dir / "work" / "blockiert" / "ausgabe").string();
   std::string tasten = "l\nTab\nEnter\nwait 1.5\nd\ne\nBS\n1\nF3\n";
   for (int i = 0; i < 12; ++i) tasten += "wait 0.5\nshot t" + std::to_string(i) + "\n";
+  tasten += "Esc\nshot weg\n";
   const auto r = e2e::launch(dir, dir / "work", tasten, "--printer 'pdf:" + ziel + "'");
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   bool abgebrochen = false, grund = false;
@@ -193,7 +195,8 @@ TEST(Drucken, AFailedJobSaysSoAndClearsTheMessageRow) {
   }
   EXPECT_TRUE(abgebrochen);
   EXPECT_TRUE(grund);
-  EXPECT_EQ(e2e::shot_row(r, "t11", 29).find_first_not_of(' '), std::string::npos) << e2e::shot_row(r, "t11", 29);
+  EXPECT_EQ(e2e::shot_row(r, "t11", 29).find("Druck abgebrochen: Verzeichnis "), 1u) << e2e::shot_row(r, "t11", 29);
+  EXPECT_EQ(e2e::shot_row(r, "weg", 29).find("Druck abgebrochen"), std::string::npos) << e2e::shot_row(r, "weg", 29);
   EXPECT_FALSE(fs::exists(dir / "work" / "Druckausgabe"));
 }
 
@@ -225,8 +228,9 @@ TEST(Drucken, SheetOfThreeByEightOnA4) {
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   const fs::path pdf = das_pdf(r);
   ASSERT_FALSE(pdf.empty());
+  // The first print without a printer chosen also says how to choose one.
   EXPECT_EQ(e2e::shot_row(r, "gedruckt", 29),
-            " Druckauftrag gespeichert: Druckausgabe/" + pdf.filename().string());
+            " PDF-Datei Druckausgabe/" + pdf.filename().string() + ", Drucker w\u00e4hlen: Treiber, F8");
   const pdf_test::Woerter w = pdf_test::woerter(pdf);
   ASSERT_TRUE(w.gelesen);
   ASSERT_EQ(w.seiten.size(), 2u);

@@ -184,10 +184,11 @@ TEST(Qub1Menues, PrinterDriverDialogWaitsForItsKeys) {
   // editor with F3, a printer type and Esc at the file name (nothing saved).
   for (const char* key : {"Esc", "F5\nEsc", "F6\nF3\nc\nEsc", "F7\nF3\nc\nEsc"}) {
     auto r = e2e::run(std::string("treiber_") + key[0] + key[1],
-                      std::string("shot main\nr\nx\nEnter\nF8\nshot t\n") + key + "\nshot back\n");
+                      std::string("shot main\nr\nx\nEnter\nF9\nshot t\n") + key + "\nshot back\n");
     ASSERT_EQ(r.status, 99) << key;
     EXPECT_TRUE(row_has(r, "t", 5, "Treiber laden")) << key;
-    for (const char* b : {"F5", "F6", "F7"}) EXPECT_TRUE(e2e::has_run(r, "t", b)) << b;
+    EXPECT_TRUE(row_has(r, "t", 10, "Drucker w\u00e4hlen")) << key;
+    for (const char* b : {"F5", "F6", "F7", "F8"}) EXPECT_TRUE(e2e::has_run(r, "t", b)) << b;
     EXPECT_TRUE(same_png(r, "main", "back")) << key;
   }
 }

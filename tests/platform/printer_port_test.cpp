@@ -1,10 +1,15 @@
 // The printer port's backends: the simulated printer's states (what is written,
-// which status comes back), raw files appended to, and spooler jobs that end after
-// 5 s without a byte, checked with a stand-in "lp" on PATH.
+// which status comes back), raw files appended to, preview PDFs, and spooler jobs
+// that end after 5 s without a byte, checked with a real CUPS scheduler of the test's
+// own whose queues print to listeners of the test.
 #include "platform/printer_port.h"
 
 #include "platform/clock.h"
 #include "platform/internal.h"
+#include "platform/printer/settings.h"
+#include "tests/common/test_cups.h"
+
+#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +34,19 @@ namespace {
 // The reports of the preview printer. The hook asks the port for its status and polls
 // it again, as a message row that pauses would: neither may block or recurse.
 std::vector<std::string> g_reports;
-void collect_report(const char* text) {
+std::vector<bool> g_failed_reports;
+void collect_report(const char* text, bool failed) {
   g_reports.push_back(text);
+  g_failed_reports.push_back(failed);
   plat_printer_status();
   plat_printer_poll();
+  plat_printer_report();  // never recurses: one report at a time
+}
+
+// What a key wait would do: every waiting report to the hook.
+void deliver() {
+  while (plat_printer_report()) {
+  }
 }
 
 // The words of a PDF with their top edge, in points: "word@x,y". pdftotext writes
@@ -98,19 +112,37 @@ class PrinterPort : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // A stand-in for the spooler's client "lp" in dir_/bin, first on PATH.
-  void fake_lp(const std::string& script) {
-    fs::path bin = dir_ / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "lp") << "#!/bin/sh\n" << script;
-    chmod((bin / "lp").c_str(), 0755);
-    const char* old_path = std::getenv("PATH");
-    saved_path_ = old_path ? old_path : "";
-    setenv("PATH", (bin.string() + ":" + saved_path_).c_str(), 1);
-  }
-
   fs::path dir_;
   std::string saved_path_;
+};
+
+// An office with a print server: queues BUERO (raw, to one listener), PDF (a
+// PDF-writing queue, to another), HALT (stopped) and ZU (rejecting jobs). The test runs
+// in its directory, so a job the spooler does not take keeps its PDF in Druckausgabe
+// there.
+class PrinterPortCups : public PrinterPort {
+ protected:
+  void SetUp() override {
+    PrinterPort::SetUp();
+    office_ = std::make_unique<testcups::Buero>(dir_);
+    ASSERT_EQ(office_->start(), "") << "Der CUPS-Dienst des Tests startet nicht";
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    old_dir_ = old;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    g_reports.clear();
+    g_failed_reports.clear();
+    plat_printer_set_report(collect_report);
+  }
+  void TearDown() override {
+    PrinterPort::TearDown();
+    if (!old_dir_.empty()) {
+      EXPECT_EQ(chdir(old_dir_.c_str()), 0);
+    }
+    office_.reset();
+  }
+  std::unique_ptr<testcups::Buero> office_;
+  std::string old_dir_;
 };
 
 TEST_F(PrinterPort, SimulatedStatesDecideWhatIsWrittenAndWhatIsReported) {
@@ -204,46 +236,83 @@ TEST_F(PrinterPort, RelativePathsAndTheDefaultPreviewStartInTheStartDirectory) {
   EXPECT_EQ(pdfs(dir_ / "ausgabe" / "neu").size(), 1u);
 }
 
-TEST_F(PrinterPort, SpoolerJobEndsAfterFiveIdleSecondsOrAtTheEnd) {
-  // A stand-in for the spooler's client: records its arguments and its input.
-  fs::path bin = dir_ / "bin";
-  fs::create_directories(bin);
-  std::string d = dir_.string();
-  std::ofstream(bin / "lp") << "#!/bin/sh\n"
-                               "n=$(cat '" << d << "/count' 2>/dev/null || echo 0)\n"
-                               "n=$((n+1)); echo $n > '" << d << "/count'\n"
-                               "echo \"$@\" > '" << d << "/args'$n\n"
-                               "cat > '" << d << "/job'$n\n";
-  chmod((bin / "lp").c_str(), 0755);
-  const char* old_path = std::getenv("PATH");
-  std::string saved = old_path ? old_path : "";
-  setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
-
-  use("lp:Etiketten");
+TEST_F(PrinterPortCups, RawJobsEndAfterFiveIdleSecondsOrAtTheEndAndArriveAsSent) {
+  plat_printer_set_title("QUB1 – Etiketten DEMO.ADR");
+  use("lp:BUERO");
   EXPECT_EQ(plat_printer_status(), 0x90);
   clock_advance_to(1000000);
   send("AB");
   clock_advance_to(3000000);
-  send(std::string("C\0", 2));
+  send(std::string("C\0\x1b", 3));
   clock_advance_to(7999999);  // 4.999999 s after the last byte: still one job
   plat_printer_poll();
-  EXPECT_FALSE(fs::exists(dir_ / "job1"));
+  EXPECT_EQ(plat_printer_last_job(), 0);
   clock_advance_to(8000000);
   plat_printer_poll();
-  EXPECT_EQ(read("job1"), std::string("ABC\0", 4));
-  EXPECT_EQ(read("args1"), "-d Etiketten -o raw\n");
+  const int first = plat_printer_last_job();
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(office_->buero.jobs(1), (std::vector<std::string>{std::string("ABC\0\x1b", 5)}));
+  EXPECT_EQ(testcups::job_attr(first, "job-name"), "QUB1 – Etiketten DEMO.ADR");
+  deliver();
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an BUERO gesendet (Auftrag " + std::to_string(first) + ")"}));
 
   // A byte after a long gap starts a new job, even without a poll in between.
   send("D");
   clock_advance_to(20000000);
   send("E");
-  EXPECT_EQ(read("job2"), "D");
   plat_printer_finish();
-  EXPECT_EQ(read("job3"), "E");
   plat_printer_finish();  // nothing open: no empty job
-  EXPECT_FALSE(fs::exists(dir_ / "job4"));
+  EXPECT_EQ(office_->buero.jobs(3), (std::vector<std::string>{std::string("ABC\0\x1b", 5), "D", "E"}));
+  EXPECT_EQ(plat_printer_last_job(), first + 2);
+  EXPECT_FALSE(fs::exists(dir_ / "Druckausgabe"));
+}
 
-  setenv("PATH", saved.c_str(), 1);
+// The setting file of the start directory names the target, the paper and the offset;
+// the environment overrides each for one run; a choice rewrites the file whole, the
+// paper and offset kept, and holds at once.
+TEST_F(PrinterPort, TheSettingFileNamesTheTargetAndTheEnvironmentOverridesIt) {
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  std::ofstream(dir_ / "DRUCKER.INI") << "# von Hand\n  drucker = pdf:eins \n\npapier=Letter\r\nversatz=0,0\n";
+  unsetenv("KORVANT_PRINTER");
+  plat_printer_init();
+  EXPECT_EQ(plat_printer_target(), "pdf:eins");
+  send("a");
+  plat_printer_finish();
+  setenv("KORVANT_PRINTER", "pdf:zwei", 1);
+  setenv("KORVANT_PAPIER", "A4", 1);
+  plat_printer_init();
+  EXPECT_EQ(plat_printer_target(), "pdf:zwei");
+  send("b");
+  plat_printer_finish();
+
+  std::string err;
+  EXPECT_TRUE(plat_printer_choose("cups:BUERO", &err)) << err;
+  EXPECT_EQ(plat_printer_target(), "cups:BUERO");
+  EXPECT_EQ(read("DRUCKER.INI").substr(read("DRUCKER.INI").find("drucker=")),
+            "drucker=cups:BUERO\npapier=Letter\nversatz=0,0\n");
+  EXPECT_FALSE(plat_printer_choose("irgendwo", &err));
+  EXPECT_EQ(err, "unbekannter Drucker irgendwo");
+
+  // A line that is no setting is named; the lines before it hold.
+  std::ofstream(dir_ / "DRUCKER.INI") << "drucker=pdf:drei\nfarbe=rot\n";
+  unsetenv("KORVANT_PRINTER");
+  ::testing::internal::CaptureStderr();
+  plat_printer_init();
+  const std::string meldung = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(plat_printer_target(), "pdf:drei");
+  EXPECT_NE(meldung.find("DRUCKER.INI, Zeile 2: farbe=rot: nicht verstanden"), std::string::npos) << meldung;
+  ASSERT_EQ(chdir(old), 0);
+
+  std::vector<std::string> left = pdfs(dir_);
+  EXPECT_EQ(left, (std::vector<std::string>{"DRUCKER.INI", "eins", "zwei"}));  // no scratch file left
+  ASSERT_EQ(pdfs(dir_ / "eins").size(), 1u);
+  ASSERT_EQ(pdfs(dir_ / "zwei").size(), 1u);
+  std::string groesse = "pdfinfo '" + (dir_ / "eins" / pdfs(dir_ / "eins")[0]).string() + "' | grep -q '612 x 792'";
+  EXPECT_EQ(std::system(groesse.c_str()), 0);  // Letter from the file
+  groesse = "pdfinfo '" + (dir_ / "zwei" / pdfs(dir_ / "zwei")[0]).string() + "' | grep -q '(A4)'";
+  EXPECT_EQ(std::system(groesse.c_str()), 0);  // A4 from the environment
 }
 
 TEST_F(PrinterPort, PreviewJobsBecomeOnePdfEachNamedByTheProgramClock) {
@@ -264,6 +333,7 @@ TEST_F(PrinterPort, PreviewJobsBecomeOnePdfEachNamedByTheProgramClock) {
   EXPECT_TRUE(g_reports.empty());
   clock_advance_to(8000000);
   plat_printer_poll();
+  deliver();
   ASSERT_EQ(pdfs(dir_ / "out"), (std::vector<std::string>{"2024-05-17_103001_1.pdf"}));
   EXPECT_EQ(read("out/2024-05-17_103001_1.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(pdf_words(dir_ / "out" / "2024-05-17_103001_1.pdf"), "Hallo@0.0,0.0 Welt@0.0,12.0");
@@ -289,6 +359,7 @@ TEST_F(PrinterPort, WithoutAHookTheReportsGoToTheErrorOutput) {
   clock_advance_to(6000000);
   ::testing::internal::CaptureStderr();
   plat_printer_poll();
+  deliver();
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.substr(0, 26), "Druckauftrag gespeichert: ");
 }
@@ -318,6 +389,7 @@ TEST_F(PrinterPort, APreviewDirectoryThatCannotBeMadeFailsTheByte) {
   EXPECT_EQ(plat_printer_send('x'), 0x18);
   EXPECT_EQ(plat_printer_status(), 0x18);
   plat_printer_poll();
+  deliver();
   ASSERT_EQ(g_reports.size(), 1u);
   EXPECT_EQ(g_reports[0].substr(0, 60),
             ("Fehler beim Drucken: Verzeichnis " + (dir_ / "blocked" / "sub").string() + " kann nicht").substr(0, 60));
@@ -328,27 +400,102 @@ TEST_F(PrinterPort, APreviewDirectoryThatCannotBeMadeFailsTheByte) {
   EXPECT_EQ(pdfs(dir_ / "blocked" / "sub").size(), 1u);
 }
 
-TEST_F(PrinterPort, CupsHandsTheJobsPdfToTheSpooler) {
-  std::string d = dir_.string();
-  fake_lp("for f; do :; done\n"
-          "echo \"$@\" > '" + d + "/args'\n"
-          "/bin/cp \"$f\" '" + d + "/job.pdf'\n");
-  fs::create_directories(dir_ / "tmp");
-  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-  g_reports.clear();
-  plat_printer_set_report(collect_report);
-  use("cups:Etiketten");
+TEST_F(PrinterPortCups, CupsHandsTheJobsPdfToTheSpoolerUnscaledOnItsPaper) {
+  plat_printer_set_title("QUB2 – Brief EINLADNG.BRF");
+  use("cups:buero");  // the queue's name in any case
   EXPECT_EQ(plat_printer_status(), 0x90);
   send("Etikett 1\r\n");
   clock_advance_to(5000000);
   plat_printer_poll();
-  std::string args = read("args");
-  // The paper goes with the job, and the spooler is asked not to scale it.
-  EXPECT_TRUE(args.starts_with("-d Etiketten -o media=A4 -o print-scaling=none " + d + "/tmp/korvant-druck-")) << args;
-  EXPECT_EQ(read("job.pdf").substr(0, 5), "%PDF-");
+  const int id = plat_printer_last_job();
+  ASSERT_GT(id, 0);
+  const std::vector<std::string> jobs = office_->buero.jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  std::ofstream(dir_ / "job.pdf", std::ios::binary) << jobs[0];
+  EXPECT_EQ(jobs[0].substr(0, 5), "%PDF-");
   EXPECT_EQ(pdf_words(dir_ / "job.pdf"), "Etikett@0.0,0.0 1@57.6,0.0");
-  EXPECT_TRUE(pdfs(dir_ / "tmp").empty());  // the scratch file is gone
-  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an Drucker Etiketten \x81""bergeben"}));
+  // The paper goes with the job, and the spooler is asked not to scale it.
+  EXPECT_EQ(testcups::job_attr(id, "media"), "A4");
+  EXPECT_EQ(testcups::job_attr(id, "print-scaling"), "none");
+  EXPECT_EQ(testcups::job_attr(id, "job-name"), "QUB2 – Brief EINLADNG.BRF");
+  EXPECT_TRUE(pdfs(dir_ / "Druckausgabe").empty());  // a job taken keeps no PDF
+  deliver();
+  EXPECT_EQ(g_reports, (std::vector<std::string>{"Druckauftrag an buero gesendet (Auftrag " + std::to_string(id) + ")"}));
+  EXPECT_EQ(plat_printer_failed_jobs(), 0);
+}
+
+// Continuous paper: the paper asked for is the form's (a form of 6 inches), or, when
+// the first page (the start feed and the rows after it) is shorter than the pages
+// after it, the tallest page, so no page is cut by the unscaled print.
+TEST_F(PrinterPortCups, CupsAsksForContinuousPaperThatHoldsEveryPageOfTheJob) {
+  setenv("KORVANT_PAPIER", "endlos", 1);
+  use("cups:BUERO");
+  const std::string form = "\x1b" "C" + std::string(1, '\0') + "\x06";
+  send(form + "x");
+  plat_printer_finish();
+  const int first = plat_printer_last_job();
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(testcups::job_attr(first, "media"), "Custom.210x152mm");
+  // Rows of 2 inches, the first 1 inch below the form's top: a first page of 1 + 2 x 2
+  // inches (127 mm) and then pages of 3 rows (152.4 mm).
+  plat_printer_label_rows(10800, 21600);
+  std::string stream = form + "x";
+  for (int i = 0; i < 6; ++i) stream += "\x1bJ\xb4";
+  send(stream + "y");
+  plat_printer_finish();
+  EXPECT_EQ(testcups::job_attr(plat_printer_last_job(), "media"), "Custom.210x152mm");
+}
+
+// A job the spooler does not take is reported as failed and counted, and its PDF is
+// kept in Druckausgabe: a queue that is missing, stopped, rejecting, a raw job for a
+// PDF-writing queue (it would print a blank page), and a spooler that is gone.
+TEST_F(PrinterPortCups, JobsTheSpoolerDoesNotTakeAreReportedAndTheirPdfKept) {
+  setenv("KORVANT_DATE", "2026-12-22T09:00", 1);
+  plat_clock_init();
+  struct Case {
+    const char* target;
+    const char* report;  // before "; PDF: Druckausgabe/..."
+  } cases[] = {
+      {"cups:FEHLT", "Drucker FEHLT nicht gefunden"},
+      {"lp:FEHLT", "Drucker FEHLT nicht gefunden"},
+      {"cups:HALT", "Drucker HALT ist angehalten"},
+      {"lp:HALT", "Drucker HALT ist angehalten"},
+      {"cups:ZU", "Drucker ZU nimmt keine Aufträge an"},
+      {"lp:ZU", "Drucker ZU nimmt keine Aufträge an"},
+      {"lp:PDF", "lp:PDF geht nicht, cups:PDF nehmen"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    g_reports.clear();
+    g_failed_reports.clear();
+    use(c.target);
+    send("Etikett\r\n");
+    clock_advance_to(plat_clock_us() + 6000000);
+    plat_printer_poll();
+    deliver();
+    ++n;
+    const std::vector<std::string> kept = pdfs(dir_ / "Druckausgabe");
+    ASSERT_EQ(kept.size(), size_t(n));
+    std::string expect = std::string(c.report) + "; PDF: Druckausgabe/" + kept.back();
+    if (size_t at = expect.find("ä"); at != std::string::npos) expect.replace(at, 2, "\x84");  // code page 437
+    EXPECT_EQ(g_reports, (std::vector<std::string>{expect}));
+    EXPECT_EQ(g_failed_reports, (std::vector<bool>{true}));
+    EXPECT_EQ(plat_printer_failed_jobs(), 1);
+    EXPECT_EQ(plat_printer_last_job(), 0);
+    EXPECT_EQ(pdf_words(dir_ / "Druckausgabe" / kept.back()), "Etikett@0.0,0.0");
+  }
+  EXPECT_TRUE(office_->pdf.jobs(0).empty() && office_->buero.jobs(0).empty());  // nothing reached a printer
+
+  // The print server stopped: said so, the PDF kept.
+  office_->cups.stop();
+  g_reports.clear();
+  use("cups:BUERO");
+  send("Etikett\r\n");
+  plat_printer_finish();
+  ASSERT_EQ(g_reports.size(), 0u);  // at the end of the program: the error output
+  EXPECT_EQ(plat_printer_failed_jobs(), 1);
+  EXPECT_EQ(pdfs(dir_ / "Druckausgabe").size(), size_t(n + 1));
 }
 
 // The paper and the offset of the preview printer come from the environment; the label
@@ -398,100 +545,6 @@ TEST_F(PrinterPort, PaperOffsetAndLabelRowsShapeThePreviewPages) {
   }
 }
 
-TEST_F(PrinterPort, CupsAsksForTheContinuousPaperOfTheJob) {
-  std::string d = dir_.string();
-  fake_lp("echo \"$@\" > '" + d + "/args'\n");
-  fs::create_directories(dir_ / "tmp");
-  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-  setenv("KORVANT_PAPIER", "endlos", 1);
-  use("cups:Etiketten");
-  send("\x1b" "C" + std::string(1, '\0') + "\x06" "x");  // a form of 6 inches
-  plat_printer_finish();
-  EXPECT_TRUE(read("args").starts_with("-d Etiketten -o media=Custom.210x152mm -o print-scaling=none ")) << read("args");
-}
-
-// Continuous label paper whose first page (the start feed and the rows after it) is
-// shorter than the pages after it: the paper asked for holds the tallest page, so no
-// page is cut by the unscaled print.
-TEST_F(PrinterPort, CupsAsksForPaperThatHoldsEveryPageOfTheJob) {
-  std::string d = dir_.string();
-  fake_lp("echo \"$@\" > '" + d + "/args'\n");
-  fs::create_directories(dir_ / "tmp");
-  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-  setenv("KORVANT_PAPIER", "endlos", 1);
-  use("cups:Etiketten");
-  // Rows of 2 inches, the first 1 inch below the form's top: a form of 6 inches gives a
-  // first page of 1 + 2 x 2 inches (127 mm) and then pages of 3 rows (152.4 mm).
-  plat_printer_label_rows(10800, 21600);
-  std::string eine_zoll = "\x1bJ\xb4";
-  std::string stream = "\x1b" "C" + std::string(1, '\0') + "\x06" "x";
-  for (int i = 0; i < 6; ++i) stream += eine_zoll;
-  send(stream + "y");
-  plat_printer_finish();
-  EXPECT_TRUE(read("args").starts_with("-d Etiketten -o media=Custom.210x152mm -o print-scaling=none ")) << read("args");
-}
-
-TEST_F(PrinterPort, ErrorsOfTheSpoolerAreReported) {
-  fake_lp("echo 'lp: Drucker Etiketten gibt es nicht' >&2\nexit 1\n");
-  g_reports.clear();
-  plat_printer_set_report(collect_report);
-  use("cups:Etiketten");
-  send("x");
-  plat_printer_finish();  // the program ends: the report goes to the error output
-  EXPECT_TRUE(g_reports.empty());
-  send("y");
-  clock_advance_to(5000000);
-  plat_printer_poll();
-  EXPECT_EQ(g_reports, (std::vector<std::string>{"Fehler beim Drucken: lp: Drucker Etiketten gibt es nicht"}));
-
-  g_reports.clear();
-  setenv("PATH", "/nonexistent", 1);
-  clock_advance_to(10000000);
-  send("z");
-  clock_advance_to(20000000);
-  plat_printer_poll();
-  ASSERT_EQ(g_reports.size(), 1u);
-  EXPECT_EQ(g_reports[0].substr(0, 50), "Fehler beim Drucken: lp kann nicht gestartet werde");
-}
-
-// A raw job the spooler does not take is reported and counted: lp failing with its
-// message or only its status, and no lp at all.
-TEST_F(PrinterPort, RawJobsTheSpoolerRefusesAreReportedAndCounted) {
-  struct Case {
-    const char* script;  // nullptr: no lp on the path
-    const char* report;
-  } cases[] = {
-      {"cat >/dev/null\necho 'lp: Drucker Etiketten gibt es nicht' >&2\nexit 1\n",
-       "Fehler beim Drucken: lp: Drucker Etiketten gibt es nicht"},
-      {"cat >/dev/null\nexit 3\n", "Fehler beim Drucken: lp endete mit Status 3"},
-      {"cat >/dev/null\nexit 0\n", nullptr},
-      {nullptr, "Fehler beim Drucken: lp kann nicht gestartet werden"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script ? c.script : "no lp");
-    if (c.script) {
-      fake_lp(c.script);
-    } else {
-      setenv("PATH", "/nonexistent", 1);
-    }
-    g_reports.clear();
-    plat_printer_set_report(collect_report);
-    use("lp:Etiketten");
-    send("Etikett");
-    clock_advance_to(plat_clock_us() + 6000000);
-    plat_printer_poll();
-    if (c.report) {
-      ASSERT_EQ(g_reports.size(), 1u);
-      EXPECT_EQ(g_reports[0].substr(0, std::string(c.report).size()), c.report);
-      EXPECT_EQ(plat_printer_failed_jobs(), 1);
-    } else {
-      EXPECT_TRUE(g_reports.empty());
-      EXPECT_EQ(plat_printer_failed_jobs(), 0);
-    }
-    if (!saved_path_.empty()) setenv("PATH", saved_path_.c_str(), 1);
-  }
-}
-
 // A preview job whose pages cannot be written (the file-size limit stands for a full
 // disk) makes the port report an I/O error, leaves no file and is reported.
 TEST_F(PrinterPort, APdfJobThatCannotBeWrittenFailsTheBytesAndLeavesNoFile) {
@@ -517,6 +570,7 @@ TEST_F(PrinterPort, APdfJobThatCannotBeWrittenFailsTheBytesAndLeavesNoFile) {
   EXPECT_EQ(plat_printer_status(), 0x18);
   clock_advance_to(6000000);
   plat_printer_poll();
+  deliver();
   EXPECT_TRUE(pdfs(dir_ / "out").empty());
   ASSERT_EQ(g_reports.size(), 1u);
   EXPECT_TRUE(g_reports[0].starts_with("Fehler beim Drucken: " + (dir_ / "out").string() + "/")) << g_reports[0];
