@@ -243,27 +243,49 @@ void adr_lesen_ende() {
   g_lese_h = -1;
 }
 
-int load_eintr(int eintrag_nr) {
-  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
-  if (g_lese_h >= 0 && std::memcmp(g_lese_name, grfkname, sizeof g_lese_name) == 0) {
-    if (plat_file_seek(g_lese_h, satz_offset(eintrag_nr), 0) < 0 ||
-        plat_file_read(g_lese_h, adr_str1.data(), adr_lgth) < 0) {
-      check_error();
-      return 0;
-    }
-    return 1;
+namespace {
+
+// Reads the record at its place through handle h: 1 when all 412 bytes came, then into
+// adr_str1; 0 after a DOS error (reported) or a short read (the file ends inside or
+// before the record).
+int satz_lesen(int h, int eintrag_nr) {
+  uint8_t satz[adr_lgth];
+  long n = -1;
+  if (plat_file_seek(h, satz_offset(eintrag_nr), 0) < 0 || (n = plat_file_read(h, satz, adr_lgth)) < 0) {
+    check_error();
+    return 0;
   }
+  // Deliberate: a record the file does not hold whole is a failed load (0) and leaves
+  // adr_str1 as it was, so that a job skips it instead of printing an empty or half
+  // address; a read of no bytes used to report success.
+  adr_satz_fehlt = n != adr_lgth ? 1 : 0;
+  if (n != adr_lgth) return 0;
+  std::memcpy(adr_str1.data(), satz, adr_lgth);
+  return 1;
+}
+
+}  // namespace
+
+int16_t adr_satz_fehlt = 0;
+
+int load_eintr(int eintrag_nr) {
+  adr_satz_fehlt = 0;
+  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  if (g_lese_h >= 0 && std::memcmp(g_lese_name, grfkname, sizeof g_lese_name) == 0) return satz_lesen(g_lese_h, eintrag_nr);
   Datei d(plat_file_open(grfkname, DOS_READ));
   if (!d.offen()) {
     check_error();
     return 0;
   }
-  if (plat_file_seek(d.h(), satz_offset(eintrag_nr), 0) < 0 ||
-      plat_file_read(d.h(), adr_str1.data(), adr_lgth) < 0) {
-    check_error();
-    return 0;
-  }
-  return 1;
+  return satz_lesen(d.h(), eintrag_nr);
+}
+
+int adr_datei_vollstaendig() {
+  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  Datei d(plat_file_open(grfkname, DOS_READ));
+  if (!d.offen()) return 0;
+  const long laenge = plat_file_length(d.h());
+  return laenge >= satz_offset(act_gr_eintrnr + 1) ? 1 : 0;
 }
 
 namespace {

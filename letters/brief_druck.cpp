@@ -33,6 +33,7 @@ constexpr uint8_t k_cr = 13, k_lf = 10, k_ff = 12;
 constexpr const char* txt_beschaeftigt = "Drucker ist besch\x84" "ftigt";
 constexpr const char* txt_keine_daten = "Keine Daten zum Drucken";
 constexpr const char* txt_moment = "Moment bitte ...";
+constexpr const char* txt_unvollstaendig = "Adressendatei unvollst\x84ndig: weniger Adressen als angegeben";
 constexpr const char* txt_abgebrochen = "Druck abgebrochen";
 constexpr const char* txt_f5_f6 = "     =Seite 1+(2)        =Zuerst Seite 1, dann Seite 2          ";
 constexpr const char* txt_seite1_fertig = "Wenn alle Daten der 1. Seite ausgedruckt sind, dann Taste dr\x81" "cken";
@@ -339,6 +340,13 @@ void abbruch_melden() {
 }  // namespace
 
 void drck_dina4_brf(int flag) {
+  // Deliberate: an address file that holds fewer records than its header counts (cut
+  // off by a copy or a full disk) is refused before anything is printed, as
+  // korvant-briefe refuses it, instead of printing letters to empty addresses.
+  if (flag != brf_allein && adr_datei_vollstaendig() != 1) {
+    pr_message(txt_unvollstaendig);
+    return;
+  }
   if (flag != brf_auswahl) {
     dina4_s_laenge = brf_laenge_endl();
     drck3_flag = 1;
