@@ -34,7 +34,6 @@ constexpr const char* txt_beschaeftigt = "Drucker ist besch\x84" "ftigt";
 constexpr const char* txt_keine_daten = "Keine Daten zum Drucken";
 constexpr const char* txt_moment = "Moment bitte ...";
 constexpr const char* txt_unvollstaendig = "Adressendatei unvollst\x84ndig: weniger Adressen als angegeben";
-constexpr const char* txt_abgebrochen = "Druck abgebrochen";
 constexpr const char* txt_f5_f6 = "     =Seite 1+(2)        =Zuerst Seite 1, dann Seite 2          ";
 constexpr const char* txt_seite1_fertig = "Wenn alle Daten der 1. Seite ausgedruckt sind, dann Taste dr\x81" "cken";
 constexpr const char* txt_seite2 = "Jetzt 2. Seite drucken ? <J>";
@@ -334,7 +333,7 @@ void moment() { wr_str(mldg_zl, 1, 79, color0, txt_moment); }
 // spooler has already said it (it then left bytes unsent).
 void abbruch_melden() {
   // Deliberate: an abandoned job is reported instead of ending silently.
-  if (SP_BYTES == 0) pr_message(txt_abgebrochen);
+  if (SP_BYTES == 0) druck_abbruch_melden(drck_status());
 }
 
 }  // namespace
@@ -418,5 +417,12 @@ void drck_dina4_brf(int flag) {
     abbruch_melden();
     return;
   }
-  if (drucker_brauchbar(drck_status())) spool_uebergabe_ende();
+  const int st = drck_status();
+  if (drucker_brauchbar(st)) {
+    spool_uebergabe_ende();
+    return;
+  }
+  // The rest of the job was never handed over (the tick task has not seen it).
+  druck_abbruch_melden(st);
+  spool_ptr1 = spool_ptr;
 }

@@ -170,6 +170,46 @@ TEST(Qub2LetterPrint, AnAddressFileShorterThanItsCountIsRefused) {
   }
 }
 
+// The printer taken off line before the end of a job that never filled the buffer (the
+// second pages after turning the stack; every letter while the F5/F6 question waits):
+// the rest is not sent, and the message row says so. What went out is the start of the
+// stream a ready printer gets.
+TEST(Qub2LetterPrint, APrinterOffLineAtTheEndOfASmallJobIsReported) {
+  struct Fall {
+    const char* name;
+    std::string vorher, nachher;  // the keys before and after the printer goes off line
+    size_t gesendet;              // bytes out before it went off line (0: none)
+    std::string bereit_weiter = "";  // what a ready printer's job asks for further
+  };
+  const std::string f6 = "A-2\n\"S2\"\nA-D\nF6\na\nEsc\nF3\n";
+  const std::vector<Fall> faelle = {
+      {"q2_aus_seite2", f6 + "F6\nwait 30\nx\n", "j\n", 1},
+      {"q2_aus_frage_f5", f6, "F5\n", 0},
+      {"q2_aus_frage_f6", f6, "F6\n", 0, "wait 30\nx\nj\n"},
+  };
+  const std::string ende = "shot ende\nwait 30\nEsc\nj\nb\nj\n";
+  for (const Fall& f : faelle) {
+    auto bereit = drucken(std::string(f.name) + "_bereit", f.vorher + f.nachher + f.bereit_weiter + ende, "sim:");
+    ASSERT_EQ(bereit.status, 0) << f.name << e2e::read_file(bereit.dir / "out.log");
+    auto aus = drucken(f.name, f.vorher + "printer offline\n" + f.nachher + ende, "sim:");
+    ASSERT_EQ(aus.status, 0) << f.name << e2e::read_file(aus.dir / "out.log");
+    // Said by the letter print, or by the spooler when it was handed the job (F6's
+    // first pages).
+    const std::string meldung = e2e::shot_row(aus, "ende", 29);
+    EXPECT_EQ(meldung.rfind(" Druck abgebrochen", 0), 0u) << f.name << ": " << meldung;
+    if (f.gesendet > 0) {
+      EXPECT_EQ(meldung, " Druck abgebrochen: Drucker nicht eingeschaltet oder offline") << f.name;
+    }
+    const fs::path prn = fs::path(KORVANT_TEST_TMP) / "e2e";
+    const std::string voll = e2e::read_file(prn / (std::string(f.name) + "_bereit.prn"));
+    const std::string teil = fs::exists(prn / (std::string(f.name) + ".prn")) ? e2e::read_file(prn / (std::string(f.name) + ".prn")) : "";
+    ASSERT_GT(voll.size(), 500u) << f.name;
+    EXPECT_LT(teil.size(), voll.size()) << f.name;
+    EXPECT_EQ(teil, voll.substr(0, teil.size())) << f.name;
+    EXPECT_EQ(teil.empty(), f.gesendet == 0) << f.name;
+  }
+}
+
 TEST(Qub2LetterPrint, MarkedAddressesOnly) {
   // Entries 2 and 5 marked in the mark screen, confirmed with F8 and J.
   auto r = drucken("q2_f7", "A-D\nF7\nPgDn\nDel\nPgDn\nPgDn\nPgDn\nDel\nF8\nj\nF5\nwait 10\nEsc\nj\nb\nj\n");
