@@ -443,6 +443,36 @@ TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
   EXPECT_NE(e2e::read_file(r.shots() / "korr.txt").find("Kein Etikett im Speicher"), std::string::npos);
 }
 
+// A design whose save did not happen (Esc at the name, no name, N to overwriting, a name
+// the suite refuses; in a new design and in the correction of a loaded form) stays in
+// memory: "ausfüllen/drucken" opens it, and it can be saved from there.
+TEST(Formular, ADesignStaysInMemoryAfterASaveThatDidNotHappen) {
+  struct Fall {
+    const char* name;
+    std::string entwurf;  // the design and its end (Alt-B, J) up to the save dialog
+    std::string sichern;  // the refused save
+    std::string neu;      // what F3 in the fill-in screen asks before the description
+  };
+  const std::string neu = "e\nn\n\"Hallo\"\nA-b\nj\n";
+  const std::vector<Fall> faelle = {
+      {"esc", neu, "Enter\nEsc\n", ""},
+      {"kein_name", neu, "Enter\nEnter\nwait 3\n", ""},
+      {"nicht_ueberschreiben", neu, "Enter\n\"kurz\"\nEnter\nn\n", ""},
+      {"falscher_name", neu, "Enter\n\"anmeldung2026\"\nEnter\nwait 3\n", ""},
+      {"korrigieren_esc", "l\nTab\nEnter\nwait 2\nk\nn\nA-b\nj\n", "j\nEnter\nEsc\n", "j\n"},
+  };
+  for (const Fall& f : faelle) {
+    const std::string name = std::string("formular_bleibt_") + f.name;
+    const e2e::Run r = form_lauf(name, f.entwurf + f.sichern + "f\nshot ausf\nF3\n" + f.neu + "Enter\n\"neu\"\nEnter\nwait 2\n", false);
+    EXPECT_EQ(e2e::shot_row(r, "ausf", 0).rfind(" Etikett ausf\xC3\xBCllen", 0), 0u) << f.name << ": " << e2e::shot_row(r, "ausf", 0);
+    ASSERT_TRUE(std::filesystem::exists(r.work() / "NEU.MSK")) << f.name;
+    const std::string msk = e2e::read_file(r.work() / "NEU.MSK");
+    const bool hallo = f.entwurf == neu;
+    EXPECT_EQ(msk.substr(51, 5), hallo ? "Hallo" : "   Li") << f.name;
+    EXPECT_EQ(e2e::read_file(r.work() / "KURZ.MSK"), form_datei(false)) << f.name;
+  }
+}
+
 TEST(Formular, AdjustmentChangesOnlyItsBytesInTheFile) {
   const e2e::Run r = form_lauf("formular_anpassung", "l\nTab\nEnter\np\nshot anpassung\nDown\n\"5\"\nEsc\n", false);
   const std::string vorher = form_datei(false), nachher = e2e::read_file(r.work() / "KURZ.MSK");
