@@ -431,6 +431,29 @@ TEST(Formular, PrinterFailingBetweenFormsIsReportedOnceAndNothingIsSentTwice) {
   EXPECT_TRUE(e2e::read_file(papier.dir / "lpt.prn") == b2) << "every byte once";
 }
 
+// A form job after a job broken off inside its image (the graphics line spacing still in
+// force): the job sets the 1/6-inch spacing before its page length, so its pages are 72
+// lines of 1/6 inch, 12 inches, in the preview on continuous paper (its first copy
+// still ends the broken job's page; the second shows the job's own length).
+TEST(Formular, AJobAfterOneBrokenInsideAnImageKeepsItsPageLength) {
+  const e2e::Run r = form_lauf("formular_seitenlaenge", kZweiKopien + "wait 12\n", false);
+  const std::string job = e2e::read_file(r.dir / "lpt.prn");
+  // The broken job: this job up to the start of its fifth band.
+  size_t band = 0;
+  for (int i = 0; i < 5; ++i) band = job.find("\x1B*\x27", band + 1);
+  ASSERT_NE(band, std::string::npos);
+  std::ofstream(r.dir / "zwei.prn", std::ios::binary) << job.substr(0, band) << job;
+  std::ofstream(r.dir / "einer.prn", std::ios::binary) << job;
+  for (const char* datei : {"einer", "zwei"}) {
+    const std::string pdf = std::string(datei) + ".pdf";
+    const e2e::ToolRun t = e2e::run_tool(r.dir, "korvant-druck", "--typ 2 --papier endlos " + std::string(datei) + ".prn " + pdf, "druck.err");
+    ASSERT_EQ(t.status, 0) << t.err;
+    const std::string info = (r.dir / "info.txt").string();
+    ASSERT_EQ(std::system(("pdfinfo -f 1 -l 9 '" + (r.dir / pdf).string() + "' | grep '^Page .*size:' | tail -1 >'" + info + "'").c_str()), 0);
+    EXPECT_NE(e2e::read_file(info).find(" x 864 pts"), std::string::npos) << datei << ": " << e2e::read_file(info);
+  }
+}
+
 TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
   const e2e::Run r = form_lauf("formular_laden_esc", "l\nTab\nshot liste\nEnter\nshot geladen\nl\nEsc\nk\nshot korr\n", false);
   // The chooser shows the highlighted form's description at row 11, column 6.
