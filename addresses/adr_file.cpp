@@ -62,6 +62,7 @@ constexpr const char* txt_platz_frei = "Nicht mehr gen\x81gend Speicherplatz fre
 constexpr const char* txt_platz = "Nicht mehr gen\x81gend Speicherplatz";
 constexpr const char* txt_version = "Falsche Versionnummer -> Datei kann nicht geladen werden";
 constexpr const char* txt_abspeichern = "Fehler beim Abspeichern";
+constexpr const char* txt_alt_geblieben = "Warnung: alte Sicherungskopie nicht gel\x94scht (beim n\x84" "chsten Speichern)";
 constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt werden";
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
@@ -196,6 +197,10 @@ void index_schluessel(const uint8_t* satz, int i, uint8_t* out) {
   const index_feld& x = index_v[i];
   std::memcpy(out, satz + adr_felder[x.feld1].offset, vergl_vindex1);
   if (x.feld2 >= 0) std::memcpy(out + vergl_vindex1, satz + adr_felder[x.feld2].offset, vergl_vindex2);
+}
+
+void adr_sicherung_warnen() {
+  if (plat_save_warning()) pr_message(txt_alt_geblieben);
 }
 
 void check_error() {
@@ -536,6 +541,7 @@ int neue_dbank() {
       }
       return 0;
     }
+    adr_sicherung_warnen();
   }
 
   absoluter_pfad(grfkname);
@@ -750,6 +756,7 @@ int del_m_eintr(int d_anz) {
       pr_message(txt_abspeichern);
     return 0;
   }
+  adr_sicherung_warnen();
   act_gr_eintrnr = static_cast<int16_t>(anzahl - weg);
   wr_char(mldg_zl, 0, 219, color15, 80);
   ok_mldg();

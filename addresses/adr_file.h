@@ -162,6 +162,9 @@ int del_m_eintr(int d_anz);
 // Reports the last DOS error, puts back the previous name while a file was loaded,
 // restores the saved message row.
 void check_error();
+// After a complete save of a file set: a warning when the hidden backup of an old file
+// could not be removed (a later save removes it).
+void adr_sicherung_warnen();
 // Free bytes of drive laufw (0 = A:) into *freebytes; 0, or -1 when the drive
 // reports nothing.
 int diskfree(int32_t* freebytes, int laufw);

@@ -692,6 +692,35 @@ void unlink_quiet(const char* p) noexcept {
   if (p && *p) ::unlink(p);
 }
 
+// Backups of set saves that could not be removed after the commit, removed at a later
+// save; and whether the last commit left one.
+constexpr size_t kMaxStaleBackups = 16;
+std::vector<std::string> g_stale_backups;
+int g_save_warning = 0;
+
+// Removes the backup file p; false when it is still there.
+bool remove_backup(const std::string& p) noexcept {
+  if (fault_hit(PlatFault::remove)) return false;
+  return ::unlink(p.c_str()) == 0 || errno == ENOENT;
+}
+
+// Deliberate: a backup whose removal failed after a complete save (a hidden
+// ".NAME.old", a full copy of the old file) is never left behind for good: it is
+// removed at the next save, and the save itself stays a success (plat_save_warning).
+void backup_left(const std::string& p) noexcept {
+  g_save_warning = 1;
+  for (const std::string& q : g_stale_backups)
+    if (q == p) return;
+  if (g_stale_backups.size() < kMaxStaleBackups) g_stale_backups.push_back(p);
+}
+
+void remove_stale_backups() noexcept {
+  std::vector<std::string> left;
+  for (const std::string& p : g_stale_backups)
+    if (!remove_backup(p)) left.push_back(p);
+  g_stale_backups.swap(left);
+}
+
 // Flushes and closes the scratch file of s; false (error set, scratch removed) on failure.
 bool finish_scratch(PlatSave* s) noexcept {
   int* fd = slot(s->handle);
@@ -767,7 +796,11 @@ void plat_save_abort(PlatSave* s) noexcept {
 
 int plat_save_commit(PlatSave* s) noexcept { return plat_save_commit_set(s, 1); }
 
+int plat_save_warning() noexcept { return g_save_warning; }
+
 int plat_save_commit_set(PlatSave* s, int n) noexcept {
+  g_save_warning = 0;
+  remove_stale_backups();
   bool ok = true;
   int err = 0;
   for (int i = 0; i < n; ++i) {
@@ -839,7 +872,7 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
     s[i].scratch[0] = 0;
   }
   for (int i = 0; i < n; ++i)
-    if (had[size_t(i)]) ::unlink(backup[size_t(i)].c_str());
+    if (had[size_t(i)] && !remove_backup(backup[size_t(i)])) backup_left(backup[size_t(i)]);
   return 0;
 }
 
