@@ -96,6 +96,13 @@ TEST(Qub2Letter, EscOverAChangedLetterAsksAndTheSaveShowsItsPrompt) {
     ASSERT_EQ(r.status, 99) << f.name << e2e::read_file(r.dir / "out.log");
     EXPECT_EQ(e2e::cells(e2e::shot_row(r, "ende", f.zl), f.sp, static_cast<int>(f.soll.size())), f.soll) << f.name;
   }
+  // A name with an umlaut: on disk in UTF-8 as the chooser shows it, and loaded again.
+  auto r = e2e::run("q2_umlaut", "s\n\"Hallo\"\nF3\n\"\xC3\x84pfel\"\nEnter\nwait 3\nEsc\ns\nF2\nshot liste\nTab\nEnter\nwait 3\nshot geladen\n", "", "qub2");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::read_file(r.work() / "\xC3\x84PFEL.BRF"), "Hallo");
+  EXPECT_NE(e2e::read_file(r.shots() / "liste.txt").find("\xC3\x84PFEL.BRF"), std::string::npos);
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "geladen", 1), 13, 12), "C:\\\xC3\x84PFEL.BRF");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "geladen", 9), 2, 5), "Hallo");
 }
 
 }  // namespace
