@@ -506,7 +506,7 @@ int write_spool2(int kind, int kopien) {
       break;
     }
     ++auf_blatt;
-    if (!printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0)) {
+    if (!printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, frm_hor_faktor, frm_ver_faktor(), 0)) {
       gemeldet = true;  // the bit image said why
       ok = 0;
       break;

@@ -384,7 +384,7 @@ int frm_probedruck() {
     return 0;
   }
   wr_str(mldg_zl, 1, 79, color0, "Bei der Arbeit...");
-  const int ok = printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0) &&
+  const int ok = printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, frm_hor_faktor, frm_ver_faktor(), 0) &&
                  prn_senden(12);
   // The copy is a job of its own: the port is told it is complete.
   plat_printer_job_end();
