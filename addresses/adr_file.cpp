@@ -62,6 +62,7 @@ constexpr const char* txt_platz_frei = "Nicht mehr gen\x81gend Speicherplatz fre
 constexpr const char* txt_platz = "Nicht mehr gen\x81gend Speicherplatz";
 constexpr const char* txt_version = "Falsche Versionnummer -> Datei kann nicht geladen werden";
 constexpr const char* txt_abspeichern = "Fehler beim Abspeichern";
+constexpr const char* txt_alt_geblieben = "Warnung: alte Sicherungskopie nicht gel\x94scht (beim n\x84" "chsten Speichern)";
 constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt werden";
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
@@ -198,6 +199,10 @@ void index_schluessel(const uint8_t* satz, int i, uint8_t* out) {
   if (x.feld2 >= 0) std::memcpy(out + vergl_vindex1, satz + adr_felder[x.feld2].offset, vergl_vindex2);
 }
 
+void adr_sicherung_warnen() {
+  if (plat_save_warning()) pr_message(txt_alt_geblieben);
+}
+
 void check_error() {
   fehler_meldung(plat_dos_error());
 }
@@ -243,27 +248,49 @@ void adr_lesen_ende() {
   g_lese_h = -1;
 }
 
-int load_eintr(int eintrag_nr) {
-  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
-  if (g_lese_h >= 0 && std::memcmp(g_lese_name, grfkname, sizeof g_lese_name) == 0) {
-    if (plat_file_seek(g_lese_h, satz_offset(eintrag_nr), 0) < 0 ||
-        plat_file_read(g_lese_h, adr_str1.data(), adr_lgth) < 0) {
-      check_error();
-      return 0;
-    }
-    return 1;
+namespace {
+
+// Reads the record at its place through handle h: 1 when all 412 bytes came, then into
+// adr_str1; 0 after a DOS error (reported) or a short read (the file ends inside or
+// before the record).
+int satz_lesen(int h, int eintrag_nr) {
+  uint8_t satz[adr_lgth];
+  long n = -1;
+  if (plat_file_seek(h, satz_offset(eintrag_nr), 0) < 0 || (n = plat_file_read(h, satz, adr_lgth)) < 0) {
+    check_error();
+    return 0;
   }
+  // Deliberate: a record the file does not hold whole is a failed load (0) and leaves
+  // adr_str1 as it was, so that a job skips it instead of printing an empty or half
+  // address; a read of no bytes used to report success.
+  adr_satz_fehlt = n != adr_lgth ? 1 : 0;
+  if (n != adr_lgth) return 0;
+  std::memcpy(adr_str1.data(), satz, adr_lgth);
+  return 1;
+}
+
+}  // namespace
+
+int16_t adr_satz_fehlt = 0;
+
+int load_eintr(int eintrag_nr) {
+  adr_satz_fehlt = 0;
+  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  if (g_lese_h >= 0 && std::memcmp(g_lese_name, grfkname, sizeof g_lese_name) == 0) return satz_lesen(g_lese_h, eintrag_nr);
   Datei d(plat_file_open(grfkname, DOS_READ));
   if (!d.offen()) {
     check_error();
     return 0;
   }
-  if (plat_file_seek(d.h(), satz_offset(eintrag_nr), 0) < 0 ||
-      plat_file_read(d.h(), adr_str1.data(), adr_lgth) < 0) {
-    check_error();
-    return 0;
-  }
-  return 1;
+  return satz_lesen(d.h(), eintrag_nr);
+}
+
+int adr_datei_vollstaendig() {
+  set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+  Datei d(plat_file_open(grfkname, DOS_READ));
+  if (!d.offen()) return 0;
+  const long laenge = plat_file_length(d.h());
+  return laenge >= satz_offset(act_gr_eintrnr + 1) ? 1 : 0;
 }
 
 namespace {
@@ -514,6 +541,7 @@ int neue_dbank() {
       }
       return 0;
     }
+    adr_sicherung_warnen();
   }
 
   absoluter_pfad(grfkname);
@@ -728,6 +756,7 @@ int del_m_eintr(int d_anz) {
       pr_message(txt_abspeichern);
     return 0;
   }
+  adr_sicherung_warnen();
   act_gr_eintrnr = static_cast<int16_t>(anzahl - weg);
   wr_char(mldg_zl, 0, 219, color15, 80);
   ok_mldg();

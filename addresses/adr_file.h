@@ -132,8 +132,14 @@ extern int adr_name_farbe;                  // background colour of that line (6
 
 // ---- Operations ---------------------------------------------------------------------
 
-// Reads record eintrag_nr into adr_str1; a record beyond the end leaves it as it was.
+// Reads record eintrag_nr into adr_str1: 1, or 0 when the file does not hold the whole
+// record (adr_str1 then stays as it was) or after a DOS error (reported).
 int load_eintr(int eintrag_nr);
+// 1 when the last load_eintr failed because the file ends before the record's end.
+extern int16_t adr_satz_fehlt;
+// 1 when the loaded file holds all act_gr_eintrnr records its header counts, else 0
+// (also when it cannot be opened).
+int adr_datei_vollstaendig();
 // For a job that reads many entries in a row and writes none (the print commands
 // without a window): until adr_lesen_ende, load_eintr reads the loaded file through
 // one handle opened here instead of opening it for every entry. 1, or 0 after a DOS
@@ -156,6 +162,9 @@ int del_m_eintr(int d_anz);
 // Reports the last DOS error, puts back the previous name while a file was loaded,
 // restores the saved message row.
 void check_error();
+// After a complete save of a file set: a warning when the hidden backup of an old file
+// could not be removed (a later save removes it).
+void adr_sicherung_warnen();
 // Free bytes of drive laufw (0 = A:) into *freebytes; 0, or -1 when the drive
 // reports nothing.
 int diskfree(int32_t* freebytes, int laufw);

@@ -157,10 +157,12 @@ int speichern() {
 int laden(int n) {
   const adr_ch vorher = adr_str1;
   adr_str1.fill(' ');
-  if (load_eintr(n) == 0) {
+  if (load_eintr(n) == 0 && adr_satz_fehlt == 0) {
     adr_str1 = vorher;
     return 0;
   }
+  // A record the file does not hold (yet) is a new, blank entry.
+  if (adr_satz_fehlt == 1) adr_str1.fill(' ');
   eintr_nr = static_cast<int16_t>(n);
   return 1;
 }

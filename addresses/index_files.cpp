@@ -140,6 +140,7 @@ int new_index_datei(const char* dname) {
     index_neu_melden(-1);
     return 0;
   }
+  adr_sicherung_warnen();
   wr_char(mldg_zl, 0, 219, color15, 80);
   ok_mldg();
   return 1;

@@ -465,15 +465,15 @@ int write_spool2(int kind, int kopien) {
   spool_ptr1 = spool_ptr;
   zchn10_zoll();
   setze_rand(l_rnd_off, 130);
+  // Deliberate: the 1/6-inch line spacing starts every form job, before the page
+  // length, which the printer counts in lines of the spacing in force: after a job
+  // broken off inside an image that is the graphics spacing (8-inch pages instead of
+  // 12); the line feeds of the run are measured in it too.
+  zln6_zoll();
   setze_slaenge(72);
   spool_uebergabe();
   spool_warten();
-  // Deliberate: the 1/6-inch line spacing starts every form job, so its page length
-  // and line feeds are not measured in the graphics line spacing of an earlier image.
-  if (!prn_zln6()) {
-    pr_message("Druck abgebrochen");
-    return 0;
-  }
+  if (SP_BYTES != 0) return 0;  // the spooler gave up and has said so
   int n = 0;
   const bool adressen = !(kind == frm_kind_auswahl && frm_mit_adressen == 0);
   if (!adressen) n = kopien < 1 ? 1 : kopien;
@@ -506,7 +506,7 @@ int write_spool2(int kind, int kopien) {
       break;
     }
     ++auf_blatt;
-    if (!printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0)) {
+    if (!printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, frm_hor_faktor, frm_ver_faktor(), 0)) {
       gemeldet = true;  // the bit image said why
       ok = 0;
       break;

@@ -145,7 +145,10 @@ int pruefe_datei(const uint8_t* b, long n, FrmDatei& d) {
     d.pcx[size_t(i)] = pcx_aus(b + at);
     if (!pcx_gut(d.pcx[size_t(i)])) return frm_err_daten;
   }
-  return at == n ? 0 : frm_err_daten;
+  // Deliberate: bytes after the last complete record (the Ctrl-Z padding a DOS copy or
+  // a file transfer adds) are ignored instead of refusing the whole form; behind a form
+  // without objects they would be its first count, so that file stays refused.
+  return 0;
 }
 
 }  // namespace

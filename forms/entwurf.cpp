@@ -384,7 +384,7 @@ int frm_probedruck() {
     return 0;
   }
   wr_str(mldg_zl, 1, 79, color0, "Bei der Arbeit...");
-  const int ok = printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, 15, 10, 0) &&
+  const int ok = printmetafile(frm_x_min, frm_y_min, frm_x_max, frm_y_max, frm_hor_faktor, frm_ver_faktor(), 0) &&
                  prn_senden(12);
   // The copy is a job of its own: the port is told it is complete.
   plat_printer_job_end();
@@ -508,6 +508,9 @@ int creat_eigenform(int mode) {
   wr_str(1, 50, 79, color0, "Zeile:      Spalte:   ");
   if (mode == 1) {
     eigenform_flag = 0;
+    // A new design has no file yet: its first save asks for a name, never writes it
+    // over the form that was in memory before.
+    std::memset(eigen_datname, 0, sizeof eigen_datname);
     wr_str(0, 0, 79, color0, "Eigenes Etikett entwerfen");
     eigen_neu();
   } else {
@@ -574,7 +577,11 @@ int creat_eigenform(int mode) {
             schr_erl_ptr[i] = 1;
             eigen_sppl_ptr[i] = ' ';
           }
-        eigenform_flag = save_eigenform() == 1 ? 1 : 0;
+        // Deliberate: the design stays in memory whether or not the save happened (N to
+        // overwriting, Esc, no name, a refused name, a failed write), so it can be saved
+        // again; only Esc in the designer or the next load or design discards it.
+        (void)save_eigenform();
+        eigenform_flag = 1;
         schliessen_bild();
         return 1;
       }

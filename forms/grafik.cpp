@@ -79,6 +79,11 @@ void pfad_zeigen(const char* pfad) {
   wr_char(mldg_zl, 1, block, color15, 79);
 }
 
+// Deliberate: the stored factors are read as the reduction the dialog offers: the
+// horizontal value i + 1 shows every i-th pixel of a line (pixels i - 1, 2i - 1, ...),
+// the vertical value i every i-th scan line (the i-th first). Placing, redrawing,
+// erasing and the sizes of the dialog all go through this one reading, so what is
+// erased is exactly what was drawn.
 bool pixel_gezeigt(int p, int hor) { return hor <= 2 || p % (hor - 1) == hor - 2; }
 bool zeile_gezeigt(int l, int ver) { return ver <= 1 || l % ver == ver - 1; }
 
@@ -294,12 +299,14 @@ int verkleinerung(int richtung) {
   write_button8(92, 111, "CR", 1);
   wr_str(6, 17, 79, color0, "Ende");
   int i = 1;
-  bool bewegt = false;
+  // Deliberate: the size shown is the cells the reduced picture covers (its shown
+  // pixels, a started cell counted), the same for a choice before and after the
+  // choice was moved, instead of a count that grew by one at the first move.
   const auto groesse = [&]() {
     wr_char(5, 28, block, color15, 3);
-    const int n = hor ? anz_x_pixel / (8 * i) : anz_y_pixel / (16 * i);
+    const int n = hor ? (pcx_gezeigt_hor(anz_x_pixel, i + 1) + 7) / 8 : (pcx_gezeigt_ver(anz_y_pixel, i) + 15) / 16;
     char t[8];
-    std::snprintf(t, sizeof t, "%d", (n + (bewegt ? 1 : 0)) % 1000);
+    std::snprintf(t, sizeof t, "%d", n % 1000);
     wr_str(5, 28, 79, color0, t);
   };
   wr_char(2, 14, 'X', color0, 1);
@@ -312,7 +319,6 @@ int verkleinerung(int richtung) {
       if (neu < 1 || neu > 6) continue;
       wr_char(2, 14 + 5 * (i - 1), block, color15, 1);
       i = neu;
-      bewegt = true;
       wr_char(2, 14 + 5 * (i - 1), 'X', color0, 1);
       groesse();
     } else if (r == 0 && c == k_enter) {

@@ -155,6 +155,14 @@ int prtln() {
   return 1;
 }
 
+int frm_ver_faktor() {
+  // Deliberate: the 24-dot and raster printers have square dots (1/180, 1/150 inch),
+  // so 1.5 dot columns a pixel with one dot row a screen row printed forms 1.5 times
+  // too flat; their rows are scaled by 1.5 as well. The 8-dot printer (1/120 inch
+  // columns, 1/72 inch rows) keeps one dot row a screen row.
+  return drucker_typ == 1 ? 10 : 15;
+}
+
 int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int /*inverse*/) {
   xstart = static_cast<int16_t>(xs);
   ystart = static_cast<int16_t>(ys);
@@ -198,10 +206,13 @@ int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int /*invers
   const bool raster = raster_typ();
   int y = ystart;  // first source row of the next group
   int gruppe = 0;  // place of the group in its band
+  // The row accumulator runs on from group to group, so that a factor that is no whole
+  // number (15: rows twice, once, twice, ...) holds over the whole picture.
+  int acc = ver;
   while (y <= yende) {
     // The 8 source rows of the group, after the row accumulator.
     int zeilen[8];
-    int acc = ver, sy = y;
+    int sy = y;
     for (int u = 0; u < 8; ++u) {
       zeilen[u] = sy;
       acc -= 10;

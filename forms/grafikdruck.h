@@ -38,5 +38,10 @@ int prn_zln6();
 // in tenths (15 and 10: 1.5 dot columns a pixel, one dot row a screen row); inverse
 // has no effect. 1 when everything was sent; 0 after its one message.
 int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int inverse);
+// The factors a form is printed with (tenths, as printmetafile takes them): 15 dot
+// columns and, for the printer type in use, the dot rows that keep the screen's
+// proportions (10 on the 8-dot printer, 15 on the 24-dot and raster printers).
+inline constexpr int frm_hor_faktor = 15;
+int frm_ver_faktor();
 // Sends the filled band; 1 when sent.
 int prtln();

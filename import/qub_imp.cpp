@@ -52,14 +52,15 @@ constexpr const char* txt_keine_db = "Keine Datenbank im Speicher";
 constexpr const char* txt_keine_adr = "Keine Adressen -Datenbank im Speicher";
 constexpr const char* txt_keine_dbf = "Keine DBF -Datenbank im Speicher";
 constexpr const char* txt_taste = "<Taste dr\x81" "cken>";
-constexpr const char* txt_ok = "OK";
+constexpr const char* txt_uebernommen = "%ld Datens\x84tze \x81" "bernommen";
+constexpr const char* txt_uebernommen1 = "1 Datensatz \x81" "bernommen";
 constexpr const char* txt_info = "Informationen \x81" "ber die Datensatzstruktur";
 constexpr const char* txt_koepfe = "Feldname    Feldtyp         Feldl\x84nge  Dezimalstellen";
 constexpr const char* txt_hilfe1 = "<PG_UP> / <PG_DOWN>                    <UP> /<DOWN> /<DEL>";
 constexpr const char* txt_hilfe2 = "<CR>: Auswahl des Feldes               <F3>: Daten \x81" "bertragen";
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
-constexpr int ok_ms = 1000;     // how long "OK" stays
+constexpr int ok_ms = 2000;     // how long the count of a finished transfer stays
 
 constexpr uint8_t scan_e = 18;  // scan code of the E key
 
@@ -603,9 +604,13 @@ int daten_uebertragen() {
     tx_message(text);
     return 1;
   }
-  tx_str(mldg_zeile, 1, attr_normal | attr_blink, txt_ok);
+  // Deliberate: a finished transfer ends with the count it took instead of a bare
+  // "OK", so that the user sees at once whether the records arrived (0 for a file of
+  // deleted records only).
+  std::snprintf(text, sizeof text, uebernommen == 1 ? txt_uebernommen1 : txt_uebernommen, uebernommen);
+  tx_str(mldg_zeile, 1, attr_normal, text);
   plat_pause(ok_ms);
-  tx_char(mldg_zeile, 1, ' ', attr_normal, 3);
+  tx_char(mldg_zeile, 1, ' ', attr_normal, static_cast<int>(std::strlen(text)));
   return 1;
 }
 

@@ -94,6 +94,7 @@ constexpr int format_eigen = 0, format_zurueck = -1;
 constexpr const char* txt_nummer = "Nummer eingeben!";
 constexpr const char* txt_grenzen = "Format ausserhalb der erlaubten Grenzen";
 constexpr const char* txt_mit_rahmen = "Mit Rahmen nicht m\x94glich!";
+constexpr const char* txt_text_loeschen = "Der Text des Etiketts wird gel\x94scht. Weiter ? (J/N)";
 constexpr const char* txt_nur_normal = "Nur m\x94glich, wenn alle Zeilen in Normalschrift!";
 constexpr const char* txt_platzhalter_rand = "Zuerst Feldname -Platzhalter vom Rand entfernen";
 
@@ -161,6 +162,15 @@ void zeilen_normal() {
   }
 }
 
+// True when the label in memory holds text (a character, a mark or a placeholder).
+bool hat_text() {
+  if (etikett_flag != 1 || qub_txt_v == nullptr) return false;
+  const int L = qub_str_zeile_max + 1;
+  for (int i = 0; i < L * qub_txtstr_lgth; ++i)
+    if (qub_txt_v[i] != ' ' && qub_txt_v[i] != 0) return true;
+  return false;
+}
+
 int format_menue(int fenster, int wtxt, const u_ch* menue, int anz, const char* const* hilfe,
                  const MenueAktion* aktionen) {
   VWOPEN(fenster, wtxt);
@@ -171,6 +181,9 @@ int format_menue(int fenster, int wtxt, const u_ch* menue, int anz, const char* 
   int format = format_zurueck;
   for (int k = 0; k <= anz; ++k)
     if (aktionen[k].key == sel) format = aktionen[k].format;
+  // Deliberate: applying a format clears the label's text, so over a label that holds
+  // text the user is asked first; N leaves the label and its format as they are.
+  if (format != format_zurueck && !qub_format_erlaubt()) return k_enter;
   if (format == format_eigen) {
     qub_auswnr = 0;
     qub_eigen_format();
@@ -220,6 +233,11 @@ void schrift_waehlen(int i, const SchriftTaste& t) {
 }
 
 }  // namespace
+
+int qub_format_erlaubt() {
+  if (!hat_text()) return 1;
+  return qub_frage_jn(txt_text_loeschen) ? 1 : 0;
+}
 
 int16_t qub_schmal_spalten(int w) { return static_cast<int16_t>(int32_t(w) * 100 / schmal_faktor - 4); }
 

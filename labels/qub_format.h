@@ -99,6 +99,9 @@ extern int qub_format_window, qub_format_wtxt;    // own format and layout
 extern int qub_endl_window, qub_endl_wtxt;        // continuous formats
 extern int qub_laser_window, qub_laser_wtxt;      // laser formats
 
+// Before a format is applied (it clears the text): 1 when the label holds no text or
+// the user lets it go ("J" to the question), 0 for "N".
+int qub_format_erlaubt();
 // The format menus; both return 13.
 int qub_endl_format();
 int qub_laser_format();

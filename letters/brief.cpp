@@ -37,6 +37,7 @@ constexpr const char* txt_laufwerk = "Laufwerk-Fehler";
 constexpr const char* txt_kein_platz = "Nicht mehr gen\x81gend Speicherplatz frei";
 constexpr const char* txt_format = "Falsches Dateiformat";
 constexpr const char* txt_zu_gross = "Datei zu gro\xE1 - nicht alles geladen";
+constexpr const char* txt_pfad = "Pfad\\Datei:";
 constexpr const char* txt_neuer_name = "Neuer Dateiname ? (J/N) ";
 constexpr const char* txt_existiert = "Datei existiert schon. \x9A" "berschreiben ? (J/N) ";
 
@@ -79,6 +80,10 @@ int laufwerk(const char* name) {
 void mldg_loeschen(int sp, int n) { wr_char(mldg_zl, sp, block, color15, n); }
 
 
+// The letter as it was last loaded or saved (or opened empty): text and field marks.
+uint8_t g_stand_text[brf_bytes];
+uint8_t g_stand_marken[brf_bytes];
+
 // The name and the message row as they were before the dialog.
 void zurueck() {
   std::memcpy(brf_datname1, brf_datname2, sizeof brf_datname1);
@@ -101,6 +106,17 @@ int brf_feld_breite(int k) {
 void brf_leeren() {
   std::memset(brf_spplatz, ' ', brf_bytes);
   std::memset(feld_eintr_v, 0, brf_bytes);
+}
+
+void brf_stand_merken() {
+  std::memcpy(g_stand_text, brf_spplatz, brf_bytes);
+  std::memcpy(g_stand_marken, feld_eintr_v, brf_bytes);
+}
+
+int brf_geaendert() {
+  return std::memcmp(g_stand_text, brf_spplatz, brf_bytes) != 0 || std::memcmp(g_stand_marken, feld_eintr_v, brf_bytes) != 0
+             ? 1
+             : 0;
 }
 
 int brf_zeile_lgth(int l) {
@@ -224,8 +240,13 @@ void save_brf() {
       namen_eingeben = false;
     } else {
       mldg_loeschen(1, 79);
-      wr_str(mldg_zl, 1, 79, color0, "Pfad\\Datei:");
+      wr_str(mldg_zl, 1, 79, color0, txt_pfad);
     }
+  } else {
+    // Deliberate: the name input of a letter that has no name yet shows its prompt,
+    // as every other save dialog does, instead of a bare cursor on the message row.
+    mldg_loeschen(1, 79);
+    wr_str(mldg_zl, 1, 79, color0, txt_pfad);
   }
   if (namen_eingeben) {
     char eingabe[datlgth + 1] = {};
@@ -301,6 +322,7 @@ void save_brf() {
     zurueck();
     return;
   }
+  brf_stand_merken();
   zurueck();
 }
 
@@ -347,6 +369,7 @@ void load_brf() {
     return;
   }
   init_brf_var();
+  brf_stand_merken();
   if (verworfen > 0) pr_message(txt_zu_gross);
   char voll[brf_name_lgth];
   if (plat_dos_fullpath(brf_datname1, voll, sizeof voll) != 0) {

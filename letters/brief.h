@@ -116,6 +116,10 @@ inline uint8_t& brf_marke_zelle(int l, int c) { return feld_eintr_v[l * brf_txts
 
 // An empty letter: all text cells blank, all field marks 0.
 void brf_leeren();
+// Takes the letter as it is now as the state last loaded or saved.
+void brf_stand_merken();
+// 1 when the letter differs from the state last loaded or saved (or opened empty).
+int brf_geaendert();
 // The cells of line l a file holds: up to the last one that is neither blank nor NUL.
 int brf_zeile_lgth(int l);
 // The last non-empty line from bis down to von, -1 when all are empty.

@@ -33,7 +33,7 @@ constexpr uint8_t k_cr = 13, k_lf = 10, k_ff = 12;
 constexpr const char* txt_beschaeftigt = "Drucker ist besch\x84" "ftigt";
 constexpr const char* txt_keine_daten = "Keine Daten zum Drucken";
 constexpr const char* txt_moment = "Moment bitte ...";
-constexpr const char* txt_abgebrochen = "Druck abgebrochen";
+constexpr const char* txt_unvollstaendig = "Adressendatei unvollst\x84ndig: weniger Adressen als angegeben";
 constexpr const char* txt_f5_f6 = "     =Seite 1+(2)        =Zuerst Seite 1, dann Seite 2          ";
 constexpr const char* txt_seite1_fertig = "Wenn alle Daten der 1. Seite ausgedruckt sind, dann Taste dr\x81" "cken";
 constexpr const char* txt_seite2 = "Jetzt 2. Seite drucken ? <J>";
@@ -333,12 +333,19 @@ void moment() { wr_str(mldg_zl, 1, 79, color0, txt_moment); }
 // spooler has already said it (it then left bytes unsent).
 void abbruch_melden() {
   // Deliberate: an abandoned job is reported instead of ending silently.
-  if (SP_BYTES == 0) pr_message(txt_abgebrochen);
+  if (SP_BYTES == 0) druck_abbruch_melden(drck_status());
 }
 
 }  // namespace
 
 void drck_dina4_brf(int flag) {
+  // Deliberate: an address file that holds fewer records than its header counts (cut
+  // off by a copy or a full disk) is refused before anything is printed, as
+  // korvant-briefe refuses it, instead of printing letters to empty addresses.
+  if (flag != brf_allein && adr_datei_vollstaendig() != 1) {
+    pr_message(txt_unvollstaendig);
+    return;
+  }
   if (flag != brf_auswahl) {
     dina4_s_laenge = brf_laenge_endl();
     drck3_flag = 1;
@@ -410,5 +417,12 @@ void drck_dina4_brf(int flag) {
     abbruch_melden();
     return;
   }
-  if (drucker_brauchbar(drck_status())) spool_uebergabe_ende();
+  const int st = drck_status();
+  if (drucker_brauchbar(st)) {
+    spool_uebergabe_ende();
+    return;
+  }
+  // The rest of the job was never handed over (the tick task has not seen it).
+  druck_abbruch_melden(st);
+  spool_ptr1 = spool_ptr;
 }

@@ -484,6 +484,23 @@ void brf_seite(int p) {
   fenster_neu();
 }
 
+namespace {
+
+// Esc over a letter changed since it was loaded or saved: 1 when the user lets it go.
+bool verwerfen() {
+  // Deliberate: leaving the letter screen abandons the letter, so a changed letter is
+  // not thrown away without a question (an Esc meant for a menu that did not open
+  // would otherwise lose it); N goes back to the editor.
+  s_scrinh();
+  wr_char(mldg_zl, 1, 219, color15, 79);
+  wr_str(mldg_zl, 1, 79, color0, "Brief nicht gespeichert - verwerfen? (J/N)");
+  const int ja = ja_nein_taste();
+  p_scrinh();
+  return ja == 1;
+}
+
+}  // namespace
+
 int brf_bearbeiten() {
   maus_x = 16;
   maus_y = 32;
@@ -544,6 +561,7 @@ int brf_bearbeiten() {
         maus_an(maus_x, maus_y);
         break;
       case k_esc:
+        if (brf_geaendert() == 1 && !verwerfen()) break;
         if (maus_status) mhide();
         MAUS_FLAG = 0;
         return k_esc;
@@ -574,6 +592,7 @@ void schreibe_brf() {
   brf_ptr = brf_spplatz;
   wr_str(0, 1, 79, color0, "Brief/Mitteilung");
   brf_leeren();
+  brf_stand_merken();
   brf_nameflag = 0;
   std::memset(brf_datname1, 0, sizeof brf_datname1);
   std::memset(brf_datname2, 0, sizeof brf_datname2);

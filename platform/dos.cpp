@@ -5,6 +5,9 @@
 // the current directory of each drive are kept here, as DOS keeps them.
 #include "platform/dos.h"
 
+#include "platform/bytes.h"
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -92,7 +95,71 @@ void fault_from_env() noexcept {
   }
 }
 
-char upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+// Upper case as DOS folds names: a-z and the lower-case letters of code page 437 that
+// have an upper-case letter in it (ü é ä å ç æ ö ñ).
+char upper(char c) noexcept {
+  if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+  switch (static_cast<unsigned char>(c)) {
+    case 0x81: return char(0x9A);
+    case 0x82: return char(0x90);
+    case 0x84: return char(0x8E);
+    case 0x86: return char(0x8F);
+    case 0x87: return char(0x80);
+    case 0x91: return char(0x92);
+    case 0x94: return char(0x99);
+    case 0xA4: return char(0xA5);
+    default: return c;
+  }
+}
+
+// Deliberate: a name component the program gives (code page 437) is on the host the
+// UTF-8 form of what the user sees ("\x8EPFEL.BRF" is "ÄPFEL.BRF"), its letters in
+// upper case, instead of raw code page bytes no other program shows; and a host name
+// is seen in code page 437 (a name that is no valid UTF-8 is taken byte for byte, as
+// an older file may have it; one with a character the code page lacks is not seen).
+std::string host_form(std::string_view dos) {
+  std::string r;
+  for (char c : dos) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      r += c;
+      continue;
+    }
+    char u[4];
+    const int n = utf8_encode(cp437_unicode[static_cast<unsigned char>(upper(c))], u);
+    r.append(u, size_t(n));
+  }
+  return r;
+}
+
+bool dos_form(std::string_view host, std::string* out) {
+  std::string r;
+  for (size_t i = 0; i < host.size();) {
+    const unsigned char b0 = static_cast<unsigned char>(host[i]);
+    if (b0 < 0x80) {
+      r += host[i++];
+      continue;
+    }
+    const int extra = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+    uint32_t cp = extra == 1 ? (b0 & 0x1Fu) : extra == 2 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+    bool ok = extra > 0 && i + size_t(extra) < host.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const unsigned char b = i + size_t(k) < host.size() ? static_cast<unsigned char>(host[i + size_t(k)]) : 0;
+      ok = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if (!ok) {  // no UTF-8: the bytes as they are
+      *out = std::string(host);
+      return true;
+    }
+    const int c = cp437_from_unicode(cp);
+    if (c < 0x80) return false;  // a character code page 437 lacks
+    r += static_cast<char>(c);
+    i += size_t(extra) + 1;
+  }
+  *out = std::move(r);
+  return true;
+}
 
 std::string upper_str(std::string_view s) {
   std::string r(s);
@@ -149,15 +216,16 @@ bool parse(const char* path, DosPath* out) {
 // only in case; empty when there is none.
 std::string find_in_dir(const std::string& dir, const std::string& name) {
   struct stat st;
-  std::string exact = dir + "/" + name;
-  if (host_exists(exact, &st)) return name;
+  const std::string host = host_form(name);
+  std::string exact = dir + "/" + host;
+  if (host_exists(exact, &st)) return host;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return {};
-  std::string best;
+  std::string best, seen;
   while (dirent* e = ::readdir(d)) {
     std::string_view n = e->d_name;
     if (n == "." || n == "..") continue;
-    if (same_fold(n, name) && (best.empty() || n < best)) best = std::string(n);
+    if (dos_form(n, &seen) && same_fold(seen, name) && (best.empty() || n < best)) best = std::string(n);
   }
   ::closedir(d);
   return best;
@@ -181,7 +249,7 @@ HostPath resolve(const DosPath& dp) {
     std::string found = h.parent_ok ? find_in_dir(cur, part) : std::string();
     if (found.empty()) {
       if (!last) h.parent_ok = false;
-      found = part;
+      found = host_form(part);
     } else if (!last) {
       struct stat st;
       if (!host_exists(cur + "/" + found, &st) || !S_ISDIR(st.st_mode)) h.parent_ok = false;
@@ -272,8 +340,9 @@ bool exists_any_case(const std::string& dir, const std::string& name) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return false;
   bool found = false;
+  std::string seen;
   while (dirent* e = ::readdir(d)) {
-    if (same_fold(e->d_name, name)) {
+    if (dos_form(e->d_name, &seen) && same_fold(seen, name)) {
       found = true;
       break;
     }
@@ -701,6 +770,35 @@ void unlink_quiet(const char* p) noexcept {
   if (p && *p) ::unlink(p);
 }
 
+// Backups of set saves that could not be removed after the commit, removed at a later
+// save; and whether the last commit left one.
+constexpr size_t kMaxStaleBackups = 16;
+std::vector<std::string> g_stale_backups;
+int g_save_warning = 0;
+
+// Removes the backup file p; false when it is still there.
+bool remove_backup(const std::string& p) noexcept {
+  if (fault_hit(PlatFault::remove)) return false;
+  return ::unlink(p.c_str()) == 0 || errno == ENOENT;
+}
+
+// Deliberate: a backup whose removal failed after a complete save (a hidden
+// ".NAME.old", a full copy of the old file) is never left behind for good: it is
+// removed at the next save, and the save itself stays a success (plat_save_warning).
+void backup_left(const std::string& p) noexcept {
+  g_save_warning = 1;
+  for (const std::string& q : g_stale_backups)
+    if (q == p) return;
+  if (g_stale_backups.size() < kMaxStaleBackups) g_stale_backups.push_back(p);
+}
+
+void remove_stale_backups() noexcept {
+  std::vector<std::string> left;
+  for (const std::string& p : g_stale_backups)
+    if (!remove_backup(p)) left.push_back(p);
+  g_stale_backups.swap(left);
+}
+
 // Flushes and closes the scratch file of s; false (error set, scratch removed) on failure.
 bool finish_scratch(PlatSave* s) noexcept {
   int* fd = slot(s->handle);
@@ -776,7 +874,11 @@ void plat_save_abort(PlatSave* s) noexcept {
 
 int plat_save_commit(PlatSave* s) noexcept { return plat_save_commit_set(s, 1); }
 
+int plat_save_warning() noexcept { return g_save_warning; }
+
 int plat_save_commit_set(PlatSave* s, int n) noexcept {
+  g_save_warning = 0;
+  remove_stale_backups();
   bool ok = true;
   int err = 0;
   for (int i = 0; i < n; ++i) {
@@ -848,7 +950,7 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
     s[i].scratch[0] = 0;
   }
   for (int i = 0; i < n; ++i)
-    if (had[size_t(i)]) ::unlink(backup[size_t(i)].c_str());
+    if (had[size_t(i)] && !remove_backup(backup[size_t(i)])) backup_left(backup[size_t(i)]);
   return 0;
 }
 
@@ -905,8 +1007,9 @@ int plat_find_first(const char* pattern, int attr, PlatFind* f) noexcept {
     return fail(DOSERR_MEMORY);
   }
   while (dirent* e = ::readdir(d)) {
-    std::string host = e->d_name;
-    std::string up = upper_str(host);
+    std::string host = e->d_name, seen;
+    if (!dos_form(host, &seen)) continue;
+    std::string up = upper_str(seen);
     if (!fits_83(up) || !pattern_match(pf, to_fields(up))) continue;
     if (::stat((h.path + "/" + host).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     FoundFile ff{up, host, uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF)), 0, 0};

@@ -71,6 +71,9 @@ void plat_save_abort(PlatSave* s) noexcept;
 // Commits n saves as one set: the targets are replaced all or none; 0 or -1 as above
 // (every scratch file removed on failure).
 int plat_save_commit_set(PlatSave* s, int n) noexcept;
+// 1 when the last commit succeeded but could not remove the backup of an old target
+// (it is removed at a later save).
+int plat_save_warning() noexcept;
 // Replaces the file to with the file from in one step (to need not exist); 0 or -1.
 int plat_file_replace(const char* from, const char* to) noexcept;
 
@@ -78,7 +81,8 @@ int plat_file_replace(const char* from, const char* to) noexcept;
 // error err; a write failing with err 0 writes half its bytes, as on a full disk.
 // Creates count plat_file_create and the scratch file of plat_save_open, writes
 // plat_file_write and the flush of a commit, renames plat_file_rename, plat_file_replace
-// and the replacing step of a commit, deletes plat_file_delete. nth 0 turns it off.
+// and the replacing step of a commit, deletes plat_file_delete and the removal of the
+// backups of a set commit. nth 0 turns it off.
 // KORVANT_FAULT=create|write|rename|delete:N:E sets it at plat_dos_init.
 enum class PlatFault { create, write, rename, remove };
 void plat_fault_set(PlatFault op, long nth, int err) noexcept;

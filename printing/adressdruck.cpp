@@ -92,6 +92,14 @@ bool pruef_anfang() {
   return true;
 }
 
+// Record r into the blank record buffer; false when the file does not hold it.
+bool einlesen(int r) {
+  // Deliberate: a record that does not load is skipped instead of printing the label
+  // of the previous address again.
+  adr_str1.fill(' ');
+  return load_eintr(r) == 1;
+}
+
 void drucken_und_uebergeben(void (*job)(int), int d_anz) {
   datum_in_v();
   wr_str(mldg_zl, 1, 79, color0, "Moment bitte...");
@@ -118,8 +126,7 @@ void write_spool1() {
   const int n = act_gr_eintrnr;
   const int ok = zeilen_bauen(n, [](int i) {
     const int r = drck_sort_flag == 1 ? s_eintrnr_v[i] : i;
-    (void)load_eintr(r);
-    return check_dsatz() == 1;
+    return einlesen(r) && check_dsatz() == 1;
   });
   if (ok == 0) return;
   setze_rand(qub_lrand + 1, 160);
@@ -132,13 +139,11 @@ void write_spool3(int d_anz) {
   int ok = 0;
   if (d_anz >= 0)
     ok = zeilen_bauen(d_anz, [](int i) {
-      (void)load_eintr(s_eintrnr_v[i]);
-      return true;
+      return einlesen(s_eintrnr_v[i]);
     });
   else
     ok = zeilen_bauen(act_gr_eintrnr, [](int i) {
-      (void)load_eintr(i);
-      return check_filter() == 1;
+      return einlesen(i) && check_filter() == 1;
     });
   if (ok == 0) return;
   bogen_ende();

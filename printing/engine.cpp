@@ -132,6 +132,7 @@ void zahl_zeigen(int zl, int sp, int wert) {
 
 // The sink of the jobs, nullptr while the spooler takes the bytes.
 druck_senke senke_fn = nullptr;
+bool abbruch_gesagt = false;  // the tick task reported the job's end at a hand-over
 void* senke_ctx = nullptr;
 
 // Gives the bytes written so far to the sink and starts the buffer over.
@@ -150,6 +151,16 @@ constexpr int box_zl[5] = {4, 7, 10, 13, 16};
 bool drucker_brauchbar(int st) {
   const bool bereit = (st & PST_IOERROR) == 0 && (st & PST_SELECTED) != 0;
   return bereit || (st & PST_PAPEROUT) != 0;
+}
+
+void druck_abbruch_melden(int st) {
+  // Deliberate: the rest of a job the printer does not take is never dropped without
+  // a word (most often that is all of a small job that never filled the buffer); the
+  // reason is the status that stopped it.
+  const char* grund = (st & PST_IOERROR) != 0 ? "Druckerfehler" : "Drucker nicht eingeschaltet oder offline";
+  char text[80];
+  std::snprintf(text, sizeof text, "Druck abgebrochen: %s", grund);
+  pr_message(text);
 }
 
 void vorschub_mm(int mm) {
@@ -289,6 +300,8 @@ int platz_pruefen() {
     wr_char(mldg_zl, 1, block, color15, 20);
     spool_uebergabe();
     spool_warten();
+    // The tick task has said "Druck abgebrochen" when it left bytes of this block.
+    abbruch_gesagt = SP_BYTES != 0;
     if (!drucker_brauchbar(drck_status())) return 0;
     spool_ptr1 = spool_ptr;
   }
@@ -311,6 +324,7 @@ void job_anfang() {
   etikett_reihen(&erste, &abstand);
   plat_printer_label_rows(erste, abstand);
   spool_ptr1 = spool_ptr;
+  abbruch_gesagt = false;
   druck_reset();
   normal_schrift();
   setze_rand(1, 160);
@@ -333,7 +347,9 @@ void job_ende() {
     (void)an_senke();
     return;
   }
-  if (!drucker_brauchbar(drck_status())) {
+  const int st = drck_status();
+  if (!drucker_brauchbar(st)) {
+    if (!abbruch_gesagt) druck_abbruch_melden(st);
     spool_ptr1 = spool_ptr;
     return;
   }

@@ -74,6 +74,9 @@ bool druck_senke_aktiv();
 bool druck_an_senke();
 // Printer usable: ready, or out of paper.
 bool drucker_brauchbar(int status);
+// A job that ends with bytes not handed over because the printer (status) is not
+// usable: "Druck abgebrochen: " and the reason on the message row.
+void druck_abbruch_melden(int status);
 
 // The contents job (anz_qub_wdh labels). QUB2 has a job of the same name, so this one
 // lives in the namespace of its module.

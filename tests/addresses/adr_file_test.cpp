@@ -349,16 +349,27 @@ TEST_F(LoadDbank, EmptyFileGivesABlankRecordAndEntryOne) {
   EXPECT_EQ(act_gr_eintrnr, 0);
 }
 
-TEST_F(AdrFile, LoadEintrBeyondTheEndLeavesTheRecord) {
+// A record the file does not hold whole (beyond its end, or cut off inside) is a failed
+// load that leaves the record buffer as it was, and says nothing.
+TEST_F(AdrFile, LoadEintrOfARecordNotHeldWholeFailsAndLeavesTheRecord) {
   const std::vector<adr_ch> recs = german(3);
   write_set("K", recs);
   ASSERT_EQ(load_nth(), 1);
   ASSERT_EQ(load_eintr(3), 1);
   EXPECT_EQ(adr_str1, recs[2]);
-  EXPECT_EQ(load_eintr(4), 1);
+  EXPECT_EQ(load_eintr(4), 0);
+  EXPECT_EQ(adr_satz_fehlt, 1);
   EXPECT_EQ(adr_str1, recs[2]);
   EXPECT_EQ(load_eintr(2), 1);
+  EXPECT_EQ(adr_satz_fehlt, 0);
   EXPECT_EQ(adr_str1, recs[1]);
+  EXPECT_EQ(adr_datei_vollstaendig(), 1);
+  // The third record cut off after 200 bytes, the header still counting 3.
+  fs::resize_file(dir() / "K.ADR", 803 + 2 * 412 + 200);
+  EXPECT_EQ(load_eintr(3), 0);
+  EXPECT_EQ(adr_str1, recs[1]);
+  EXPECT_EQ(adr_datei_vollstaendig(), 0);
+  EXPECT_EQ(Meldungen::all(), "");
 }
 
 // Through the handle held for a job: records in a jumping order (a file larger than
@@ -372,7 +383,7 @@ TEST_F(AdrFile, LoadEintrThroughTheJobsHandle) {
     ASSERT_EQ(load_eintr(n), 1) << n;
     EXPECT_EQ(adr_str1, recs[static_cast<size_t>(n - 1)]) << n;
   }
-  EXPECT_EQ(load_eintr(1001), 1);
+  EXPECT_EQ(load_eintr(1001), 0);
   EXPECT_EQ(adr_str1, recs[249]);
   adr_str1 = recs[0];
   ASSERT_EQ(save_eintr(501), 1) << Meldungen::all();

@@ -218,6 +218,7 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
   dateien.emplace_back("BRIEF.TXT", brief);
   e2e::write_files(dir, dateien);
   e2e::write_files(dir / "alt", adressdateien(kunden(), -1, 100));
+  e2e::write_files(dir / "kurz", adressdateien(kunden(), 16));
   const std::string ok = treiber + " --ausgabe aus.pdf ";
   const std::vector<std::pair<std::string, std::string>> faelle = {
       {"fehlender Brief", ok + "FEHLT.BRF KUNDEN.ADR"},
@@ -229,6 +230,7 @@ TEST(BriefeBefehl, BadInputIsRefusedWithStatusTwoOneLineAndNoFile) {
       {"leerer Brief", ok + "LEER.BRF KUNDEN.ADR"},
       {"kein .BRF", ok + "BRIEF.TXT KUNDEN.ADR"},
       {"alte Version", ok + "BRIEF.BRF alt/KUNDEN.ADR"},
+      {"16 Adressen angegeben, 15 in der Datei", ok + "BRIEF.BRF kurz/KUNDEN.ADR"},
       {"Auswahl ohne Adressdatei", ok + "--auswahl B:m BRIEF.BRF"},
       {"Seiten ohne Adressdatei", ok + "--seiten erst1dann2 BRIEF.BRF"},
       {"Seiten unbekannt", ok + "--seiten 2+1 BRIEF.BRF KUNDEN.ADR"},

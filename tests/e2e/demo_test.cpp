@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e_util.h"
@@ -40,6 +41,17 @@ TEST(Demo, InvitationMergesWithTheDemoAddresses) {
   size_t seiten = 0;
   for (size_t p = txt.find("Seite 2"); p != std::string::npos; p = txt.find("Seite 2", p + 1)) ++seiten;
   EXPECT_EQ(seiten, 30u);
+}
+
+// The reply form as a DOS copy leaves it, 23 bytes of Ctrl-Z behind its stroked text:
+// it loads ("OK") and fills in as without them.
+TEST(Demo, TheReplyFormWithTheCtrlZPaddingOfACopyLoads) {
+  const fs::path dir = demo_work("demo_formular_ctrlz");
+  std::ofstream(dir / "work" / "ANMELD.MSK", std::ios::binary | std::ios::app) << std::string(23, '\x1A');
+  const e2e::Run r = e2e::launch(dir, dir / "work", "l\nTab\nEnter\nshot geladen\nf\nshot formular\n", "", "qub2");
+  EXPECT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "geladen", 29), 1, 2), "OK");
+  EXPECT_NE(e2e::read_file(r.shots() / "formular.txt").find("Personen:"), std::string::npos);
 }
 
 TEST(Demo, Qub2OpensTheInvitationAndTheReplyForm) {

@@ -326,16 +326,21 @@ TEST_P(FormularDruck, PagesCarryTheDotsOfTheScreen) {
   const Raster bs = shot_lesen(r.shots() / "fertig.png");
   ASSERT_EQ(bs.w, 640);
 
-  // The dots the screen gives, the fill-in line (pixel rows 208-223) left out.
+  // The dots the screen gives, the fill-in line (pixel rows 208-223) left out. Dot row
+  // r shows screen row r * 10 / ver: one a row on the 9-pin printer, 1.5 dot rows a
+  // screen row on the others, so the printed form keeps the screen's proportions.
+  const int ver = t.dpi_x == t.dpi_y ? 15 : 10;
+  const int dotzeilen = 304 * ver / 10;
+  const auto quelle = [&](int zeile) { return zeile * 10 / ver; };
   const auto soll = [&](int g, int zeile) {
-    const int farbe = bs.at(16 + 2 * g / 3, 128 + zeile);
+    const int farbe = bs.at(16 + 2 * g / 3, 128 + quelle(zeile));
     return farbe >= 0 && (kMuster[size_t(farbe)][size_t(zeile % 8)] & (0x80 >> (g % 8))) != 0;
   };
-  const auto verglichen = [](int zeile) { return zeile < 208 - 128 || zeile > 223 - 128; };
+  const auto verglichen = [&](int zeile) { return quelle(zeile) < 208 - 128 || quelle(zeile) > 223 - 128; };
   // Align the first black dot of both: the page's dot grid starts at the nearest
   // multiple of f to the first black pixel.
   int sg = -1, sr = -1, px = -1, py = -1;
-  for (int zeile = 0; zeile < 304 && sr < 0; ++zeile)
+  for (int zeile = 0; zeile < dotzeilen && sr < 0; ++zeile)
     for (int g = 0; g < 874; ++g)
       if (soll(g, zeile)) {
         sg = g;
@@ -360,12 +365,29 @@ TEST_P(FormularDruck, PagesCarryTheDotsOfTheScreen) {
     }
   const int ox = (px + f / 2) / f - sg, oy = (py + f / 2) / f - sr;
   int falsch = 0;
-  for (int zeile = 0; zeile < 304; ++zeile) {
+  for (int zeile = 0; zeile < dotzeilen; ++zeile) {
     if (!verglichen(zeile)) continue;
     for (int g = 0; g < 874; ++g)
       if ((seite.at(f * (ox + g) + f / 2, f * (oy + zeile) + f / 2) == 1) != soll(g, zeile)) ++falsch;
   }
   EXPECT_EQ(falsch, 0) << "dots that differ from the screen";
+  // The proportions: what is black on the page, measured in inches, is as wide to high
+  // as what is not white in the form area of the screen (24-pin and laser; the 9-pin
+  // printer's 1/120 by 1/72 inch dots stay as they were).
+  int sx0 = 640, sx1 = -1, sy0 = 480, sy1 = -1, px0 = seite.w, px1 = -1, py0 = seite.h, py1 = -1;
+  for (int y = 128; y <= 431; ++y)
+    for (int x = 16; x <= 599; ++x)
+      if (bs.at(x, y) != 15 && bs.at(x, y) != 3) sx0 = std::min(sx0, x), sx1 = std::max(sx1, x), sy0 = std::min(sy0, y), sy1 = std::max(sy1, y);
+  for (int y = 0; y < seite.h; ++y)
+    for (int x = 0; x < seite.w; ++x)
+      if (seite.at(x, y) == 1) px0 = std::min(px0, x), px1 = std::max(px1, x), py0 = std::min(py0, y), py1 = std::max(py1, y);
+  ASSERT_GT(sx1, sx0);
+  ASSERT_GT(px1, px0);
+  const double bildschirm = double(sx1 - sx0 + 1) / double(sy1 - sy0 + 1);
+  const double papier = (double(px1 - px0 + 1) / t.dpi_x) / (double(py1 - py0 + 1) / t.dpi_y);
+  if (ver == 15) {
+    EXPECT_NEAR(papier / bildschirm, 1.0, 0.03) << papier << " on paper, " << bildschirm << " on the screen";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drucker, FormularDruck,
@@ -431,6 +453,54 @@ TEST(Formular, PrinterFailingBetweenFormsIsReportedOnceAndNothingIsSentTwice) {
   EXPECT_TRUE(e2e::read_file(papier.dir / "lpt.prn") == b2) << "every byte once";
 }
 
+// A form job after a job broken off inside its image (the graphics line spacing still in
+// force): the job sets the 1/6-inch spacing before its page length, so its pages are 72
+// lines of 1/6 inch, 12 inches, in the preview on continuous paper (its first copy
+// still ends the broken job's page; the second shows the job's own length).
+TEST(Formular, AJobAfterOneBrokenInsideAnImageKeepsItsPageLength) {
+  const e2e::Run r = form_lauf("formular_seitenlaenge", kZweiKopien + "wait 12\n", false);
+  const std::string job = e2e::read_file(r.dir / "lpt.prn");
+  // The broken job: this job up to the start of its fifth band.
+  size_t band = 0;
+  for (int i = 0; i < 5; ++i) band = job.find("\x1B*\x27", band + 1);
+  ASSERT_NE(band, std::string::npos);
+  std::ofstream(r.dir / "zwei.prn", std::ios::binary) << job.substr(0, band) << job;
+  std::ofstream(r.dir / "einer.prn", std::ios::binary) << job;
+  for (const char* datei : {"einer", "zwei"}) {
+    const std::string pdf = std::string(datei) + ".pdf";
+    const e2e::ToolRun t = e2e::run_tool(r.dir, "korvant-druck", "--typ 2 --papier endlos " + std::string(datei) + ".prn " + pdf, "druck.err");
+    ASSERT_EQ(t.status, 0) << t.err;
+    const std::string info = (r.dir / "info.txt").string();
+    ASSERT_EQ(std::system(("pdfinfo -f 1 -l 9 '" + (r.dir / pdf).string() + "' | grep '^Page .*size:' | tail -1 >'" + info + "'").c_str()), 0);
+    EXPECT_NE(e2e::read_file(info).find(" x 864 pts"), std::string::npos) << datei << ": " << e2e::read_file(info);
+  }
+}
+
+// The reduction dialog shows for a choice the cells the reduced picture covers, the
+// same before and after the choice was moved: a picture 100 pixels wide and 40 high
+// covers 13 columns at choice 1, 7 at choice 2; 3 rows at choice 1.
+TEST(Formular, TheReductionDialogShowsTheSameSizeForTheSameChoice) {
+  const auto dir = e2e::fresh_dir("formular_verkleinerung");
+  {
+    std::ofstream pbm(dir / "bild.pbm");
+    pbm << "P1\n100 40\n";
+    for (int y = 0; y < 40; ++y) pbm << std::string(100, y % 2 ? '1' : '0') << "\n";
+  }
+  ASSERT_EQ(std::system(("ppmtopcx '" + (dir / "bild.pbm").string() + "' > '" + (dir / "work" / "BILD.PCX").string() +
+                         "' 2>/dev/null").c_str()), 0);
+  const e2e::Run r = e2e::launch(dir, dir / "work",
+                                 "e\nn\nDown\nA-p\nTab\nEnter\nshot x1\nRight\nshot x2\nLeft\nshot x1b\nEnter\n"
+                                 "shot y1\nRight\nLeft\nshot y1b\nEnter\n",
+                                 "", "qub2");
+  EXPECT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  const auto zahl = [&](const char* shot) { return e2e::cells(e2e::shot_row(r, shot, 5), 28, 3); };
+  EXPECT_EQ(zahl("x1"), "13 ");
+  EXPECT_EQ(zahl("x2"), "7  ");
+  EXPECT_EQ(zahl("x1b"), "13 ");
+  EXPECT_EQ(zahl("y1"), "3  ");
+  EXPECT_EQ(zahl("y1b"), "3  ");
+}
+
 TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
   const e2e::Run r = form_lauf("formular_laden_esc", "l\nTab\nshot liste\nEnter\nshot geladen\nl\nEsc\nk\nshot korr\n", false);
   // The chooser shows the highlighted form's description at row 11, column 6.
@@ -441,6 +511,36 @@ TEST(Formular, EscInTheChooserOfLadenLeavesNoUsableForm) {
   EXPECT_EQ(zeile.rfind("\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7 Kurz ", 0), 0u) << zeile;
   EXPECT_NE(e2e::read_file(r.shots() / "geladen.txt").find("OK"), std::string::npos);
   EXPECT_NE(e2e::read_file(r.shots() / "korr.txt").find("Kein Etikett im Speicher"), std::string::npos);
+}
+
+// A design whose save did not happen (Esc at the name, no name, N to overwriting, a name
+// the suite refuses; in a new design and in the correction of a loaded form) stays in
+// memory: "ausfüllen/drucken" opens it, and it can be saved from there.
+TEST(Formular, ADesignStaysInMemoryAfterASaveThatDidNotHappen) {
+  struct Fall {
+    const char* name;
+    std::string entwurf;  // the design and its end (Alt-B, J) up to the save dialog
+    std::string sichern;  // the refused save
+    std::string neu;      // what F3 in the fill-in screen asks before the description
+  };
+  const std::string neu = "e\nn\n\"Hallo\"\nA-b\nj\n";
+  const std::vector<Fall> faelle = {
+      {"esc", neu, "Enter\nEsc\n", ""},
+      {"kein_name", neu, "Enter\nEnter\nwait 3\n", ""},
+      {"nicht_ueberschreiben", neu, "Enter\n\"kurz\"\nEnter\nn\n", ""},
+      {"falscher_name", neu, "Enter\n\"anmeldung2026\"\nEnter\nwait 3\n", ""},
+      {"korrigieren_esc", "l\nTab\nEnter\nwait 2\nk\nn\nA-b\nj\n", "j\nEnter\nEsc\n", "j\n"},
+  };
+  for (const Fall& f : faelle) {
+    const std::string name = std::string("formular_bleibt_") + f.name;
+    const e2e::Run r = form_lauf(name, f.entwurf + f.sichern + "f\nshot ausf\nF3\n" + f.neu + "Enter\n\"neu\"\nEnter\nwait 2\n", false);
+    EXPECT_EQ(e2e::shot_row(r, "ausf", 0).rfind(" Etikett ausf\xC3\xBCllen", 0), 0u) << f.name << ": " << e2e::shot_row(r, "ausf", 0);
+    ASSERT_TRUE(std::filesystem::exists(r.work() / "NEU.MSK")) << f.name;
+    const std::string msk = e2e::read_file(r.work() / "NEU.MSK");
+    const bool hallo = f.entwurf == neu;
+    EXPECT_EQ(msk.substr(51, 5), hallo ? "Hallo" : "   Li") << f.name;
+    EXPECT_EQ(e2e::read_file(r.work() / "KURZ.MSK"), form_datei(false)) << f.name;
+  }
 }
 
 TEST(Formular, AdjustmentChangesOnlyItsBytesInTheFile) {
@@ -476,7 +576,8 @@ TEST(Formular, IconBarsAnswerTheMouse) {
 
 // "B" and "C" in the print window: the search (FIRMA beginning with "Sport", one
 // address collected) and the filter (NAME beginning with M: Müller and Maier) pick the
-// forms printed, each with its own bit image of 13 bands.
+// forms printed, each with its own bit image of 19 bands (304 rows as 456 dot rows on
+// the 24-pin printer).
 TEST(Formular, SearchedAndFilteredPrintsGiveOneFormPerAddress) {
   struct Fall {
     const char* name;
@@ -496,7 +597,7 @@ TEST(Formular, SearchedAndFilteredPrintsGiveOneFormPerAddress) {
     const std::string b = e2e::read_file(dir / "lpt.prn");
     size_t baender = 0;
     for (size_t i = b.find("\x1B*'j\x03"); i != std::string::npos; i = b.find("\x1B*'j\x03", i + 1)) ++baender;
-    EXPECT_EQ(baender, f.formulare * 13);
+    EXPECT_EQ(baender, f.formulare * 19);
   }
 }
 

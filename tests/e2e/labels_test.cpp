@@ -101,4 +101,31 @@ TEST(Etiketten, MadeSavedAndLoadedAgainAfterARestart) {
   EXPECT_EQ(e2e::cells(e2e::shot_row(b, "editor", 0), 0, 14), " Text eingeben");
 }
 
+// A format chosen over a label that holds text (the demo label loaded, Format, Laser,
+// 2) asks before it clears the text: N keeps the label as it was, J applies the format.
+// Over a label without text the format is applied at once.
+TEST(Etiketten, AFormatOverALabelWithTextAsksFirst) {
+  const std::string frage = "Der Text des Etiketts wird gel\xC3\xB6scht. Weiter ? (J/N)";
+  const std::string laden = "l\nTab\nEnter\nwait 1.5\nshot geladen\n";
+  struct Fall {
+    const char* name;
+    std::string tasten;
+    bool fragt, bleibt;  // the question shown; the text still there afterwards
+  };
+  const std::vector<Fall> faelle = {
+      {"nein", laden + "f\nl\n2\nshot frage\nn\nshot danach\n", true, true},
+      {"ja", laden + "f\nl\n2\nshot frage\nj\nshot danach\n", true, false},
+      {"eigenes_nein", laden + "f\nl\ne\nshot frage\nn\nshot danach\n", true, true},
+      {"ohne_text", "f\nl\n2\nshot frage\nshot danach\n", false, false},
+  };
+  for (const Fall& f : faelle) {
+    const auto r = e2e::run_files(std::string("format_frage_") + f.name, f.tasten,
+                                  {{"ADRESSE.QUB", e2e::read_file(fs::path(KORVANT_SAMPLE_DIR) / "ADRESSE.QUB")}});
+    ASSERT_EQ(r.status, 99) << f.name << e2e::read_file(r.dir / "out.log");
+    EXPECT_EQ(e2e::shot_row(r, "frage", 11).find(frage) != std::string::npos, f.fragt) << f.name << ": " << e2e::shot_row(r, "frage", 11);
+    if (f.bleibt) EXPECT_EQ(zeilen(r, "danach", 1, 26), zeilen(r, "geladen", 1, 26)) << f.name;
+    else EXPECT_EQ(e2e::cells(e2e::shot_row(r, "danach", 1), 61, 8), "70x36 mm") << f.name;
+  }
+}
+
 }  // namespace

@@ -66,4 +66,43 @@ TEST(Qub2Letter, WrittenSavedReloadedAndMergedWithEveryAddress) {
   EXPECT_EQ(briefe, 30);
 }
 
+// Leaving the letter screen: Esc over a letter changed since it was opened, loaded or
+// saved asks before the letter is abandoned (N goes back to the editor with the letter
+// as it was); an unchanged letter is left at once. The save of an unnamed letter shows
+// its prompt.
+TEST(Qub2Letter, EscOverAChangedLetterAsksAndTheSaveShowsItsPrompt) {
+  const std::string frage = " Brief nicht gespeichert - verwerfen? (J/N)";
+  const std::string menue = "Serienbrief";
+  struct Fall {
+    const char* name;
+    std::string tasten;  // after "s" (the letter screen); ends with "shot ende"
+    int zl, sp;
+    std::string soll;    // what row zl shows from column sp in the shot "ende"
+  };
+  const std::vector<Fall> faelle = {
+      {"leer", "Esc\nshot ende\n", 5, 24, menue},
+      {"getippt", "\"Hallo\"\nEsc\nshot ende\n", 29, 0, frage},
+      {"nein", "\"Hallo\"\nEsc\nn\nshot ende\n", 9, 2, "Hallo"},
+      {"nein_dann_ja", "\"Hallo\"\nEsc\nn\nEsc\nj\nshot ende\n", 5, 24, menue},
+      // F7 on a placeholder opens nothing; the Esc meant for a menu asks.
+      {"f7_auf_platzhalter", "F8\nc\nF7\nEsc\nshot ende\n", 29, 0, frage},
+      {"zurueckgetippt", "\"H\"\nBS\nEsc\nshot ende\n", 5, 24, menue},
+      {"prompt", "\"Hallo\"\nF3\nshot ende\n", 29, 0, " Pfad\\Datei:"},
+      {"gespeichert", "\"Hallo\"\nF3\n\"gruss\"\nEnter\nwait 3\nEsc\nshot ende\n", 5, 24, menue},
+      {"nach_speichern_geaendert", "\"Hallo\"\nF3\n\"gruss\"\nEnter\nwait 3\n\"!\"\nEsc\nshot ende\n", 29, 0, frage},
+  };
+  for (const Fall& f : faelle) {
+    auto r = e2e::run(std::string("q2_esc_") + f.name, "s\n" + f.tasten, "", "qub2");
+    ASSERT_EQ(r.status, 99) << f.name << e2e::read_file(r.dir / "out.log");
+    EXPECT_EQ(e2e::cells(e2e::shot_row(r, "ende", f.zl), f.sp, static_cast<int>(f.soll.size())), f.soll) << f.name;
+  }
+  // A name with an umlaut: on disk in UTF-8 as the chooser shows it, and loaded again.
+  auto r = e2e::run("q2_umlaut", "s\n\"Hallo\"\nF3\n\"\xC3\x84pfel\"\nEnter\nwait 3\nEsc\ns\nF2\nshot liste\nTab\nEnter\nwait 3\nshot geladen\n", "", "qub2");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_EQ(e2e::read_file(r.work() / "\xC3\x84PFEL.BRF"), "Hallo");
+  EXPECT_NE(e2e::read_file(r.shots() / "liste.txt").find("\xC3\x84PFEL.BRF"), std::string::npos);
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "geladen", 1), 13, 12), "C:\\\xC3\x84PFEL.BRF");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "geladen", 9), 2, 5), "Hallo");
+}
+
 }  // namespace

@@ -287,8 +287,8 @@ TEST(QubImp, ImportOfTheSampleCustomers) {
   EXPECT_EQ(e2e::cells(row(r, "map", 7), 73, 3), "4  ");
   EXPECT_EQ(e2e::cells(row(r, "map", 16), 73, 3), "1  ");
   EXPECT_EQ(e2e::cells(row(r, "map", 17), 45, 1), ">");
-  EXPECT_EQ(e2e::cells(row(r, "ok", 24), 1, 2), "OK");
-  EXPECT_FALSE(contains(row(r, "end", 24), "OK"));
+  EXPECT_EQ(e2e::cells(row(r, "ok", 24), 1, 24), "12 Datens\xC3\xA4tze \xC3\xBC" "bernommen");
+  EXPECT_FALSE(contains(row(r, "end", 24), "bernommen"));
 
   const Bytes a = slurp(d.dir() / "ZIEL.ADR");
   EXPECT_EQ(get16(a, 799), 22);  // 12 valid customers, one deleted
@@ -330,7 +330,7 @@ TEST(QubImp, GdalFileInUtf8WithItsUmlauts) {
   auto r = imp("imp_gdal", keys);
   ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
   EXPECT_EQ(e2e::cells(row(r, "ersetzt", 24), 1, 61), "In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt");
-  EXPECT_EQ(e2e::cells(row(r, "ok", 24), 1, 2), "OK");
+  EXPECT_EQ(e2e::cells(row(r, "ok", 24), 1, 22), "1 Datensatz \xC3\xBC" "bernommen");
   const auto recs = records_of(slurp(d.dir() / "ZIEL.ADR"));
   ASSERT_EQ(recs.size(), 4u);
   EXPECT_EQ(feld(recs[3], FIRMA), padded("Caf\x82 Erd\x94s", FIRMA));

@@ -48,7 +48,7 @@ TEST(Suite, ImportThenOverviewInQub1) {
   EXPECT_EQ(e2e::read_file(r.work() / "DEMO.ID2").substr(41 * 10, 10), adr.substr(803 + 41 * 412 + 55, 6) +
                                                                           adr.substr(803 + 41 * 412 + 75, 4));
 
-  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "importiert", 24), 1, 2), "OK");
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "importiert", 24), 1, 24), "12 Datens\xC3\xA4tze \xC3\xBC" "bernommen");
   // The overview's last page lists the last imported customers.
   const std::string seite = e2e::read_file(r.shots() / "letzte.txt");
   const std::string letzter_name = adr.substr(803 + 41 * 412 + 55, 20);

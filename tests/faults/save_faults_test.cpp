@@ -333,8 +333,15 @@ TEST_F(SaveFaults, EverySavePathKeepsTheOldFilesOrWritesTheNewOnesAndSaysSo) {
         plat_fault_set(a.op, 0, 0);
         const Stand jetzt = stand();
         // No file but the path's own and those that were there.
-        for (const auto& [name, bytes] : jetzt)
+        for (const auto& [name, bytes] : jetzt) {
+          // The backup of a complete set save whose removal failed stays until the
+          // next save, and the save says so with a warning.
+          if (name[0] == '.' && name.ends_with(".old") && !alt.count(name)) {
+            EXPECT_NE(Meldungen::all().find("Warnung: alte Sicherungskopie"), std::string::npos) << name;
+            continue;
+          }
           EXPECT_TRUE(alt.count(name) || neu.count(name)) << "left behind: " << name;
+        }
         int als_neu = 0, als_alt = 0;
         for (const std::string& d : p.dateien) {
           const std::string* ist = jetzt.count(d) ? &jetzt.at(d) : nullptr;

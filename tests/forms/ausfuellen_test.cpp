@@ -174,11 +174,12 @@ TEST_F(Formdruck, FormsPerSheetGiveAFormFeedAfterEveryNAndAtTheEnd) {
     ASSERT_EQ(write_spool2(frm_kind_auswahl, f.kopien), 1) << Meldungen::all();
     const Bytes b = lpt();
     EXPECT_EQ(anzahl(b, 12), f.vorschuebe);
-    // Each form starts with CR and its line feeds, then the bit image (13 bands).
+    // Each form starts with CR and its line feeds, then the bit image: 304 screen rows
+    // as 456 dot rows on the 24-pin printer, 19 bands.
     int bilder = 0;
     for (size_t i = 0; i + 2 < b.size(); ++i)
       if (b[i] == 27 && b[i + 1] == '*' && b[i + 2] == 39) ++bilder;
-    EXPECT_EQ(bilder, 13 * f.kopien);
+    EXPECT_EQ(bilder, 19 * f.kopien);
   }
 }
 
@@ -189,7 +190,7 @@ TEST_F(Formdruck, NoCopiesCountsAsOne) {
   int bilder = 0;
   for (size_t i = 0; i + 2 < b.size(); ++i)
     if (b[i] == 27 && b[i + 1] == '*' && b[i + 2] == 39) ++bilder;
-  EXPECT_EQ(bilder, 13);
+  EXPECT_EQ(bilder, 19);
   // The job starts with the 10-cpi, margin and page-length sequences, then 1/6 inch.
   ASSERT_GE(b.size(), 4u);
   EXPECT_EQ(b[0], 27);

@@ -198,7 +198,8 @@ const std::vector<Kaputt>& kaputte() {
       {"Bild Spalte 75", [](Bytes& b) { setze16(b, kPcx + 86, 75); }, frm_err_daten},
       {"Bild Faktor 0", [](Bytes& b) { setze16(b, kPcx + 88, 0); }, frm_err_daten},
       {"Bild Faktor negativ", [](Bytes& b) { setze16(b, kPcx + 90, -3); }, frm_err_daten},
-      {"Bytes dahinter", [](Bytes& b) { b.push_back(0); }, frm_err_daten},
+      // Padding behind a form without objects is read as its count of texts.
+      {"ohne Objekte mit Ctrl-Z dahinter", [](Bytes& b) { b.resize(4212); b.resize(4212 + 23, 0x1A); }, frm_err_daten},
   };
   return k;
 }
@@ -220,6 +221,25 @@ TEST_F(EigenDatei, ShortOrUnsoundFilesAreRefusedWholeAndTheFormStays) {
     EXPECT_STREQ(frm_info_txt, "vorher");
     EXPECT_EQ(anz_vtext + anz_icon_bilder + anz_pcx_bilder, 0);
     EXPECT_EQ(eigen_sppl_ptr[73 + 3], ' ');
+  }
+}
+
+// Bytes after the last complete record (Ctrl-Z padding of a DOS copy, zeros of a file
+// transfer) are ignored: the form loads as without them.
+TEST_F(EigenDatei, PaddingAfterTheLastRecordIsIgnored) {
+  const Bytes gut = mit_objekten();
+  int f = 0;
+  for (const uint8_t fuell : {uint8_t{0x1A}, uint8_t{0}}) {
+    SCOPED_TRACE(int(fuell));
+    eigen_neu();
+    Bytes b = gut;
+    b.resize(b.size() + 23, fuell);
+    spit(dir() / "VOLL.MSK", b);
+    ASSERT_EQ(eigen_lies_datei("C:\\VOLL.MSK", &f), 1) << f;
+    EXPECT_GT(anz_vtext + anz_icon_bilder + anz_pcx_bilder, 0);
+    // Saved again it is the form without the padding, byte for byte.
+    ASSERT_EQ(eigen_schreib_datei("C:\\WIEDER.MSK", &f), 1) << f;
+    EXPECT_TRUE(slurp(dir() / "WIEDER.MSK") == gut);
   }
 }
 

@@ -35,8 +35,8 @@ TEST_F(Transfer, DeletedRecordSkippedEntriesAndKeysAppended) {
   const Bytes vorher = adr();
   laden({{FIRMA, 1}, {NAME, 2}, {PLZ, 3}, {WOHNORT, 4}});
   EXPECT_EQ(daten_uebertragen(), 1);
-  EXPECT_TRUE(shown("OK")) << Meldungen::all();
-  EXPECT_EQ(zeile24(), "");  // "OK" cleared again
+  EXPECT_TRUE(shown("2 Datens\x84tze \x81" "bernommen")) << Meldungen::all();
+  EXPECT_EQ(zeile24(), "");  // the count cleared again
 
   const Bytes b = adr();
   EXPECT_EQ(get16(b, 799), 12);
@@ -93,7 +93,7 @@ TEST_F(Transfer, AFailingWriteNeverLeavesAHeaderTheRecordsDoNotBack) {
         EXPECT_EQ(anzahl, 12);
         break;
       }
-      EXPECT_FALSE(shown("OK")) << Meldungen::all();
+      EXPECT_FALSE(shown("bernommen")) << Meldungen::all();
     }
   }
 }
@@ -178,7 +178,7 @@ TEST_F(Transfer, CutInsideTheLastRecordOrHeaderBehindTheEnd) {
   const Fall faelle[] = {
       {"last record cut", 0, 1 + 5, "[2 von 3 Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig]", 2},
       {"header length behind the end", 8000, 0, "[0 von 3 Datens\x84tzen \x81" "bernommen - Datei unvollst\x84ndig]", 0},
-      {"complete", 0, 0, "[OK]", 3},
+      {"complete", 0, 0, "[3 Datens\x84tze \x81" "bernommen]", 3},
   };
   for (const Fall& f : faelle) {
     write_adr("ZIEL", adr_records(4));
@@ -210,20 +210,20 @@ TEST_F(Transfer, CodePagesFromTheLanguageDriverOrTheCpgFile) {
     std::string name437, ort437;
     const char* meldung;
   };
-  const std::string ok = "[OK]";
+  const std::string ok = "[1 Datensatz \x81" "bernommen]";
   const Fall faelle[] = {
-      {"no code page: bytes copied", 0, nullptr, "M\xFCller", "K\xF6ln", "M\xFCller", "K\xF6ln", "[OK]"},
+      {"no code page: bytes copied", 0, nullptr, "M\xFCller", "K\xF6ln", "M\xFCller", "K\xF6ln", "[1 Datensatz \x81" "bernommen]"},
       {"language driver 0x57 (1252)", 0x57, nullptr, "M\xFCller", "K\xF6ln \x80", "M\x81ller", "K\x94ln EUR",
-       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
-      {"language driver 0x03 (1252)", 0x03, nullptr, "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[OK]"},
-      {"language driver 0x02 (850)", 0x02, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
-      {"language driver 0x01 (437)", 0x01, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][1 Datensatz \x81" "bernommen]"},
+      {"language driver 0x03 (1252)", 0x03, nullptr, "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[1 Datensatz \x81" "bernommen]"},
+      {"language driver 0x02 (850)", 0x02, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[1 Datensatz \x81" "bernommen]"},
+      {"language driver 0x01 (437)", 0x01, nullptr, "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[1 Datensatz \x81" "bernommen]"},
       {"language driver 0x64 (852)", 0x64, nullptr, "Erd\x8Bs", "P\x82" "cs", "Erd\x94s", "P\x82" "cs",
-       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
+       "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][1 Datensatz \x81" "bernommen]"},
       {".cpg UTF-8 before the language driver", 0x57, "UTF-8", "M\xC3\xBCller", "Szeged \xC5\x91", "M\x81ller",
-       "Szeged \x94", "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
-      {".cpg 1252", 0, "1252\r\n", "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[OK]"},
-      {".cpg unknown: the language driver", 0x02, "KOI8-R", "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[OK]"},
+       "Szeged \x94", "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][1 Datensatz \x81" "bernommen]"},
+      {".cpg 1252", 0, "1252\r\n", "M\xFCller", "K\xF6ln", "M\x81ller", "K\x94ln", "[1 Datensatz \x81" "bernommen]"},
+      {".cpg unknown: the language driver", 0x02, "KOI8-R", "M\x81ller", "K\x94ln", "M\x81ller", "K\x94ln", "[1 Datensatz \x81" "bernommen]"},
   };
   for (const Fall& f : faelle) {
     write_adr("ZIEL", {});

@@ -65,16 +65,16 @@ TEST_F(Schreiber, GdalOgr2ogrInEveryCodePage) {
     std::string firma2_437, ort2_437;  // as the address file holds them
     const char* meldung;
   };
-  const std::string ersetzt1 = "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]";
+  const std::string ersetzt1 = "[In 1 Feld Zeichen ersetzt, die es in Codepage 437 nicht gibt][2 Datens\x84tze \x81" "bernommen]";
   const Fall faelle[] = {
       {"UTF-8", 0, "UTF-8", "Caf\xC3\xA9 Erd\xC5\x91s", "Gy\xC5\x91r \xE2\x82\xAC", "Caf\x82 Erd\x94s", "Gy\x94r EUR",
-       "[In 2 Feldern Zeichen ersetzt, die es in Codepage 437 nicht gibt][OK]"},
-      {"CP1252", 0, "CP1252", "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[OK]"},
+       "[In 2 Feldern Zeichen ersetzt, die es in Codepage 437 nicht gibt][2 Datens\x84tze \x81" "bernommen]"},
+      {"CP1252", 0, "CP1252", "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[2 Datens\x84tze \x81" "bernommen]"},
       {"CP850", 0, "CP850", "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes \xC3\x98", "Caf\x82 \x8Fs", "N\x8Cmes O", ersetzt1.c_str()},
-      {"CP437", 0, "CP437", "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[OK]"},
-      {"LDID/87", 0x57, nullptr, "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[OK]"},
-      {"LDID/2", 0x02, nullptr, "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[OK]"},
-      {"LDID/1", 0x01, nullptr, "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[OK]"},
+      {"CP437", 0, "CP437", "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[2 Datens\x84tze \x81" "bernommen]"},
+      {"LDID/87", 0x57, nullptr, "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[2 Datens\x84tze \x81" "bernommen]"},
+      {"LDID/2", 0x02, nullptr, "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[2 Datens\x84tze \x81" "bernommen]"},
+      {"LDID/1", 0x01, nullptr, "Caf\xC3\xA9 \xC3\x85s", "N\xC3\xAEmes", "Caf\x82 \x8Fs", "N\x8Cmes", "[2 Datens\x84tze \x81" "bernommen]"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.encoding);
@@ -108,7 +108,7 @@ TEST_F(Schreiber, GdalWithoutCodePageCopiesTheBytes) {
   ASSERT_EQ(shell(dir(), "ogr2ogr -f 'ESRI Shapefile' QUELLE.dbf in.csv -lco ENCODING="), 0) << tool_log();
   importieren("no code page");
   EXPECT_EQ(daten_uebertragen(), 1);
-  EXPECT_EQ(Meldungen::all(), "[OK]");
+  EXPECT_EQ(Meldungen::all(), "[2 Datens\x84tze \x81" "bernommen]");
   const auto r = neue();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(feld(r[0], NAME), padded("M\xC3\xBCller", NAME));  // raw UTF-8, as before

@@ -197,6 +197,38 @@ TEST_F(DosSave, ASetReplacesAllOfItsTargetsOrNone) {
   for (const char* f : files) EXPECT_EQ(read(f), std::string("neu ") + f);
 }
 
+// The backup of an old target that cannot be removed after a complete set save: the
+// save is a success with a warning, and the hidden file goes at the next save.
+TEST_F(DosSave, ABackupLeftBySetSaveIsRemovedAtTheNextSave) {
+  put("DEMO.ADR", "alt adr");
+  put("DEMO.ID1", "alt id1");
+  auto save_set = [&] {
+    PlatSave s[2];
+    const char* files[] = {"DEMO.ADR", "DEMO.ID1"};
+    for (int i = 0; i < 2; ++i) {
+      if (plat_save_open(files[i], &s[i]) < 0) return -1;
+      plat_file_write(s[i].handle, "neu", 3);
+    }
+    return plat_save_commit_set(s, 2);
+  };
+  plat_fault_set(PlatFault::remove, 1, DOSERR_ACCESS);
+  ASSERT_EQ(save_set(), 0);
+  EXPECT_EQ(plat_save_warning(), 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{".DEMO.ADR.old", "DEMO.ADR", "DEMO.ID1"}));
+  EXPECT_EQ(read("DEMO.ADR"), "neu");
+  // The next save, of another file, removes it; the warning is gone.
+  ASSERT_EQ(save("BRIEF.BRF", "text"), 0);
+  EXPECT_EQ(plat_save_warning(), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BRIEF.BRF", "DEMO.ADR", "DEMO.ID1"}));
+  // Left again, and a later set save of the same target removes it too.
+  plat_fault_set(PlatFault::remove, 2, DOSERR_ACCESS);
+  ASSERT_EQ(save_set(), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{".DEMO.ID1.old", "BRIEF.BRF", "DEMO.ADR", "DEMO.ID1"}));
+  ASSERT_EQ(save_set(), 0);
+  EXPECT_EQ(plat_save_warning(), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BRIEF.BRF", "DEMO.ADR", "DEMO.ID1"}));
+}
+
 TEST_F(DosSave, ReplaceTakesTheTargetsPlaceInOneStep) {
   put("KUNDEN.$$$", "verdichtet");
   put("kunden.adr", "alt");

@@ -309,6 +309,35 @@ TEST_F(Dos, SearchListsOrdinary83FilesInUpperCaseByteOrder) {
   EXPECT_EQ(plat_dos_error(), DOSERR_PATH);
 }
 
+// A name with characters beyond ASCII: on the host the UTF-8 form of what the program
+// shows, its umlauts in upper case; a lookup folds them as DOS does; a host name in
+// UTF-8 is seen in code page 437, one that is no UTF-8 byte for byte, one with a
+// character the code page lacks not at all; 8.3 counts characters.
+TEST_F(Dos, NamesBeyondAsciiAreUtf8OnTheHost) {
+  PlatSave s;
+  ASSERT_GE(plat_save_open("\x8EPFEL.BRF", &s), 0);
+  ASSERT_EQ(plat_file_write(s.handle, "a", 1), 1);
+  ASSERT_EQ(plat_save_commit(&s), 0);
+  EXPECT_EQ(read("\xC3\x84PFEL.BRF"), "a");
+  const int h = plat_file_create("gr\x81n.brf");  // typed in lower case
+  ASSERT_GE(h, 0);
+  plat_file_close(h);
+  EXPECT_TRUE(fs::exists(fs::path(c_) / "gr\xC3\x9Cn.brf"));
+  EXPECT_EQ(plat_file_exists("\x84PFEL.BRF"), 1);  // ä folds onto Ä
+  EXPECT_EQ(plat_file_exists("GR\x9AN.BRF"), 1);
+  put("\xC3\xB6l.brf");                 // "öl.brf" of another program
+  put("\x99" "ALT.BRF");                 // raw code page 437 byte of an older file
+  put("\xE2\x82\xAC" "URO.BRF");           // "€URO.BRF": no € in code page 437
+  put("\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84.BRF");  // 8 characters, 16 bytes
+  EXPECT_EQ(find("*.BRF"), (std::vector<std::string>{"GR\x9AN.BRF", "\x8EPFEL.BRF", "\x8E\x8E\x8E\x8E\x8E\x8E\x8E\x8E.BRF",
+                                                     "\x99" "ALT.BRF", "\x99L.BRF"}));
+  EXPECT_EQ(plat_file_exists("\x94L.BRF"), 1);
+  const int o = plat_file_open("\x99" "ALT.BRF", DOS_READ);
+  EXPECT_GE(o, 0);
+  plat_file_close(o);
+  EXPECT_EQ(full("\x84pfel.brf"), "C:\\\x8EPFEL.BRF");
+}
+
 TEST_F(Dos, SearchReportsTheDosTimeStamp) {
   put("zeit.dat", "12345");
   struct tm t = {};

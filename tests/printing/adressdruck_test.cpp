@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
+#include "platform/printer_port.h"
 #include "printing/driver.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
@@ -148,6 +150,37 @@ TEST_F(AdressDruckTest, ThirteenListedAddressesGetThirteenRunningNumbers) {
   write_spool3(13);
   EXPECT_EQ(strom(), etiketten(soll, 20));
   EXPECT_EQ(lfd_nr, 33);
+}
+
+// A listed entry the file does not hold whole (beyond its end) is skipped: no label
+// with the previous address again.
+TEST_F(AdressDruckTest, AListedEntryTheFileDoesNotHoldIsSkipped) {
+  s_eintrnr_v[1] = 1;
+  s_eintrnr_v[2] = 7;
+  s_eintrnr_v[3] = 2;
+  lfd_nr = 1;
+  write_spool3(3);
+  EXPECT_EQ(strom(), etiketten({{"Meier", "79100"}, {"mueller", "12345"}}, 1));
+}
+
+// A job whose end the printer does not take (off line) says so; nothing is handed over.
+TEST_F(AdressDruckTest, TheEndOfAJobThePrinterDoesNotTakeIsReported) {
+  const char* vorher = std::getenv("KORVANT_PRINTER");
+  const std::string alt = vorher != nullptr ? vorher : "";
+  ::setenv("KORVANT_PRINTER", ("sim:" + (dir() / "lpt.prn").string()).c_str(), 1);
+  plat_printer_init();
+  plat_printer_sim_state("offline");
+  s_eintrnr_v[1] = 1;
+  write_spool3(1);
+  job_ende();
+  EXPECT_EQ(Meldungen::all(), "[Druck abgebrochen: Drucker nicht eingeschaltet oder offline]");
+  EXPECT_EQ(SPOOL_ST, 0);
+  EXPECT_EQ(spool_ptr1, spool_ptr);
+  plat_printer_sim_state("ready");
+  plat_printer_finish();
+  if (vorher != nullptr) ::setenv("KORVANT_PRINTER", alt.c_str(), 1);
+  else ::unsetenv("KORVANT_PRINTER");
+  plat_printer_init();
 }
 
 TEST_F(AdressDruckTest, ThreeAddressesOnAFourAcrossSheetFillOneRow) {
