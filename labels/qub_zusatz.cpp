@@ -1,0 +1,243 @@
+// The label companion: reading, writing and the sheet a label prints on.
+#include "labels/qub_zusatz.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "labels/qub_disk.h"
+#include "platform/dos.h"
+#include "screen/input.h"
+
+qub_zusatz_daten qub_zusatz;
+
+namespace {
+
+constexpr long kMaxLgth = 1L << 16;  // a companion is a few hundred bytes
+
+std::string zahlen_text(const std::vector<double>& v) {
+  std::string s;
+  char buf[32];
+  for (double x : v) {
+    std::snprintf(buf, sizeof buf, "%s%.3f", s.empty() ? "" : " ", x);
+    s += buf;
+  }
+  return s;
+}
+
+std::string zahl_text(double x) { return zahlen_text({x}); }
+
+// Numbers separated by blanks (decimal point or comma); false when one is none.
+bool zahlen_lesen(std::string_view text, std::vector<double>* v, size_t max) {
+  v->clear();
+  std::string t(text);
+  for (char& c : t)
+    if (c == ',') c = '.';
+  const char* p = t.c_str();
+  for (;;) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == 0) break;
+    char* e = nullptr;
+    const double x = std::strtod(p, &e);
+    if (e == p || !std::isfinite(x) || std::fabs(x) > 5000 || v->size() >= max) return false;
+    v->push_back(x);
+    p = e;
+    if (*p != 0 && *p != ' ' && *p != '\t') return false;
+  }
+  return !v->empty();
+}
+
+std::string getrimmt(std::string_view s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string_view::npos) return "";
+  const size_t e = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(a, e - a + 1));
+}
+
+}  // namespace
+
+void zusatz_leeren() { qub_zusatz = qub_zusatz_daten{}; }
+
+bool zusatz_leer() { return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && qub_zusatz.andere.empty(); }
+
+std::string zusatz_text() {
+  const qub_zusatz_daten& z = qub_zusatz;
+  std::string s = "# KORVANT Etikett-Zusatz\n";
+  if (z.mit_bogen) {
+    const bogen& b = z.blatt;
+    s += "bogen = " + bogen_name(b) + "\n";
+    s += "bogen.hersteller = " + b.hersteller + "\n";
+    s += "bogen.nummer = " + b.nummer + "\n";
+    if (!b.beschreibung.empty()) s += "bogen.beschreibung = " + b.beschreibung + "\n";
+    s += "bogen.papier = " + b.papier + "\n";
+    s += "bogen.papiergroesse = " + zahlen_text({b.papier_b, b.papier_h}) + "\n";
+    s += "bogen.etikett = " + zahlen_text({b.etikett_b, b.etikett_h}) + "\n";
+    s += "bogen.innenrand = " + zahl_text(b.innenrand) + "\n";
+    s += "bogen.spalten = " + zahlen_text(b.spalten_x) + "\n";
+    s += "bogen.reihen = " + zahlen_text(b.reihen_y) + "\n";
+    s += "bogen.lrand = " + std::to_string(z.basis_lrand) + "\n";
+    s += "bogen.abst1 = " + std::to_string(z.basis_abst1) + "\n";
+  }
+  s += std::string("leerzeilen = ") + (z.leerzeilen_weg ? "ein" : "aus") + "\n";
+  for (const std::string& a : z.andere) s += a + "\n";
+  return s;
+}
+
+bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
+  zusatz_leeren();
+  qub_zusatz_daten z;
+  bool bogen_da = false, etikett_da = false, spalten_da = false, reihen_da = false, papier_da = false;
+  int zeile = 0;
+  size_t pos = 0;
+  const auto falsch = [&](const std::string& was) {
+    *fehler = "Zeile " + std::to_string(zeile) + ": " + was;
+    return false;
+  };
+  while (pos < text.size()) {
+    size_t ende = text.find('\n', pos);
+    if (ende == std::string_view::npos) ende = text.size();
+    const std::string z0(text.substr(pos, ende - pos));
+    pos = ende + 1;
+    ++zeile;
+    const std::string t = getrimmt(z0);
+    if (t.empty() || t[0] == '#') continue;
+    const size_t gl = t.find('=');
+    if (gl == std::string::npos) return falsch("\"Schlüssel = Wert\" erwartet");
+    const std::string key = getrimmt(std::string_view(t).substr(0, gl));
+    const std::string wert = getrimmt(std::string_view(t).substr(gl + 1));
+    std::vector<double> v;
+    bogen& b = z.blatt;
+    if (key == "bogen") {
+      bogen_da = !wert.empty();
+    } else if (key == "bogen.hersteller") {
+      b.hersteller = wert;
+    } else if (key == "bogen.nummer") {
+      b.nummer = wert;
+    } else if (key == "bogen.beschreibung") {
+      b.beschreibung = wert;
+    } else if (key == "bogen.papier") {
+      b.papier = wert;
+    } else if (key == "bogen.papiergroesse") {
+      if (!zahlen_lesen(wert, &v, 2) || v.size() != 2 || v[0] <= 0 || v[1] <= 0) return falsch("Papiergröße unlesbar");
+      b.papier_b = v[0], b.papier_h = v[1];
+      papier_da = true;
+    } else if (key == "bogen.etikett") {
+      if (!zahlen_lesen(wert, &v, 2) || v.size() != 2 || v[0] <= 0 || v[1] <= 0) return falsch("Etikettgröße unlesbar");
+      b.etikett_b = v[0], b.etikett_h = v[1];
+      etikett_da = true;
+    } else if (key == "bogen.innenrand") {
+      if (!zahlen_lesen(wert, &v, 1) || v[0] < 0) return falsch("Innenrand unlesbar");
+      b.innenrand = v[0];
+    } else if (key == "bogen.spalten") {
+      if (!zahlen_lesen(wert, &b.spalten_x, 99)) return falsch("Spalten unlesbar");
+      spalten_da = true;
+    } else if (key == "bogen.reihen") {
+      if (!zahlen_lesen(wert, &b.reihen_y, 200)) return falsch("Reihen unlesbar");
+      reihen_da = true;
+    } else if (key == "bogen.lrand" || key == "bogen.abst1") {
+      if (!zahlen_lesen(wert, &v, 1) || v[0] < -999 || v[0] > 999 || v[0] != std::floor(v[0]))
+        return falsch(key + " unlesbar");
+      (key == "bogen.lrand" ? z.basis_lrand : z.basis_abst1) = static_cast<int16_t>(v[0]);
+    } else if (key == "leerzeilen") {
+      if (wert != "ein" && wert != "aus") return falsch("leerzeilen: ein oder aus");
+      z.leerzeilen_weg = wert == "ein";
+    } else {
+      z.andere.push_back(t);
+    }
+  }
+  if (bogen_da) {
+    if (!etikett_da || !spalten_da || !reihen_da || !papier_da || z.blatt.hersteller.empty() ||
+        z.blatt.nummer.empty()) {
+      zeile = 0;
+      *fehler = "Angaben des Bogens unvollständig";
+      return false;
+    }
+    z.blatt.quelle = "Etikett-Zusatz";
+    z.mit_bogen = true;
+  }
+  qub_zusatz = std::move(z);
+  return true;
+}
+
+std::string zusatz_pfad(const char* qub_name) {
+  std::string p(qub_name);
+  const size_t schnitt = p.find_last_of("\\:/");
+  const size_t punkt = p.rfind('.');
+  if (punkt != std::string::npos && (schnitt == std::string::npos || punkt > schnitt)) p.resize(punkt);
+  return p + qub_zusatz_ext;
+}
+
+void zusatz_laden(const char* qub_name) {
+  zusatz_leeren();
+  const std::string pfad = zusatz_pfad(qub_name);
+  const int h = plat_file_open(pfad.c_str(), DOS_READ);
+  if (h < 0) return;
+  const long n = plat_file_length(h);
+  std::string text;
+  bool ok = n >= 0 && n <= kMaxLgth;
+  if (ok && n > 0) {
+    text.resize(static_cast<size_t>(n));
+    ok = plat_file_read(h, text.data(), static_cast<unsigned long>(n)) == n;
+  }
+  plat_file_close(h);
+  std::string fehler;
+  if (!ok || !zusatz_text_lesen(text, &fehler)) {
+    zusatz_leeren();
+    // The label itself is loaded; it prints with the geometry of its label file.
+    pr_message("Etikett-Zusatz fehlerhaft: Bogen nicht geladen");
+  }
+  qub_bogen_spalten();
+}
+
+int zusatz_speichern(const char* qub_name, int* fehler) {
+  const std::string pfad = zusatz_pfad(qub_name);
+  if (zusatz_leer()) {
+    if (plat_file_exists(pfad.c_str()) && plat_file_delete(pfad.c_str()) != 0) {
+      *fehler = plat_dos_error();
+      return 0;
+    }
+    return 1;
+  }
+  const std::string text = zusatz_text();
+  PlatSave s;
+  if (plat_save_open(pfad.c_str(), &s) < 0) {
+    *fehler = plat_dos_error();
+    return 0;
+  }
+  const long w = plat_file_write(s.handle, text.data(), static_cast<unsigned long>(text.size()));
+  if (w != static_cast<long>(text.size())) {
+    *fehler = w < 0 ? plat_dos_error() : DOSERR_DISK_FULL;
+    plat_save_abort(&s);
+    return 0;
+  }
+  if (plat_save_commit(&s) != 0) {
+    *fehler = plat_dos_error();
+    return 0;
+  }
+  return 1;
+}
+
+void zusatz_umbenennen(const char* alt, const char* neu) {
+  const std::string a = zusatz_pfad(alt), n = zusatz_pfad(neu);
+  if (plat_file_exists(a.c_str())) (void)plat_file_rename(a.c_str(), n.c_str());
+}
+
+void zusatz_loeschen(const char* qub_name) {
+  const std::string p = zusatz_pfad(qub_name);
+  if (plat_file_exists(p.c_str())) (void)plat_file_delete(p.c_str());
+}
+
+const bogen* druck_bogen() {
+  if (qub_zusatz.mit_bogen) return &qub_zusatz.blatt;
+  return bogen_eingebaut(qub_auswnr);
+}
+
+void qub_bogen_spalten() {
+  if (!qub_zusatz.mit_bogen) return;
+  const bogen& b = qub_zusatz.blatt;
+  const double innen = b.etikett_b - 2 * bogen_rand(b);
+  const auto spalten = static_cast<int16_t>(std::max(1.0, std::floor(innen / 2.54 + 1e-9)));
+  if (pica_anzsp > spalten) pica_anzsp = spalten;
+}
