@@ -496,7 +496,11 @@ const bogen* bogen_finden(std::string_view name) {
 }
 
 bool bogen_passt(const bogen& b, std::string_view suchtext) {
+  // The size as typed: exact ("52.5x29.7") and in whole millimetres ("70x36" for
+  // 70.05 x 36.03 mm).
+  const std::string ganz = std::to_string(std::lround(b.etikett_b)) + "x" + std::to_string(std::lround(b.etikett_h));
   const std::string heu = klein(bogen_name(b) + " " + b.beschreibung + " " + b.papier) + " " + groesse_suche(b) + " " +
+                          ganz + " " +
                           std::to_string(b.spalten_x.size()) + "x" + std::to_string(b.reihen_y.size());
   std::string t = klein(suchtext);
   std::replace(t.begin(), t.end(), ',', '.');

@@ -74,6 +74,7 @@ struct BogenLauf {
   double rand = 0;            // the text's inner margin, mm
   double dx = 0, dy = 0;      // mm
   int64_t kopf = 0;           // feed units from the top of the sheet
+  bool neuer_bogen = false;   // a sheet was finished; the next row begins a new one
 };
 BogenLauf lauf;
 
@@ -90,6 +91,12 @@ void bogen_lauf_setzen() {
   const int basis_abst1 = eigen ? qub_zusatz.basis_abst1 : 0;
   lauf.dx = qub_lrand - basis_lrand;
   lauf.dy = abst_qub1 - basis_abst1;
+}
+
+// A line feed; on a sheet the head moves on by a line.
+void zeilenvorschub() {
+  put(k_lf);
+  if (lauf.blatt != nullptr) lauf.kopf += zeile_einheiten();
 }
 
 void esc_j(int64_t n) {
@@ -222,6 +229,7 @@ void setze_hor_pos(int b) {
   if (lauf.blatt != nullptr) {
     // Deliberate: on a sheet the label column stands at its exact place, to the
     // nearest 1/60 inch.
+    // ESC $ counts from the left margin, which a sheet job sets at the paper's edge.
     const double mm = bogen_spalte_x(*lauf.blatt, b - 1) + lauf.rand + lauf.dx;
     n = std::max(0, static_cast<int>(std::lround(mm * 60 / 25.4)));
   } else {
@@ -384,7 +392,9 @@ void job_anfang() {
   spool_ptr1 = spool_ptr;
   druck_reset();
   normal_schrift();
-  setze_rand(1, 160);
+  // Deliberate: on a sheet the left margin stands at the paper's edge, so that a
+  // label column nearer to it than one column (2.1 mm) keeps its place.
+  setze_rand(lauf.blatt != nullptr ? 0 : 1, 160);
   grfk_zsatz();
   setze_slaenge(72);
   qub_vert_nr = qub_bahn_nr;
@@ -414,13 +424,13 @@ void job_ende() {
 void naechste_bahn() {
   ++qub_vert_nr;
   if (lauf.blatt != nullptr) {
-    // The row's lines moved the head on by their line feeds.
-    lauf.kopf += (qub_str_zeile_max + 1) * zeile_einheiten();
     if (anz_senk_qub_bhn > 0 && qub_vert_nr > anz_senk_qub_bhn) {
+      // Deliberate: the full sheet goes out, the next one is begun only by a row
+      // printed on it, so that a job that fills its last sheet feeds no empty one.
       put(k_ff);
       lauf.kopf = 0;
       qub_vert_nr = qub_folge_bahn > 0 ? qub_folge_bahn : qub_bahn_nr;
-      bogen_zur_reihe(qub_vert_nr - 1);
+      lauf.neuer_bogen = true;
     } else {
       bogen_zur_reihe(qub_vert_nr - 1);
     }
@@ -442,7 +452,18 @@ void naechste_bahn() {
   }
 }
 
+void bogen_reihe_anfang() {
+  if (lauf.blatt == nullptr || !lauf.neuer_bogen) return;
+  lauf.neuer_bogen = false;
+  bogen_zur_reihe(qub_vert_nr - 1);
+}
+
 void bogen_ende() {
+  if (lauf.blatt != nullptr) {
+    if (!lauf.neuer_bogen) put(k_ff);
+    lauf.neuer_bogen = false;
+    return;
+  }
   if (anz_senk_qub_bhn > 0 && qub_vert_nr <= anz_senk_qub_bhn) put(k_ff);
 }
 
@@ -450,13 +471,14 @@ void qub_drck::write_spool2() {
   const int w = anz_waag_qub_bhn;
   job_anfang();
   while (anz_qub_wdh >= 1) {
+    bogen_reihe_anfang();
     for (int i = 0; i <= qub_str_zeile_max; ++i) {
       put(k_cr);
       if (zeile_leer(i)) {
         // Deliberate: an empty line advances the paper like any other (CR and LF, no
         // font switches); without its LF every copy of a label with empty lines was
         // printed shorter than the label and the next copy overprinted it.
-        put(k_lf);
+        zeilenvorschub();
         continue;
       }
       for (int b = 1; b <= w; ++b) {
@@ -470,7 +492,7 @@ void qub_drck::write_spool2() {
       }
       lfd_nr -= w;
       normal_schrift();
-      put(k_lf);
+      zeilenvorschub();
     }
     put(k_cr);
     put(k_cr);
@@ -511,6 +533,7 @@ int wr_qub_spool() {
   const int versatz = qub_erste_spalte - 1;
   qub_erste_spalte = 1;
   if (anz_qub == 0) return 1;
+  bogen_reihe_anfang();
   const int n = std::min<int>(anz_qub, qub_zeile_max);
   const int L = qub_str_zeile_max + 1;
   // With lines left out, label j prints its kept lines one after the other.
@@ -543,7 +566,7 @@ int wr_qub_spool() {
       normal_schrift();
       ++lfd_nr;
     }
-    put(k_lf);
+    zeilenvorschub();
     put(k_cr);
     lfd_nr -= n;
   }

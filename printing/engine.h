@@ -95,6 +95,9 @@ uint8_t* qub_zeilen_puffer();
 void naechste_bahn();
 // A sheet begun and not completed gets its form feed.
 void bogen_ende();
+// Before a row on a sheet of the library: the new sheet a full one left pending (its
+// form feed and the feed to the starting row).
+void bogen_reihe_anfang();
 
 // The contents dialog; anz_w the proposed count.
 void drck_qub_inh(int anz_w);
