@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "labels/bogen.h"
+#include "labels/bogen_wahl.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
 #include "labels/qub_zusatz.h"
@@ -76,14 +77,16 @@ extern const std::array<u_ch, ausw6_anz + 2> ausw6{{
     {'1', "Etikett-1", 9, 3, 22, 1, 30, '1', '1'},
     {'2', "Etikett-2", 9, 4, 22, 1, 30, '2', '2'},
     {'3', "Etikett-3", 9, 5, 22, 1, 30, '3', '3'},
-    {'4', "Eigenes Format", 14, 7, 22, 1, 22, 'E', 'e'},
-    {'5', "Zur\x81" "ck", 6, 9, 22, 1, 22, 'Z', 'z'},
+    {'6', "Bogen aus Bibliothek", 20, 7, 22, 1, 22, 'B', 'b'},
+    {'4', "Eigenes Format", 14, 9, 22, 1, 22, 'E', 'e'},
+    {'5', "Zur\x81" "ck", 6, 11, 22, 1, 22, 'Z', 'z'},
     {0, nullptr, 0, 0, 0, 0, 0, 0, 0},
 }};
 extern const std::array<const char*, ausw6_anz + 1> htxt_ausw6{
     "Etikett-1 ausw\x84hlen",
     "Etikett-2 ausw\x84hlen",
     "Etikett-3 ausw\x84hlen",
+    "Etikettenbogen nach Hersteller und Nummer ausw\x84hlen",
     "Eigenes Etiketten -Format erstellen",
     "Zur\x81" "ck zum Hauptmen\x81",
 };
@@ -92,7 +95,7 @@ namespace {
 
 constexpr unsigned char block = 219;
 constexpr char eigen_tkey[] = {k_up, k_down, k_esc, k_f3, 0};  // Up, Down, Esc, F3
-constexpr int format_eigen = 0, format_zurueck = -1;
+constexpr int format_eigen = 0, format_zurueck = -1, format_bogen = -2;
 
 constexpr const char* txt_nummer = "Nummer eingeben!";
 constexpr const char* txt_grenzen = "Format ausserhalb der erlaubten Grenzen";
@@ -111,7 +114,7 @@ constexpr MenueAktion endl_aktionen[] = {
 };
 static_assert(sizeof endl_aktionen / sizeof endl_aktionen[0] == ausw2_anz + 1);
 constexpr MenueAktion laser_aktionen[] = {
-    {'1', 13}, {'2', 14}, {'3', 15}, {'4', format_eigen}, {'5', format_zurueck},
+    {'1', 13}, {'2', 14}, {'3', 15}, {'6', format_bogen}, {'4', format_eigen}, {'5', format_zurueck},
 };
 static_assert(sizeof laser_aktionen / sizeof laser_aktionen[0] == ausw6_anz + 1);
 
@@ -178,6 +181,8 @@ int format_menue(int fenster, int wtxt, const u_ch* menue, int anz, const char* 
   if (format == format_eigen) {
     qub_auswnr = 0;
     qub_eigen_format();
+  } else if (format == format_bogen) {
+    (void)qub_bogen_wahl();
   } else if (format > 0) {
     qub_auswnr = static_cast<int16_t>(format);
     write_qub();

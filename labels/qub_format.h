@@ -80,7 +80,7 @@ int16_t qub_pica_spalten(int w, bool eigen);
 
 // The menus: continuous formats (window31) and laser formats (window32).
 inline constexpr int ausw2_anz = 13;
-inline constexpr int ausw6_anz = 4;
+inline constexpr int ausw6_anz = 5;
 extern const std::array<u_ch, ausw2_anz + 2> ausw2;              // continuous formats, with the end entry
 extern const std::array<const char*, ausw2_anz + 1> htxt_ausw2;  // their help lines
 extern const std::array<u_ch, ausw6_anz + 2> ausw6;              // laser formats, with the end entry

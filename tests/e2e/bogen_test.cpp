@@ -321,4 +321,64 @@ TEST(BogenDruck, LabelTooLargeForTheSheetAndTheListing) {
   EXPECT_EQ(e2e::read_file(liste), "Zweckform 3475; 70,1 x 36 mm; 3 x 8; A4\n");
 }
 
+// In QUB1: the laser-format menu's sheet chooser narrowed by typing, the sheet applied
+// (its size on row 1), the demo addresses printed with their running numbers at the
+// sheet's exact places, the label saved with its companion and printed again from the
+// command line at the same places.
+TEST(BogenDruck, ChosenInQub1PrintedAndSavedWithItsCompanion) {
+  const std::vector<fs::path> demo = {
+      fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ADR", fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID1",
+      fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID2", fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID3",
+      fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID4"};
+  const auto r = e2e::run("bogen_qub1",
+                          "a\nl\nTab\nEnter\nz\n"                       // DEMO.ADR
+                          "f\nl\nb\n\"zweckform 34\"\nshot liste\n\"75\"\nshot wahl\nEnter\n"
+                          "shot gewaehlt\nt\nF8\nr\nEsc\n"              // <LFD-NR. >
+                          "s\n\"BOGEN\"\nEnter\nwait 1\n"              // saved as BOGEN.QUB
+                          "d\nd\na\nEsc\nF3\nwait 1\n",
+                          "", "qub1", demo);
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  // Every row of the narrowed list is a Zweckform sheet (with "34" in its number, size
+  // or description).
+  for (int z = 7; z <= 22; ++z) {
+    const std::string zeile = e2e::shot_row(r, "liste", z);
+    if (zeile.find("mm") == std::string::npos) continue;
+    EXPECT_NE(zeile.find("Zweckform"), std::string::npos) << zeile;
+  }
+  EXPECT_NE(e2e::shot_row(r, "wahl", 7).find("Zweckform 3475                70,1 x 36 mm    3 x 8   A4"),
+            std::string::npos)
+      << e2e::shot_row(r, "wahl", 7);
+  EXPECT_EQ(e2e::shot_row(r, "wahl", 8).find_first_not_of(" \xc2\xb7"), std::string::npos);
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "gewaehlt", 1), 61, 9), "70 x36 mm");
+  ASSERT_TRUE(fs::exists(r.work() / "BOGEN.QUB"));
+  const std::string zusatz = e2e::read_file(r.work() / "BOGEN.QUZ");
+  EXPECT_NE(zusatz.find("bogen = Zweckform 3475\n"), std::string::npos) << zusatz;
+
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::directory_iterator(r.work() / "Druckausgabe")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  const Blatt s{"Zweckform 3475", "A4", 70.051, 36.026, 3, 8, 0.000, 4.433, 70.051, 36.026, 1.5};
+  const auto pruefen = [&](const pdf_test::Woerter& w) {
+    ASSERT_TRUE(w.gelesen);
+    ASSERT_EQ(w.seiten.size(), 2u);
+    int gefunden = 0;
+    for (const auto& wort : w.woerter) {
+      const int n = std::atoi(wort.text.c_str());
+      if (n < 1 || n > 30) continue;
+      ++gefunden;
+      const int platz = (n - 1) % 24;
+      EXPECT_EQ(wort.seite, n <= 24 ? 1 : 2) << n;
+      EXPECT_NEAR(wort.x0 / pt, s.x0 + (platz % 3) * s.dx + s.rand, 0.3) << n;
+      EXPECT_NEAR(wort.y0 / pt, s.y0 + (platz / 3) * s.dy + s.rand, 0.3) << n;
+    }
+    EXPECT_EQ(gefunden, 30);
+  };
+  pruefen(pdf_test::woerter(pdfs[0]));
+  // The saved label from the command line, without the template database: the
+  // companion's sheet.
+  const auto l = etiketten(r.work(), "--ausgabe aus.pdf DEMO.ADR BOGEN.QUB", r.work().string());
+  ASSERT_EQ(l.status, 0) << l.err;
+  pruefen(pdf_test::woerter(r.work() / "aus.pdf"));
+}
+
 }  // namespace
