@@ -94,6 +94,15 @@ bool g_preview_fault = false;  // the last preview job could not be started
 std::atomic<int> g_failed{0};  // jobs since plat_printer_init that could not be completed
 PrnPaper g_paper;              // the preview printer's paper and offset
 int64_t g_rows_first = 0, g_rows_pitch = 0;  // label rows for the next preview job
+int64_t g_sheet_w = 0, g_sheet_h = 0;        // the sheet of the next preview job, 0: g_paper
+
+// The paper of the job being started: the configured one, or the label sheet's.
+PrnPaper job_paper() {
+  PrnPaper p = g_paper;
+  p.sheet_w = g_sheet_w;
+  p.sheet_h = g_sheet_h;
+  return p;
+}
 
 // Reports of finished preview jobs (UTF-8), waiting for the program's thread.
 std::mutex g_report_mx;
@@ -355,9 +364,10 @@ bool start_preview(Job& job) {
         p->max_h = std::max(p->max_h, page.height);
         if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
       },
-      g_paper);
+      job_paper());
   if (g_rows_pitch > 0) pv->printer->label_rows(g_rows_first, g_rows_pitch);
   g_rows_first = g_rows_pitch = 0;
+  g_sheet_w = g_sheet_h = 0;
   job.preview = std::move(pv);
   return true;
 }
@@ -518,6 +528,7 @@ void plat_printer_init() noexcept {
   g_preview_fault = false;
   g_failed.store(0);
   g_rows_first = g_rows_pitch = 0;
+  g_sheet_w = g_sheet_h = 0;
   g_paper = PrnPaper{};
   if (const char* papier = std::getenv("KORVANT_PAPIER"); papier && *papier &&
       !prn_paper_kind(papier, &g_paper.kind))
@@ -578,6 +589,12 @@ int plat_printer_send(uint8_t byte) noexcept {
   }
   if (!take_byte(byte)) return kFault;
   return status_locked();
+}
+
+void plat_printer_sheet(int64_t width, int64_t height) noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  g_sheet_w = width > 0 && height > 0 ? width : 0;
+  g_sheet_h = width > 0 && height > 0 ? height : 0;
 }
 
 void plat_printer_label_rows(int64_t first, int64_t pitch) noexcept {

@@ -287,10 +287,8 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   // The preview's paper is the sheet's, unless --papier says otherwise.
   PrnPaper papier = e.papier;
   if (const bogen* blatt = druck_bogen(); blatt != nullptr && !e.papier_gegeben) {
-    if (blatt->papier == "US Letter")
-      papier.kind = PrnPaperKind::letter;
-    else if (blatt->papier == "A4")
-      papier.kind = PrnPaperKind::a4;
+    papier.sheet_w = prn_from_mm(blatt->papier_b);
+    papier.sheet_h = prn_from_mm(blatt->papier_h);
   }
   befehl::ziel_oeffnen(ziel, drucker_typ, papier, fortschritt);
   if (PrnInterpreter* drucker = befehl::ziel_drucker()) {

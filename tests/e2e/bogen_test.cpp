@@ -268,7 +268,8 @@ TEST(BogenDruck, UserSheetsFileAndNoTemplateDatabase) {
                        "# Hersteller; Nummer; Papier; Etikett; Spalten x Reihen; Rand; Abstand; Innenrand\n"
                        "B\xC3\xBCro; Eigen-1; A4; 100 x 40; 2 x 7; 5 8,5; 100 40\n"
                        "B\xC3\xBCro; Eigen-2; A4; 100 x 40; 2 x sieben; 5 8,5; 100 40\n"
-                       "B\xC3\xBCro; Eigen-3; A4; 100 x 40; 2 x 7; 5 8,5\n");
+                       "B\xC3\xBCro; Eigen-3; A4; 100 x 40; 2 x 7; 5 8,5\n"
+                       "B\xC3\xBCro; Eigen-5; A5; 70 x 40; 2 x 5; 4 5; 70 40\n");
   e2e::write_files(dir, dateien);
   auto l = etiketten(dir, "--bogen 'Büro Eigen-1' --ausgabe aus.pdf KUNDEN.ADR", dir.string());
   ASSERT_EQ(l.status, 0) << l.err;
@@ -278,6 +279,14 @@ TEST(BogenDruck, UserSheetsFileAndNoTemplateDatabase) {
   ASSERT_EQ(b.size(), 4u);
   EXPECT_NEAR(b[4].x0, 5 + 100 + 1.5, 0.3);
   EXPECT_NEAR(b[4].y0, 8.5 + 40 + 1.5, 0.3);
+
+  // A sheet of A5 paper: the preview's pages are A5.
+  l = etiketten(dir, "--bogen 'büro eigen-5' --ausgabe a5.pdf KUNDEN.ADR", dir.string());
+  ASSERT_EQ(l.status, 0) << l.err;
+  const pdf_test::Woerter a5 = pdf_test::woerter(dir / "a5.pdf");
+  ASSERT_EQ(a5.seiten.size(), 1u);
+  EXPECT_NEAR(a5.seiten[0].breite / pt, 148, 0.1);
+  EXPECT_NEAR(a5.seiten[0].hoehe / pt, 210, 0.1);
 
   l = etiketten(dir, "--bogen 'KORVANT Etikett-2' --ausgabe k.pdf KUNDEN.ADR", dir.string());
   ASSERT_EQ(l.status, 0) << l.err;
@@ -379,6 +388,42 @@ TEST(BogenDruck, ChosenInQub1PrintedAndSavedWithItsCompanion) {
   const auto l = etiketten(r.work(), "--ausgabe aus.pdf DEMO.ADR BOGEN.QUB", r.work().string());
   ASSERT_EQ(l.status, 0) << l.err;
   pruefen(pdf_test::woerter(r.work() / "aus.pdf"));
+}
+
+// The preview of QUB1 prints a Letter sheet on Letter pages, a label's contents at its
+// first label.
+TEST(BogenDruck, Qub1PreviewOnTheSheetsPaper) {
+  const auto r = e2e::run("bogen_qub1_letter",
+                          "f\nl\nb\n\"avery 5163\"\nEnter\nt\nF8\nr\nEsc\n"
+                          "d\ne\nBS\n1\nF3\nwait 1\n");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::directory_iterator(r.work() / "Druckausgabe")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  const pdf_test::Woerter w = pdf_test::woerter(pdfs[0]);
+  ASSERT_EQ(w.seiten.size(), 1u);
+  EXPECT_NEAR(w.seiten[0].breite / pt, 215.9, 0.1);
+  EXPECT_NEAR(w.seiten[0].hoehe / pt, 279.4, 0.1);
+  ASSERT_FALSE(w.woerter.empty());
+  EXPECT_NEAR(w.woerter[0].x0 / pt, 4.127 + 3.175, 0.3);
+  EXPECT_NEAR(w.woerter[0].y0 / pt, 12.7 + 3.175, 0.3);
+}
+
+// The calibration test page on a sheet's paper (Letter for Avery 5163) with the offset
+// in use; a sheet that is not in the library is refused.
+TEST(BogenDruck, TestPageOnTheSheetsPaper) {
+  const fs::path dir = verzeichnis("bogen_testseite");
+  const std::string druck = "cd '" + dir.string() + "' && XDG_DATA_DIRS=/usr/share '" + e2e::bin("korvant-druck").string() + "' ";
+  ASSERT_EQ(std::system((druck + "--testseite --bogen 'Avery 5163' --versatz 2,1 t.pdf 2>/dev/null").c_str()), 0);
+  const pdf_test::Woerter w = pdf_test::woerter(dir / "t.pdf");
+  ASSERT_EQ(w.seiten.size(), 1u);
+  EXPECT_NEAR(w.seiten[0].breite / pt, 215.9, 0.1);
+  EXPECT_NEAR(w.seiten[0].hoehe / pt, 279.4, 0.1);
+  std::string text;
+  for (const auto& wort : w.woerter) text += wort.text + " ";
+  EXPECT_NE(text.find("Versatz in Gebrauch: X = 2.0 mm, Y = 1.0 mm"), std::string::npos) << text;
+  EXPECT_NE(std::system((druck + "--testseite --bogen 'Avery 99999' x.pdf 2>/dev/null").c_str()), 0);
+  EXPECT_FALSE(fs::exists(dir / "x.pdf"));
 }
 
 }  // namespace
