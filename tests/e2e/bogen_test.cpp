@@ -409,6 +409,50 @@ TEST(BogenDruck, Qub1PreviewOnTheSheetsPaper) {
   EXPECT_NEAR(w.woerter[0].y0 / pt, 12.7 + 3.175, 0.3);
 }
 
+// Leaving out lines whose placeholders are all empty: set with Alt-L in the layout
+// dialog and saved in the companion; printed, the lines below move up (a line of text
+// with an empty placeholder goes too), every label keeps its height; off, the label
+// prints as before.
+TEST(BogenDruck, EmptyLinesLeftOutWhenTheLabelSaysSo) {
+  const auto r = e2e::run("bogen_leerzeilen",
+                          "f\ne\ne\n\"80\"\nDown\n\"30\"\nF3\nwait 2\n"  // own format 80 x 30 mm
+                          "t\nA-R\nA-L\nEsc\nEsc\n"
+                          "s\n\"LEER\"\nEnter\nwait 1\n");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  const std::string qub = e2e::read_file(r.work() / "LEER.QUB");
+  ASSERT_GT(qub.size(), 68u);
+  EXPECT_EQ(static_cast<unsigned char>(qub[65]), 80);  // the own format's width
+  EXPECT_NE(e2e::read_file(r.work() / "LEER.QUZ").find("leerzeilen = ein\n"), std::string::npos);
+
+  const fs::path dir = verzeichnis("bogen_leerzeilen_druck");
+  std::vector<std::string> saetze = nummerierte_adressen(3);
+  saetze[1].replace(TELEFON, 5, "12345");
+  auto dateien = adressdateien(saetze);
+  const std::vector<std::string> zeilen = {"< FIRMA                 >", "< ZUSATZ                     >",
+                                           "Tel. < TELEFON        >", "< NAME             >", "Ende"};
+  dateien.emplace_back("L.QUB", etikett(EtikettFormat{0, 33, 80, 30}, "Leer", zeilen));
+  e2e::write_files(dir, dateien);
+  const auto lauf = [&](const char* name) {
+    const auto l = etiketten(dir, std::string("--papier endlos --ausgabe ") + name + " KUNDEN.ADR L.QUB", dir.string());
+    EXPECT_EQ(l.status, 0) << l.err;
+    return bloecke(pdf_test::woerter(dir / name));
+  };
+  std::map<int, Block> aus = lauf("aus.pdf");
+  e2e::write_files(dir, {{"L.QUZ", "leerzeilen = ein\n"}});
+  std::map<int, Block> ein = lauf("ein.pdf");
+  const double zeile = 25.4 / 6;
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(aus[n].zeile_y.count("Name") && ein[n].zeile_y.count("Name"));
+    EXPECT_NEAR(aus[n].zeile_y.at("Name") - aus[n].zeile_y.at("Firma"), 3 * zeile, 0.2);
+    // Without ZUSATZ (n = 2) and without a telephone (n = 1, 3) the lines move up.
+    const int weg = (n % 2 ? 0 : 1) + (n == 2 ? 0 : 1);
+    EXPECT_NEAR(ein[n].zeile_y.at("Name") - ein[n].zeile_y.at("Firma"), (3 - weg) * zeile, 0.2);
+    // Every label keeps its place on the paper.
+    EXPECT_NEAR(ein[n].zeile_y.at("Firma"), aus[n].zeile_y.at("Firma"), 0.01);
+  }
+}
+
 // The calibration test page on a sheet's paper (Letter for Avery 5163) with the offset
 // in use; a sheet that is not in the library is refused.
 TEST(BogenDruck, TestPageOnTheSheetsPaper) {
