@@ -231,6 +231,11 @@ void zusatz_loeschen(const char* qub_name) {
 
 const bogen* druck_bogen() {
   if (qub_zusatz.mit_bogen) return &qub_zusatz.blatt;
+  // Deliberate: the three laser formats print on the sheets they are whole-millimetre
+  // roundings of (52.5 x 29.7 mm 4 x 10, 70 x 36 mm 3 x 8 from 4.5 mm down, 105 x
+  // 42.3 mm 2 x 7), each row fed to its exact place: their feeds of text lines plus
+  // whole millimetres gave no row pitch of the sheet (36.55 mm for 36 mm), so the
+  // rows drifted off their labels towards the bottom. Their label files stay as they are.
   return bogen_eingebaut(qub_auswnr);
 }
 
