@@ -247,7 +247,8 @@ bool utf8_gueltig(std::string_view s) {
 
 std::string cp437_utf8(std::string_view s) {
   std::string r;
-  for (unsigned char c : s) {
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     const uint32_t u = c < 0x80 ? c : cp437_unicode[c];
     if (u < 0x80) {
       r.push_back(static_cast<char>(u));

@@ -98,7 +98,7 @@ struct Wahl {
 
 void filtern(Wahl& w) {
   std::string u;
-  for (unsigned char c : w.such) u += utf8(c);
+  for (char c : w.such) u += utf8(static_cast<unsigned char>(c));
   w.treffer.clear();
   for (size_t i = 0; i < bogen_bibliothek.size(); ++i)
     if (bogen_passt(bogen_bibliothek[i], u)) w.treffer.push_back(static_cast<int>(i));

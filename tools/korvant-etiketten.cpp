@@ -70,7 +70,7 @@ constexpr Option kOptionen[] = {
      "                       Bibliothek bis zu seiner letzten Reihe (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
        e.startreihe = optionen::zahl(w, 1, 99);
-       return e.startreihe < 0 ? "--startreihe erwartet eine Reihe von 1 bis 5" : "";
+       return e.startreihe < 0 ? "--startreihe erwartet eine Reihe ab 1" : "";
      }},
     {"--startposition", true,
      "  --startposition N    erstes freies Etikett eines angebrochenen Bogens, von links\n"
