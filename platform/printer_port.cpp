@@ -70,6 +70,7 @@ struct Preview {
   std::string stamp;       // pdf: date and time of the job's first byte, JJJJ-MM-TT_hhmmss
   int number = 1;          // pdf: N of the name
   bool write_failed = false;
+  bool eigenes_blatt = false;  // printed on a label sheet's paper of its own size
 };
 
 // One print job: from its first byte to 5 s without a byte.
@@ -365,6 +366,7 @@ bool start_preview(Job& job) {
         if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
       },
       job_paper());
+  pv->eigenes_blatt = g_sheet_w > 0;
   if (g_rows_pitch > 0) pv->printer->label_rows(g_rows_first, g_rows_pitch);
   g_rows_first = g_rows_pitch = 0;
   g_sheet_w = g_sheet_h = 0;
@@ -372,13 +374,14 @@ bool start_preview(Job& job) {
   return true;
 }
 
-// The paper of a job for the print spooler: the sheet, or on continuous paper the size
+// The paper of a job for the print spooler: the sheet (a label sheet's paper of its own
+// size as the custom size of its pages), or on continuous paper the size
 // of the job's largest page in whole millimetres. Pages of continuous paper differ (the
 // first holds the start feed and the rows after it): a paper of the first page's size
 // would cut a taller page after it, since the spooler is asked not to scale.
 std::string media_option(const Preview& pv) {
-  if (g_paper.kind == PrnPaperKind::a4) return "media=A4";
-  if (g_paper.kind == PrnPaperKind::letter) return "media=Letter";
+  if (!pv.eigenes_blatt && g_paper.kind == PrnPaperKind::a4) return "media=A4";
+  if (!pv.eigenes_blatt && g_paper.kind == PrnPaperKind::letter) return "media=Letter";
   auto mm = [](int64_t u) { return std::to_string((u * 254 + PRN_ZEILEN_EINHEIT * 5) / (PRN_ZEILEN_EINHEIT * 10)); };
   return "media=Custom." + mm(pv.max_w) + "x" + mm(pv.max_h) + "mm";
 }

@@ -453,6 +453,19 @@ TEST(BogenDruck, EmptyLinesLeftOutWhenTheLabelSaysSo) {
   }
 }
 
+// A sheet whose labels a label document cannot hold is listed and refused with its
+// reason; Esc leaves the chooser and no label is made.
+TEST(BogenDruck, Qub1RefusesASheetItCannotHold) {
+  const auto r = e2e::run("bogen_qub1_nein", "f\nl\nb\n\"ABP-236\"\nshot liste\nEnter\nshot nein\nEsc\nshot zurueck\nt\nshot ohne\n");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_NE(e2e::shot_row(r, "liste", 7).find("Ascom ABP-236"), std::string::npos) << e2e::shot_row(r, "liste", 7);
+  EXPECT_NE(e2e::shot_row(r, "nein", 29).find("Bogen nicht verwendbar: Etikett 200 x 287 mm ausserhalb der erlaubten"),
+            std::string::npos)
+      << e2e::shot_row(r, "nein", 29);
+  EXPECT_NE(e2e::shot_row(r, "ohne", 29).find("Noch keine Etikett -Datei im Speicher"), std::string::npos)
+      << e2e::shot_row(r, "ohne", 29);
+}
+
 // The calibration test page on a sheet's paper (Letter for Avery 5163) with the offset
 // in use; a sheet that is not in the library is refused.
 TEST(BogenDruck, TestPageOnTheSheetsPaper) {
