@@ -62,25 +62,118 @@ void zusatz_leeren() { qub_zusatz = qub_zusatz_daten{}; }
 
 bool zusatz_leer() { return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && qub_zusatz.andere.empty(); }
 
+namespace {
+
+// Two positive lengths "B H" into b and h; false when they are none.
+bool zwei_laengen(const std::string& wert, double* b, double* h) {
+  std::vector<double> v;
+  if (!zahlen_lesen(wert, &v, 2) || v.size() != 2 || v[0] <= 0 || v[1] <= 0) return false;
+  *b = v[0];
+  *h = v[1];
+  return true;
+}
+
+// A whole number of millimetres of the layout (-999..999).
+bool mm_wert(const std::string& wert, int16_t* mm) {
+  std::vector<double> v;
+  if (!zahlen_lesen(wert, &v, 1) || v[0] < -999 || v[0] > 999 || v[0] != std::floor(v[0])) return false;
+  *mm = static_cast<int16_t>(v[0]);
+  return true;
+}
+
+// One entry of the companion, as it is written and read: its key, whether it belongs
+// to a sheet (written only for a label on one; a sheet needs every such entry but the
+// description), how its value is written, and how it is read (nullptr, or the reason
+// it cannot be read).
+struct ZusatzFeld {
+  const char* key;
+  bool bogen;
+  bool pflicht;
+  std::string (*schreiben)(const qub_zusatz_daten& z);
+  const char* (*lesen)(qub_zusatz_daten& z, const std::string& wert);
+};
+
+constexpr ZusatzFeld zusatz_felder[] = {
+    {"bogen", true, true, [](const qub_zusatz_daten& z) { return bogen_name(z.blatt); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       z.mit_bogen = !w.empty();
+       return nullptr;
+     }},
+    {"bogen.hersteller", true, true, [](const qub_zusatz_daten& z) { return z.blatt.hersteller; },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       z.blatt.hersteller = w;
+       return w.empty() ? "Hersteller fehlt" : nullptr;
+     }},
+    {"bogen.nummer", true, true, [](const qub_zusatz_daten& z) { return z.blatt.nummer; },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       z.blatt.nummer = w;
+       return w.empty() ? "Nummer fehlt" : nullptr;
+     }},
+    {"bogen.beschreibung", true, false, [](const qub_zusatz_daten& z) { return z.blatt.beschreibung; },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       z.blatt.beschreibung = w;
+       return nullptr;
+     }},
+    {"bogen.papier", true, true, [](const qub_zusatz_daten& z) { return z.blatt.papier; },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       z.blatt.papier = w;
+       return nullptr;
+     }},
+    {"bogen.papiergroesse", true, true,
+     [](const qub_zusatz_daten& z) { return zahlen_text({z.blatt.papier_b, z.blatt.papier_h}); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       return zwei_laengen(w, &z.blatt.papier_b, &z.blatt.papier_h) ? nullptr : "Papiergröße unlesbar";
+     }},
+    {"bogen.etikett", true, true,
+     [](const qub_zusatz_daten& z) { return zahlen_text({z.blatt.etikett_b, z.blatt.etikett_h}); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       return zwei_laengen(w, &z.blatt.etikett_b, &z.blatt.etikett_h) ? nullptr : "Etikettgröße unlesbar";
+     }},
+    {"bogen.innenrand", true, true, [](const qub_zusatz_daten& z) { return zahl_text(z.blatt.innenrand); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       std::vector<double> v;
+       if (!zahlen_lesen(w, &v, 1) || v[0] < 0) return "Innenrand unlesbar";
+       z.blatt.innenrand = v[0];
+       return nullptr;
+     }},
+    {"bogen.spalten", true, true, [](const qub_zusatz_daten& z) { return zahlen_text(z.blatt.spalten_x); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       return zahlen_lesen(w, &z.blatt.spalten_x, 99) ? nullptr : "Spalten unlesbar";
+     }},
+    {"bogen.reihen", true, true, [](const qub_zusatz_daten& z) { return zahlen_text(z.blatt.reihen_y); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       return zahlen_lesen(w, &z.blatt.reihen_y, 200) ? nullptr : "Reihen unlesbar";
+     }},
+    {"bogen.lrand", true, true, [](const qub_zusatz_daten& z) { return std::to_string(z.basis_lrand); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       return mm_wert(w, &z.basis_lrand) ? nullptr : "bogen.lrand unlesbar";
+     }},
+    {"bogen.abst1", true, true, [](const qub_zusatz_daten& z) { return std::to_string(z.basis_abst1); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       return mm_wert(w, &z.basis_abst1) ? nullptr : "bogen.abst1 unlesbar";
+     }},
+    {"leerzeilen", false, false,
+     [](const qub_zusatz_daten& z) { return std::string(z.leerzeilen_weg ? "ein" : "aus"); },
+     [](qub_zusatz_daten& z, const std::string& w) -> const char* {
+       if (w != "ein" && w != "aus") return "leerzeilen: ein oder aus";
+       z.leerzeilen_weg = w == "ein";
+       return nullptr;
+     }},
+};
+constexpr size_t zusatz_anz = sizeof zusatz_felder / sizeof zusatz_felder[0];
+static_assert(zusatz_anz == 13 && zusatz_anz <= 32);
+
+}  // namespace
+
 std::string zusatz_text() {
   const qub_zusatz_daten& z = qub_zusatz;
   std::string s = "# KORVANT Etikett-Zusatz\n";
-  if (z.mit_bogen) {
-    const bogen& b = z.blatt;
-    s += "bogen = " + bogen_name(b) + "\n";
-    s += "bogen.hersteller = " + b.hersteller + "\n";
-    s += "bogen.nummer = " + b.nummer + "\n";
-    if (!b.beschreibung.empty()) s += "bogen.beschreibung = " + b.beschreibung + "\n";
-    s += "bogen.papier = " + b.papier + "\n";
-    s += "bogen.papiergroesse = " + zahlen_text({b.papier_b, b.papier_h}) + "\n";
-    s += "bogen.etikett = " + zahlen_text({b.etikett_b, b.etikett_h}) + "\n";
-    s += "bogen.innenrand = " + zahl_text(b.innenrand) + "\n";
-    s += "bogen.spalten = " + zahlen_text(b.spalten_x) + "\n";
-    s += "bogen.reihen = " + zahlen_text(b.reihen_y) + "\n";
-    s += "bogen.lrand = " + std::to_string(z.basis_lrand) + "\n";
-    s += "bogen.abst1 = " + std::to_string(z.basis_abst1) + "\n";
+  for (const ZusatzFeld& f : zusatz_felder) {
+    if (f.bogen && !z.mit_bogen) continue;
+    const std::string w = f.schreiben(z);
+    if (!f.pflicht && f.bogen && w.empty()) continue;
+    s += std::string(f.key) + " = " + w + "\n";
   }
-  s += std::string("leerzeilen = ") + (z.leerzeilen_weg ? "ein" : "aus") + "\n";
   for (const std::string& a : z.andere) s += a + "\n";
   return s;
 }
@@ -88,7 +181,7 @@ std::string zusatz_text() {
 bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
   zusatz_leeren();
   qub_zusatz_daten z;
-  bool bogen_da = false, etikett_da = false, spalten_da = false, reihen_da = false, papier_da = false;
+  uint32_t gelesen = 0;  // bit i: entry i of zusatz_felder was there
   int zeile = 0;
   size_t pos = 0;
   const auto falsch = [&](const std::string& was) {
@@ -98,64 +191,30 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
   while (pos < text.size()) {
     size_t ende = text.find('\n', pos);
     if (ende == std::string_view::npos) ende = text.size();
-    const std::string z0(text.substr(pos, ende - pos));
+    const std::string t = getrimmt(text.substr(pos, ende - pos));
     pos = ende + 1;
     ++zeile;
-    const std::string t = getrimmt(z0);
     if (t.empty() || t[0] == '#') continue;
     const size_t gl = t.find('=');
     if (gl == std::string::npos) return falsch("\"Schlüssel = Wert\" erwartet");
     const std::string key = getrimmt(std::string_view(t).substr(0, gl));
     const std::string wert = getrimmt(std::string_view(t).substr(gl + 1));
-    std::vector<double> v;
-    bogen& b = z.blatt;
-    if (key == "bogen") {
-      bogen_da = !wert.empty();
-    } else if (key == "bogen.hersteller") {
-      b.hersteller = wert;
-    } else if (key == "bogen.nummer") {
-      b.nummer = wert;
-    } else if (key == "bogen.beschreibung") {
-      b.beschreibung = wert;
-    } else if (key == "bogen.papier") {
-      b.papier = wert;
-    } else if (key == "bogen.papiergroesse") {
-      if (!zahlen_lesen(wert, &v, 2) || v.size() != 2 || v[0] <= 0 || v[1] <= 0) return falsch("Papiergröße unlesbar");
-      b.papier_b = v[0], b.papier_h = v[1];
-      papier_da = true;
-    } else if (key == "bogen.etikett") {
-      if (!zahlen_lesen(wert, &v, 2) || v.size() != 2 || v[0] <= 0 || v[1] <= 0) return falsch("Etikettgröße unlesbar");
-      b.etikett_b = v[0], b.etikett_h = v[1];
-      etikett_da = true;
-    } else if (key == "bogen.innenrand") {
-      if (!zahlen_lesen(wert, &v, 1) || v[0] < 0) return falsch("Innenrand unlesbar");
-      b.innenrand = v[0];
-    } else if (key == "bogen.spalten") {
-      if (!zahlen_lesen(wert, &b.spalten_x, 99)) return falsch("Spalten unlesbar");
-      spalten_da = true;
-    } else if (key == "bogen.reihen") {
-      if (!zahlen_lesen(wert, &b.reihen_y, 200)) return falsch("Reihen unlesbar");
-      reihen_da = true;
-    } else if (key == "bogen.lrand" || key == "bogen.abst1") {
-      if (!zahlen_lesen(wert, &v, 1) || v[0] < -999 || v[0] > 999 || v[0] != std::floor(v[0]))
-        return falsch(key + " unlesbar");
-      (key == "bogen.lrand" ? z.basis_lrand : z.basis_abst1) = static_cast<int16_t>(v[0]);
-    } else if (key == "leerzeilen") {
-      if (wert != "ein" && wert != "aus") return falsch("leerzeilen: ein oder aus");
-      z.leerzeilen_weg = wert == "ein";
-    } else {
-      z.andere.push_back(t);
+    size_t i = 0;
+    while (i < zusatz_anz && key != zusatz_felder[i].key) ++i;
+    if (i == zusatz_anz) {
+      z.andere.push_back(t);  // an entry of a later version, kept as it is
+      continue;
     }
+    if (const char* grund = zusatz_felder[i].lesen(z, wert)) return falsch(grund);
+    gelesen |= 1u << i;
   }
-  if (bogen_da) {
-    if (!etikett_da || !spalten_da || !reihen_da || !papier_da || z.blatt.hersteller.empty() ||
-        z.blatt.nummer.empty()) {
-      zeile = 0;
-      *fehler = "Angaben des Bogens unvollständig";
-      return false;
-    }
+  if (z.mit_bogen) {
+    for (size_t i = 0; i < zusatz_anz; ++i)
+      if (zusatz_felder[i].bogen && zusatz_felder[i].pflicht && (gelesen & (1u << i)) == 0) {
+        *fehler = std::string("Angaben des Bogens unvollständig: ") + zusatz_felder[i].key + " fehlt";
+        return false;
+      }
     z.blatt.quelle = "Etikett-Zusatz";
-    z.mit_bogen = true;
   }
   qub_zusatz = std::move(z);
   return true;
