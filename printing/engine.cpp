@@ -349,8 +349,14 @@ int platz_reserve() {
   const int label = 4 + schrift + zellen + rahmen + normal;
   const int feed_alt = std::max({feed_bytes(abst_qub1), feed_bytes(qub_abstzl),
                              feed_bytes(abst_qub2 + (qub_abstzl + qub_anz_ver_mm) * 3)});
-  // On a sheet a feed goes at most the length of the paper.
-  const int bogen_feed = lauf.blatt != nullptr ? feed_bytes(static_cast<int>(lauf.blatt->papier_h) + 60) : 0;
+  // On a sheet a feed goes at most to the farthest row a sheet of the job has.
+  int bogen_feed = 0;
+  if (lauf.blatt != nullptr) {
+    const int reihen = std::max<int>(anz_senk_qub_bhn, static_cast<int>(lauf.blatt->reihen_y.size()));
+    const double weit = std::max(lauf.blatt->papier_h, bogen_reihe_y(*lauf.blatt, reihen - 1)) + lauf.rand +
+                        std::fabs(lauf.dy) + 1;
+    bogen_feed = feed_bytes(static_cast<int>(std::min(weit, 100000.0)));
+  }
   const int feed = std::max(feed_alt, bogen_feed);
   // The end of a row, the next row's line starts and the job's end (margins, FF).
   const int rest = normal + 8 + (qub_str_zeile_max + 1) + feed + 3 * (6 * 6 + 2) + 8;
