@@ -395,10 +395,12 @@ void job_anfang() {
   etikett_reihen(&erste, &abstand);
   plat_printer_label_rows(erste, abstand);
   bogen_lauf_setzen();
-  // The preview prints on the sheet's paper.
+  // The preview prints on the sheet's paper (and on the configured one without a sheet).
   if (lauf.blatt != nullptr)
     plat_printer_sheet(std::llround(lauf.blatt->papier_b * PRN_ZEILEN_EINHEIT / 25.4),
                        std::llround(lauf.blatt->papier_h * PRN_ZEILEN_EINHEIT / 25.4));
+  else
+    plat_printer_sheet(0, 0);
   spool_ptr1 = spool_ptr;
   druck_reset();
   normal_schrift();
