@@ -9,6 +9,7 @@
 
 #include "labels/qub_edit.h"
 #include "labels/qub_format.h"
+#include "labels/qub_zusatz.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
@@ -303,7 +304,7 @@ int schreib_qub_datei(const char* name, int* fehler) {
     *fehler = plat_dos_error();
     return 0;
   }
-  return 1;
+  return zusatz_speichern(name, fehler);
 }
 
 void qub_zeige_groesse_text(const char* text) {
@@ -412,6 +413,7 @@ int lies_qub_daten(const char* name) {
   kopiere(qub_datname1, qub_namelgth, name);
   qub_nameflag = 1;
   etikett_flag = 1;
+  zusatz_laden(name);
   return 1;
 }
 
@@ -561,6 +563,7 @@ int del_ausw_datei() {
     pr_error(plat_dos_error());
     return 0;
   }
+  zusatz_loeschen(qub_datname2);
   ok_mldg();
   return 1;
 }
@@ -597,6 +600,7 @@ int new_datei_name() {
     pr_message(txt_fehler);
     return 0;
   }
+  zusatz_umbenennen(qub_datname2, ziel.c_str());
   ok_mldg();
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "labels/qub_disk.h"
+#include "labels/qub_zusatz.h"
 #include "labels/qub_format.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -38,7 +39,7 @@ constexpr int mark_ustr = 3, mark_fett = 4;  // underline and bold on/off marks
 constexpr char tkey_daten[] = {k_up, k_down, k_enter, k_pgup, k_pgdn, k_alt_h, k_alt_e, k_alt_l,
                                k_alt_z, k_alt_d, k_alt_i, k_alt_r, k_f1, k_f2, k_f3, k_esc, 0};
 // The layout dialog's exit keys.
-constexpr char tkey_rand[] = {k_up, k_down, k_esc, k_alt_h, k_f1, 0};
+constexpr char tkey_rand[] = {k_up, k_down, k_esc, k_alt_h, k_f1, k_alt_l, 0};
 
 constexpr const char* txt_titel_anfang = " Text eingeben";
 constexpr const char* txt_icons =
@@ -628,6 +629,15 @@ void qub_rand_ausw() {
     wr_str(felder[i].zl, felder[i].sp, felder[i].lgth - 1, color0, text_von(i));
   };
   for (int i = 0; i < 8; ++i) zeigen(i, color6);
+  // Alt-L switches whether lines whose placeholders are all empty are left out.
+  // (The own-format dialog shares the window's texts, so the caption is drawn here.)
+  const auto leerzeilen_zeigen = [] {
+    wr_char(14, 37, block, color6, 4);
+    wr_str(14, 37, 40, color0, qub_zusatz.leerzeilen_weg ? "Ja" : "Nein");
+  };
+  wr_str(14, 12, 79, color0, "Leere Zeilen weglassen:");
+  wr_str(15, 12, 79, color0, "(Alt-L wechselt)");
+  leerzeilen_zeigen();
 
   int i = 0;
   for (;;) {
@@ -646,7 +656,10 @@ void qub_rand_ausw() {
     }
     zeigen(i, color6);
     if (k == k_esc) break;
-    if (k == k_up)
+    if (k == k_alt_l) {
+      qub_zusatz.leerzeilen_weg = !qub_zusatz.leerzeilen_weg;
+      leerzeilen_zeigen();
+    } else if (k == k_up)
       i = i == 0 ? 7 : i - 1;
     else if (k == k_down)
       i = i == 7 ? 0 : i + 1;

@@ -2,12 +2,16 @@
 // the frame.
 #include "labels/qub_format.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "labels/bogen.h"
+#include "labels/bogen_wahl.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
+#include "labels/qub_zusatz.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -73,14 +77,16 @@ extern const std::array<u_ch, ausw6_anz + 2> ausw6{{
     {'1', "Etikett-1", 9, 3, 22, 1, 30, '1', '1'},
     {'2', "Etikett-2", 9, 4, 22, 1, 30, '2', '2'},
     {'3', "Etikett-3", 9, 5, 22, 1, 30, '3', '3'},
-    {'4', "Eigenes Format", 14, 7, 22, 1, 22, 'E', 'e'},
-    {'5', "Zur\x81" "ck", 6, 9, 22, 1, 22, 'Z', 'z'},
+    {'6', "Bogen aus Bibliothek", 20, 7, 22, 1, 22, 'B', 'b'},
+    {'4', "Eigenes Format", 14, 9, 22, 1, 22, 'E', 'e'},
+    {'5', "Zur\x81" "ck", 6, 11, 22, 1, 22, 'Z', 'z'},
     {0, nullptr, 0, 0, 0, 0, 0, 0, 0},
 }};
 extern const std::array<const char*, ausw6_anz + 1> htxt_ausw6{
     "Etikett-1 ausw\x84hlen",
     "Etikett-2 ausw\x84hlen",
     "Etikett-3 ausw\x84hlen",
+    "Etikettenbogen nach Hersteller und Nummer ausw\x84hlen",
     "Eigenes Etiketten -Format erstellen",
     "Zur\x81" "ck zum Hauptmen\x81",
 };
@@ -89,7 +95,7 @@ namespace {
 
 constexpr unsigned char block = 219;
 constexpr char eigen_tkey[] = {k_up, k_down, k_esc, k_f3, 0};  // Up, Down, Esc, F3
-constexpr int format_eigen = 0, format_zurueck = -1;
+constexpr int format_eigen = 0, format_zurueck = -1, format_bogen = -2;
 
 constexpr const char* txt_nummer = "Nummer eingeben!";
 constexpr const char* txt_grenzen = "Format ausserhalb der erlaubten Grenzen";
@@ -109,7 +115,7 @@ constexpr MenueAktion endl_aktionen[] = {
 };
 static_assert(sizeof endl_aktionen / sizeof endl_aktionen[0] == ausw2_anz + 1);
 constexpr MenueAktion laser_aktionen[] = {
-    {'1', 13}, {'2', 14}, {'3', 15}, {'4', format_eigen}, {'5', format_zurueck},
+    {'1', 13}, {'2', 14}, {'3', 15}, {'6', format_bogen}, {'4', format_eigen}, {'5', format_zurueck},
 };
 static_assert(sizeof laser_aktionen / sizeof laser_aktionen[0] == ausw6_anz + 1);
 
@@ -153,6 +159,7 @@ void dokument_leeren() {
   std::memset(qub_datname2, 0, sizeof qub_datname2);
   std::memset(qub_info_txt, 0, sizeof qub_info_txt);
   wr_char(1, 11, block, color6, 25);
+  zusatz_leeren();
 }
 
 void zeilen_normal() {
@@ -187,6 +194,8 @@ int format_menue(int fenster, int wtxt, const u_ch* menue, int anz, const char* 
   if (format == format_eigen) {
     qub_auswnr = 0;
     qub_eigen_format();
+  } else if (format == format_bogen) {
+    (void)qub_bogen_wahl();
   } else if (format > 0) {
     qub_auswnr = static_cast<int16_t>(format);
     write_qub();
@@ -502,4 +511,165 @@ void qub_rahmen() {
     if (r_nr >= 0) qub_rahmen_setzen(r_nr);
   }
   VWCLOSE(qub_rahmen_window);
+}
+
+namespace {
+
+constexpr double zeile_mm = 25.4 / 6;          // one text line
+constexpr double normal_mm = 25.4 / 12;        // one normal character
+constexpr double pica_mm = 25.4 / 10;          // one pica character
+constexpr double schmal_mm = schmal_faktor / 100.0;  // one narrow character
+constexpr int standard_zeilen_max = 16;        // lines the formats give at most
+
+struct BogenMasse {
+  int16_t zeilen, normal;  // lines and normal columns within the inner margin
+};
+
+BogenMasse bogen_masse(const bogen& b) {
+  const double rand = bogen_rand(b);
+  const double bi = b.etikett_b - 2 * rand, hi = b.etikett_h - 2 * rand;
+  const int zeilen = std::clamp(static_cast<int>(std::floor(hi / zeile_mm + 1e-9)), 1, standard_zeilen_max);
+  const int normal = std::max(1, static_cast<int>(std::floor(bi / normal_mm + 1e-9)));
+  return {static_cast<int16_t>(zeilen), static_cast<int16_t>(normal)};
+}
+
+int16_t gerundet(double mm) { return static_cast<int16_t>(std::lround(std::max(0.0, mm))); }
+
+// The layout values of the label file, rounded from the sheet's places, and the
+// companion; the sheet's lines are L.
+void bogen_werte_setzen(const bogen& b, int L) {
+  const double rand = bogen_rand(b);
+  const double x0 = bogen_spalte_x(b, 0), y0 = bogen_reihe_y(b, 0);
+  const double dx = bogen_spalte_x(b, 1) - x0, dy = bogen_reihe_y(b, 1) - y0;
+  qub_auswnr = 0;
+  qub_anz_hor_mm = gerundet(b.etikett_b);
+  qub_anz_ver_mm = gerundet(b.etikett_h);
+  anz_waag_qub_bhn = static_cast<int16_t>(std::min<size_t>(b.spalten_x.size(), 99));
+  anz_senk_qub_bhn = static_cast<int16_t>(std::min<size_t>(b.reihen_y.size(), 99));
+  qub_abstsp = gerundet(dx - b.etikett_b);
+  qub_abstzl = gerundet(dy - L * zeile_mm);
+  qub_lrand = gerundet(x0 + rand);
+  abst_qub1 = gerundet(y0 + rand);
+  abst_qub2 = gerundet(y0 + dy + rand);
+  zusatz_leeren();
+  qub_zusatz.mit_bogen = true;
+  qub_zusatz.blatt = b;
+  qub_zusatz.basis_lrand = qub_lrand;
+  qub_zusatz.basis_abst1 = abst_qub1;
+}
+
+// The size on row 1 as an own format shows it: "70 x36 mm".
+void bogen_groesse_zeigen() {
+  char qubgr_v[11] = "   x   mm";
+  char zahl[8];
+  std::snprintf(zahl, sizeof zahl, "%d", qub_anz_hor_mm);
+  std::memcpy(qubgr_v, zahl, std::min<size_t>(std::strlen(zahl), 3));
+  std::snprintf(zahl, sizeof zahl, "%d", qub_anz_ver_mm);
+  std::memcpy(qubgr_v + 4, zahl, std::min<size_t>(std::strlen(zahl), 3));
+  qub_zeige_groesse_text(qubgr_v);
+}
+
+double zeichen_mm(int schrift) {
+  switch (schrift) {
+    case schrift_breit: return 2 * normal_mm;
+    case schrift_schmal: return schmal_mm;
+    case schrift_pica: return pica_mm;
+    default: return normal_mm;
+  }
+}
+
+}  // namespace
+
+bool write_qub_bogen(const bogen& b, std::string* grund) {
+  if (!bogen_brauchbar(b, grund)) return false;
+  const BogenMasse m = bogen_masse(b);
+  del_qub_scr();
+  qub_str_zeile_max = static_cast<int16_t>(m.zeilen - 1);
+  qub_str_spalte_max = static_cast<int16_t>(m.normal - 1);
+  normal_anzsp = m.normal;
+  breit_anzsp = static_cast<int16_t>(m.normal / 2);
+  // The narrow and pica columns follow the rules of an own format of the rounded
+  // width, as loading the label file computes them again.
+  const int16_t breite = gerundet(b.etikett_b);
+  schmal_anzsp = qub_schmal_spalten(breite);
+  pica_anzsp = qub_pica_spalten(breite, true);
+  std::memset(qub_rahm_v, 0, qub_puffer_bytes);
+  dokument_leeren();
+  bogen_werte_setzen(b, m.zeilen);
+  qub_bogen_spalten();
+  bogen_groesse_zeigen();
+  zeilen_normal();
+  init_qub_var();
+  return true;
+}
+
+bool qub_auf_bogen(const bogen& b, std::string* grund) {
+  if (!bogen_brauchbar(b, grund)) return false;
+  const double rand = bogen_rand(b);
+  const double bi = b.etikett_b - 2 * rand, hi = b.etikett_h - 2 * rand;
+  const int L = qub_str_zeile_max + 1;
+  char text[160];
+  if (L * zeile_mm > hi + 0.01) {
+    std::snprintf(text, sizeof text, "%d Zeilen passen nicht auf das Etikett (Platz für %d)", L,
+                  static_cast<int>(std::floor(hi / zeile_mm + 1e-9)));
+    *grund = text;
+    return false;
+  }
+  for (int i = 0; i < L; ++i) {
+    const double breite = (qub_grsp_v[i] + 1) * zeichen_mm(qub_schr_art_v[i]);
+    if (breite > bi + 0.01) {
+      std::snprintf(text, sizeof text, "Zeile %d ist %.1f mm breit, das Etikett hat innen %.1f mm", i + 1, breite, bi);
+      *grund = text;
+      for (char* p = text; *p; ++p)
+        if (*p == '.') *p = ',';
+      *grund = text;
+      return false;
+    }
+  }
+  const int16_t auswnr = qub_auswnr, hor = qub_anz_hor_mm, ver = qub_anz_ver_mm;
+  bogen_werte_setzen(b, L);
+  // The document keeps the size it was made for; only the places come from the sheet.
+  qub_auswnr = auswnr;
+  qub_anz_hor_mm = hor;
+  qub_anz_ver_mm = ver;
+  return true;
+}
+
+bool qub_standard_etikett(std::string* grund) {
+  struct Zeile {
+    int felder[2];  // placeholders, -1 none
+  };
+  constexpr Zeile alle[5] = {{{0, -1}}, {{1, -1}}, {{3, 2}}, {{4, -1}}, {{5, 6}}};
+  const int L = qub_str_zeile_max + 1;
+  if (L < 3) {
+    *grund = "Etikett zu niedrig für eine Adresse (3 Zeilen)";
+    return false;
+  }
+  // Fewer lines: ZUSATZ goes first, then FIRMA.
+  std::vector<Zeile> zeilen(alle, alle + 5);
+  if (L < 5) zeilen.erase(zeilen.begin() + 1);
+  if (L < 4) zeilen.erase(zeilen.begin());
+  // The buffer holds the placeholders whole (up to 36 cells); each line prints only
+  // as many characters as its font has columns on the label.
+  constexpr int stride = 40;
+  schmal_anzsp = std::max<int16_t>(schmal_anzsp, stride);
+  std::memset(qub_txt_v, ' ', static_cast<size_t>(L * schmal_anzsp));
+  std::memset(qub_feld_v, 0, qub_puffer_bytes);
+  std::memset(qub_rahm_v, 0, qub_puffer_bytes);
+  init_qub_var();
+  for (size_t z = 0; z < zeilen.size(); ++z) {
+    int sp = 0;
+    for (int f : zeilen[z].felder) {
+      if (f < 0) continue;
+      const qub_feld& p = qub_feld_name[f];
+      uint8_t* zelle = qub_txt_v + static_cast<int>(z) * qub_txtstr_lgth + sp;
+      std::memcpy(zelle, p.name, static_cast<size_t>(p.anzsp));
+      std::memset(qub_feld_v + static_cast<int>(z) * qub_txtstr_lgth + sp, f + 1, static_cast<size_t>(p.anzsp));
+      sp += p.anzsp + 1;
+    }
+  }
+  zeilen_normal();
+  qub_zusatz.leerzeilen_weg = true;
+  etikett_flag = 1;
+  return true;
 }

@@ -4,8 +4,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "screen/menus.h"
+
+struct bogen;
 
 // One entry of the format table.
 struct v_ch {
@@ -77,7 +80,7 @@ int16_t qub_pica_spalten(int w, bool eigen);
 
 // The menus: continuous formats (window31) and laser formats (window32).
 inline constexpr int ausw2_anz = 13;
-inline constexpr int ausw6_anz = 4;
+inline constexpr int ausw6_anz = 5;
 extern const std::array<u_ch, ausw2_anz + 2> ausw2;              // continuous formats, with the end entry
 extern const std::array<const char*, ausw2_anz + 1> htxt_ausw2;  // their help lines
 extern const std::array<u_ch, ausw6_anz + 2> ausw6;              // laser formats, with the end entry
@@ -115,3 +118,21 @@ void qub_schriftart();
 void qub_rahmen();
 // Puts frame entry nr (0-5) of rahmencode on the label and into the frame map.
 void qub_rahmen_setzen(int nr);
+
+// ---- Sheets of the library ------------------------------------------------------
+
+// Applies a sheet as a format: the label's size (whole millimetres in the label file),
+// its lines and normal columns from the label size less the inner margin on every
+// side, the layout values rounded from the sheet's places, the sheet itself in the
+// label's companion; the text is cleared. false (nothing changed) with the German
+// reason when a label document cannot hold the sheet's labels.
+bool write_qub_bogen(const bogen& b, std::string* grund);
+// Puts the document loaded from a label file on a sheet: its layout values and the
+// companion as write_qub_bogen sets them, its text and lines as they are. false
+// (nothing changed) with the reason when its lines do not fit the sheet's labels.
+bool qub_auf_bogen(const bogen& b, std::string* grund);
+// After write_qub_bogen: the document becomes the standard address label (FIRMA,
+// ZUSATZ, VORNAME NAME, STRASSE, PLZ WOHNORT, every line in the normal font, lines
+// whose placeholders are all empty left out); on a label of fewer lines ZUSATZ and
+// then FIRMA are left off. false when the label holds fewer than three lines.
+bool qub_standard_etikett(std::string* grund);

@@ -73,6 +73,7 @@ struct Preview {
   std::string stamp;       // date and time of the job's first byte, JJJJ-MM-TT_hhmmss
   int number = 1;          // N of the name
   bool write_failed = false;
+  bool eigenes_blatt = false;  // printed on a label sheet's paper of its own size
 };
 
 // One print job: from its first byte to 5 s without a byte.
@@ -104,6 +105,15 @@ bool g_preview_fault = false;  // the last preview job could not be started
 std::atomic<int> g_failed{0};  // jobs since plat_printer_init that could not be completed
 PrnPaper g_paper;              // the preview printer's paper and offset
 int64_t g_rows_first = 0, g_rows_pitch = 0;  // label rows for the next preview job
+int64_t g_sheet_w = 0, g_sheet_h = 0;        // the sheet of the next preview job, 0: g_paper
+
+// The paper of the job being started: the configured one, or the label sheet's.
+PrnPaper job_paper() {
+  PrnPaper p = g_paper;
+  p.sheet_w = g_sheet_w;
+  p.sheet_h = g_sheet_h;
+  return p;
+}
 
 // Reports of finished jobs (UTF-8), waiting for the program's thread.
 std::mutex g_report_mx;
@@ -282,7 +292,8 @@ void start_interpreter(Preview& pv, int type) {
         p->max_h = std::max(p->max_h, page.height);
         if (!p->write_failed && !p->pdf.add_page(page)) p->write_failed = true;
       },
-      g_paper);
+      job_paper());
+  pv.eigenes_blatt = g_sheet_w > 0;
 }
 
 // The directory of the job's PDF and its name in the reports.
@@ -301,17 +312,19 @@ bool start_preview(Job& job) {
   start_interpreter(*pv, job.type);
   if (g_rows_pitch > 0) pv->printer->label_rows(g_rows_first, g_rows_pitch);
   g_rows_first = g_rows_pitch = 0;
+  g_sheet_w = g_sheet_h = 0;
   job.preview = std::move(pv);
   return true;
 }
 
-// The paper of a job for the print spooler: the sheet, or on continuous paper the size
+// The paper of a job for the print spooler: the sheet (a label sheet's paper of its own
+// size as the custom size of its pages), or on continuous paper the size
 // of the job's largest page in whole millimetres. Pages of continuous paper differ (the
 // first holds the start feed and the rows after it): a paper of the first page's size
 // would cut a taller page after it, since the spooler is asked not to scale.
 std::string media_value(const Preview& pv) {
-  if (g_paper.kind == PrnPaperKind::a4) return "A4";
-  if (g_paper.kind == PrnPaperKind::letter) return "Letter";
+  if (!pv.eigenes_blatt && g_paper.kind == PrnPaperKind::a4) return "A4";
+  if (!pv.eigenes_blatt && g_paper.kind == PrnPaperKind::letter) return "Letter";
   auto mm = [](int64_t u) { return std::to_string((u * 254 + PRN_ZEILEN_EINHEIT * 5) / (PRN_ZEILEN_EINHEIT * 10)); };
   return "Custom." + mm(pv.max_w) + "x" + mm(pv.max_h) + "mm";
 }
@@ -541,6 +554,7 @@ void plat_printer_init() noexcept {
   g_last_job = 0;
   g_hint_shown = false;
   g_rows_first = g_rows_pitch = 0;
+  g_sheet_w = g_sheet_h = 0;
   g_paper = PrnPaper{};
   // The setting of the start directory; the environment overrides it for one run.
   PrnSettings set;
@@ -640,6 +654,12 @@ int plat_printer_send(uint8_t byte) noexcept {
   }
   if (!take_byte(byte)) return kFault;
   return status_locked();
+}
+
+void plat_printer_sheet(int64_t width, int64_t height) noexcept {
+  std::lock_guard<std::mutex> lk(g_mx);
+  g_sheet_w = width > 0 && height > 0 ? width : 0;
+  g_sheet_h = width > 0 && height > 0 ? height : 0;
 }
 
 void plat_printer_label_rows(int64_t first, int64_t pitch) noexcept {

@@ -54,6 +54,9 @@ void plat_printer_set_type(int type) noexcept;
 // hold whole rows. Sheets ignore it.
 inline constexpr int64_t PRN_ZEILEN_EINHEIT = 10800;  // units of the label row hint a inch
 void plat_printer_label_rows(int64_t first, int64_t pitch) noexcept;
+// The paper of the next preview job when it is a label sheet: sheets of width x height
+// (1/10800 inch) instead of the configured paper, the offset kept; 0, 0: the configured.
+void plat_printer_sheet(int64_t width, int64_t height) noexcept;
 // The simulated printer's state from the key script: ready|busy|paperout|offline|error.
 // Returns 0 for an unknown state.
 int plat_printer_sim_state(const char* state) noexcept;

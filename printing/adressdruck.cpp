@@ -2,6 +2,8 @@
 // jobs over the file, over lists and through the filter, and their dialogs.
 #include "printing/adressdruck.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "addresses/adr_file.h"
@@ -65,12 +67,15 @@ int zeilen_breite() {
 template <class F>
 int zeilen_bauen(int n, F nimm) {
   const int w = zeilen_breite();
+  // On a partly used sheet the first row begins further right.
+  int platz = std::max(1, w - (qub_erste_spalte - 1));
   anz_qub = 0;
   for (int i = 1; i <= n; ++i) {
     if (nimm(i)) in_zeile();
     // A full row, or the records are exhausted: the row as it stands (an empty row
     // prints nothing but still moves the paper on).
-    if (anz_qub == w || i == n) {
+    if (anz_qub == platz || i == n) {
+      platz = w;
       if (wr_qub_spool() == 0) return 0;
       naechste_bahn();
       anz_qub = 0;

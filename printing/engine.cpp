@@ -3,6 +3,7 @@
 #include "printing/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include "addresses/adr_file.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
+#include "labels/qub_format.h"
 #include "labels/qub_edit.h"
+#include "labels/qub_zusatz.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "printing/control.h"
@@ -26,6 +29,8 @@ int16_t qub_bahn_nr = 1;
 int16_t qub_vert_nr = 1;
 int16_t schr_auswnr = 1;
 int16_t undln_flag = 0, fett_flag = 0;
+int16_t qub_erste_spalte = 1;
+int16_t qub_folge_bahn = 0;
 
 int drck_inh_window = 0, drck_inh_wtxt = 20;
 int drck_ausw_window = 0, drck_ausw_wtxt = 16;
@@ -61,20 +66,74 @@ int feed_bytes(int mm) {
   return n <= 0 ? 0 : (n + 254) / 255 * 3;
 }
 
+// The sheet of the job running (nullptr: the layout values alone place the labels),
+// the shift of the layout dialog against the sheet's places (mm), and where the print
+// head stands below the top of the sheet, in feed units.
+struct BogenLauf {
+  const bogen* blatt = nullptr;
+  double rand = 0;            // the text's inner margin, mm
+  double dx = 0, dy = 0;      // mm
+  int64_t kopf = 0;           // feed units from the top of the sheet
+  bool neuer_bogen = false;   // a sheet was finished; the next row begins a new one
+};
+BogenLauf lauf;
+
+// A text line is the printer's own line feed, 1/6 inch.
+int64_t zeile_einheiten() { return drucker_typ == 1 ? 36 : 30; }
+
+void bogen_lauf_setzen() {
+  lauf = BogenLauf{};
+  lauf.blatt = druck_bogen();
+  if (lauf.blatt == nullptr) return;
+  lauf.rand = bogen_rand(*lauf.blatt);
+  const bool eigen = qub_zusatz.mit_bogen;
+  const int basis_lrand = eigen ? qub_zusatz.basis_lrand : qub_ausw1[static_cast<size_t>(qub_auswnr)].l_rand;
+  const int basis_abst1 = eigen ? qub_zusatz.basis_abst1 : 0;
+  lauf.dx = qub_lrand - basis_lrand;
+  lauf.dy = abst_qub1 - basis_abst1;
+}
+
+// A line feed; on a sheet the head moves on by a line.
+void zeilenvorschub() {
+  put(k_lf);
+  if (lauf.blatt != nullptr) lauf.kopf += zeile_einheiten();
+}
+
+void esc_j(int64_t n) {
+  while (n > 0) {
+    put(k_escb);
+    put('J');
+    put(static_cast<uint8_t>(std::min<int64_t>(n, 255)));
+    n -= 255;
+  }
+}
+
+// Deliberate: on a sheet every row is fed to from where the head stands to the row's
+// exact place (rounded to the nearest feed unit), so rows keep their places on the
+// sheet from the first to the last; the feeds of whole millimetres added a row's
+// rounding to every row below it.
+void bogen_zur_reihe(int r) {
+  const double mm = bogen_reihe_y(*lauf.blatt, r) + lauf.rand + lauf.dy;
+  const int64_t ziel = std::llround(mm / 25.4 * feed_einheit());
+  esc_j(ziel - lauf.kopf);
+  lauf.kopf = std::max(lauf.kopf, ziel);
+}
+
 // The cells sp_von..sp_bis of line zl; contents jobs print only the date and the
 // running number as values, address jobs every placeholder. Returns the count of
 // characters printed.
-int zellen_drucken(int zl, int sp_von, int sp_bis, bool adressen) {
+int zellen_drucken(int zl, int sp_von, int sp_bis, bool adressen, int grenze = -1) {
   int anz = 0;
   int sp = sp_von;
-  while (sp <= sp_bis) {
+  while (sp <= sp_bis && (grenze < 0 || anz < grenze)) {
     const uint8_t f = feld(zl, sp);
     const uint8_t c = zelle(zl, sp);
     if (f != 0 && f <= qub_max_feldnr + 1) {
       const int k = f - 1;
       if (adressen || k == qub_feld_datum || k == qub_feld_lfdnr) {
         const uint8_t* wert = nullptr;
-        const int n = qub_feld_wert(k, &wert);
+        int n = qub_feld_wert(k, &wert);
+        if (grenze >= 0) n = std::min(n, grenze - anz);
         for (int j = 0; j < n; ++j) put(wert[j]);
         anz += n;
         sp += qub_feld_name[k].anzsp;
@@ -101,7 +160,10 @@ void qub_zl(int i, bool adressen) {
   undln_flag = fett_flag = 0;
   const int grsp = std::min<int>(qub_grsp_v[i], qub_txtstr_lgth - 1);
   if (rahmen_flag != 1) {
-    (void)zellen_drucken(i, 0, grsp, adressen);
+    // Deliberate: on a sheet a line ends at its last usable column, also when its
+    // values are longer than their placeholders, so that the text stays on its label
+    // and never runs into the next one.
+    (void)zellen_drucken(i, 0, grsp, adressen, lauf.blatt != nullptr ? grsp + 1 : -1);
     return;
   }
   if (i == 0 || i == qub_str_zeile_max) {
@@ -174,8 +236,17 @@ void vorschub_mm(int mm) {
 }
 
 void setze_hor_pos(int b) {
-  const int mm = (b - 1) * (qub_anz_hor_mm + qub_abstsp) + qub_lrand;
-  const int n = static_cast<int>(static_cast<double>(mm * 60) / 25.4);
+  int n = 0;
+  if (lauf.blatt != nullptr) {
+    // Deliberate: on a sheet the label column stands at its exact place, to the
+    // nearest 1/60 inch.
+    // ESC $ counts from the left margin, which a sheet job sets at the paper's edge.
+    const double mm = bogen_spalte_x(*lauf.blatt, b - 1) + lauf.rand + lauf.dx;
+    n = std::max(0, static_cast<int>(std::lround(mm * 60 / 25.4)));
+  } else {
+    const int mm = (b - 1) * (qub_anz_hor_mm + qub_abstsp) + qub_lrand;
+    n = static_cast<int>(static_cast<double>(mm * 60) / 25.4);
+  }
   put(k_escb);
   put('$');
   put(static_cast<uint8_t>(n % 256));
@@ -185,6 +256,10 @@ void setze_hor_pos(int b) {
 void setze_vert_pos(int v) { vorschub_mm(v == 1 ? abst_qub1 : qub_abstzl); }
 
 void bahn_vorschub() {
+  if (lauf.blatt != nullptr) {
+    bogen_zur_reihe(qub_bahn_nr - 1);
+    return;
+  }
   if (qub_bahn_nr == 1)
     vorschub_mm(abst_qub1);
   else
@@ -283,8 +358,17 @@ int platz_reserve() {
   const int zellen = qub_txtstr_lgth * (1 + slot) + qub_txtstr_lgth;  // marks, padding
   const int rahmen = 2 * (5 * slot + 1 + schrift) + qub_txtstr_lgth + 1;
   const int label = 4 + schrift + zellen + rahmen + normal;
-  const int feed = std::max({feed_bytes(abst_qub1), feed_bytes(qub_abstzl),
+  const int feed_alt = std::max({feed_bytes(abst_qub1), feed_bytes(qub_abstzl),
                              feed_bytes(abst_qub2 + (qub_abstzl + qub_anz_ver_mm) * 3)});
+  // On a sheet a feed goes at most to the farthest row a sheet of the job has.
+  int bogen_feed = 0;
+  if (lauf.blatt != nullptr) {
+    const int reihen = std::max<int>(anz_senk_qub_bhn, static_cast<int>(lauf.blatt->reihen_y.size()));
+    const double weit = std::max(lauf.blatt->papier_h, bogen_reihe_y(*lauf.blatt, reihen - 1)) + lauf.rand +
+                        std::fabs(lauf.dy) + 1;
+    bogen_feed = feed_bytes(static_cast<int>(std::min(weit, 100000.0)));
+  }
+  const int feed = std::max(feed_alt, bogen_feed);
   // The end of a row, the next row's line starts and the job's end (margins, FF).
   const int rest = normal + 8 + (qub_str_zeile_max + 1) + feed + 3 * (6 * 6 + 2) + 8;
   return label + rest;
@@ -323,11 +407,20 @@ void job_anfang() {
   int64_t erste = 0, abstand = 0;
   etikett_reihen(&erste, &abstand);
   plat_printer_label_rows(erste, abstand);
+  bogen_lauf_setzen();
+  // The preview prints on the sheet's paper (and on the configured one without a sheet).
+  if (lauf.blatt != nullptr)
+    plat_printer_sheet(std::llround(lauf.blatt->papier_b * PRN_ZEILEN_EINHEIT / 25.4),
+                       std::llround(lauf.blatt->papier_h * PRN_ZEILEN_EINHEIT / 25.4));
+  else
+    plat_printer_sheet(0, 0);
   spool_ptr1 = spool_ptr;
   abbruch_gesagt = false;
   druck_reset();
   normal_schrift();
-  setze_rand(1, 160);
+  // Deliberate: on a sheet the left margin stands at the paper's edge, so that a
+  // label column nearer to it than one column (2.1 mm) keeps its place.
+  setze_rand(lauf.blatt != nullptr ? 0 : 1, 160);
   grfk_zsatz();
   setze_slaenge(72);
   qub_vert_nr = qub_bahn_nr;
@@ -358,16 +451,47 @@ void job_ende() {
 
 void naechste_bahn() {
   ++qub_vert_nr;
+  if (lauf.blatt != nullptr) {
+    if (anz_senk_qub_bhn > 0 && qub_vert_nr > anz_senk_qub_bhn) {
+      // Deliberate: the full sheet goes out, the next one is begun only by a row
+      // printed on it, so that a job that fills its last sheet feeds no empty one.
+      put(k_ff);
+      lauf.kopf = 0;
+      qub_vert_nr = qub_folge_bahn > 0 ? qub_folge_bahn : qub_bahn_nr;
+      lauf.neuer_bogen = true;
+    } else {
+      bogen_zur_reihe(qub_vert_nr - 1);
+    }
+    return;
+  }
   if (anz_senk_qub_bhn > 0 && qub_vert_nr > anz_senk_qub_bhn) {
     put(k_ff);
-    qub_vert_nr = qub_bahn_nr;
-    bahn_vorschub();
+    qub_vert_nr = qub_folge_bahn > 0 ? qub_folge_bahn : qub_bahn_nr;
+    if (qub_folge_bahn > 0) {
+      const int16_t b = qub_bahn_nr;
+      qub_bahn_nr = qub_folge_bahn;
+      bahn_vorschub();
+      qub_bahn_nr = b;
+    } else {
+      bahn_vorschub();
+    }
   } else {
     setze_vert_pos(qub_vert_nr);
   }
 }
 
+void bogen_reihe_anfang() {
+  if (lauf.blatt == nullptr || !lauf.neuer_bogen) return;
+  lauf.neuer_bogen = false;
+  bogen_zur_reihe(qub_vert_nr - 1);
+}
+
 void bogen_ende() {
+  if (lauf.blatt != nullptr) {
+    if (!lauf.neuer_bogen) put(k_ff);
+    lauf.neuer_bogen = false;
+    return;
+  }
   if (anz_senk_qub_bhn > 0 && qub_vert_nr <= anz_senk_qub_bhn) put(k_ff);
 }
 
@@ -375,13 +499,14 @@ void qub_drck::write_spool2() {
   const int w = anz_waag_qub_bhn;
   job_anfang();
   while (anz_qub_wdh >= 1) {
+    bogen_reihe_anfang();
     for (int i = 0; i <= qub_str_zeile_max; ++i) {
       put(k_cr);
       if (zeile_leer(i)) {
         // Deliberate: an empty line advances the paper like any other (CR and LF, no
         // font switches); without its LF every copy of a label with empty lines was
         // printed shorter than the label and the next copy overprinted it.
-        put(k_lf);
+        zeilenvorschub();
         continue;
       }
       for (int b = 1; b <= w; ++b) {
@@ -395,7 +520,7 @@ void qub_drck::write_spool2() {
       }
       lfd_nr -= w;
       normal_schrift();
-      put(k_lf);
+      zeilenvorschub();
     }
     put(k_cr);
     put(k_cr);
@@ -410,23 +535,66 @@ void qub_drck::write_spool2() {
 
 uint8_t* qub_zeilen_puffer() { return zeilen_puffer; }
 
+namespace {
+// Whether line i, filled with the address in adr_str1, has placeholders and every one
+// of them is empty.
+bool zeile_ohne_werte(int i) {
+  bool platzhalter = false;
+  const int grsp = std::min<int>(qub_grsp_v[i], qub_txtstr_lgth - 1);
+  int sp = 0;
+  while (sp <= grsp) {
+    const uint8_t f = feld(i, sp);
+    if (f != 0 && f <= qub_max_feldnr + 1) {
+      platzhalter = true;
+      const uint8_t* wert = nullptr;
+      if (qub_feld_wert(f - 1, &wert) > 0) return false;
+      sp += qub_feld_name[f - 1].anzsp;
+    } else {
+      ++sp;
+    }
+  }
+  return platzhalter;
+}
+}  // namespace
+
 int wr_qub_spool() {
+  const int versatz = qub_erste_spalte - 1;
+  qub_erste_spalte = 1;
   if (anz_qub == 0) return 1;
+  bogen_reihe_anfang();
   const int n = std::min<int>(anz_qub, qub_zeile_max);
+  const int L = qub_str_zeile_max + 1;
+  // With lines left out, label j prints its kept lines one after the other.
+  static int8_t quelle[qub_zeile_max][qub_max_zln];
+  const bool weglassen = qub_zusatz.leerzeilen_weg;
+  if (weglassen) {
+    for (int j = 0; j < n; ++j) {
+      std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
+      int k = 0;
+      for (int i = 0; i < L && i < qub_max_zln; ++i)
+        if (!zeile_ohne_werte(i)) quelle[j][k++] = static_cast<int8_t>(i);
+      for (; k < qub_max_zln; ++k) quelle[j][k] = -1;
+    }
+  }
   for (int i = 0; i <= qub_str_zeile_max; ++i) {
     put(k_cr);
     for (int j = 0; j < n; ++j) {
-      setze_hor_pos(j + 1);
+      const int zl = weglassen ? (i < qub_max_zln ? quelle[j][i] : -1) : i;
+      if (zl < 0) {
+        ++lfd_nr;
+        continue;
+      }
+      setze_hor_pos(j + 1 + versatz);
       lfdnr_setzen();
       if (platz_pruefen() == 0) return 0;
       std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
-      schr_auswnr = qub_schr_art_v[i];
+      schr_auswnr = qub_schr_art_v[zl];
       init_schr_art();
-      drck_qubadr_zl(i);
+      drck_qubadr_zl(zl);
       normal_schrift();
       ++lfd_nr;
     }
-    put(k_lf);
+    zeilenvorschub();
     put(k_cr);
     lfd_nr -= n;
   }

@@ -14,6 +14,11 @@ extern int16_t qub_bahn_nr;   // starting row chosen in the dialog, 1..5
 extern int16_t qub_vert_nr;   // row of the sheet the print head is on, from 1
 extern int16_t schr_auswnr;   // font of the line being printed
 extern int16_t undln_flag, fett_flag;  // underline, bold switched on by a mark
+// The label column of the first address of the next row (1 = the leftmost): a partly
+// used sheet; every row sets it back to 1.
+extern int16_t qub_erste_spalte;
+// The row every further sheet begins at; 0: the starting row qub_bahn_nr.
+extern int16_t qub_folge_bahn;
 
 // Where the print dialogs draw (window number and text number), set by the program:
 // the contents dialog, the address selection, the "drucken" dialog and the dialog for
@@ -93,6 +98,9 @@ uint8_t* qub_zeilen_puffer();
 void naechste_bahn();
 // A sheet begun and not completed gets its form feed.
 void bogen_ende();
+// Before a row on a sheet of the library: the new sheet a full one left pending (its
+// form feed and the feed to the starting row).
+void bogen_reihe_anfang();
 
 // The contents dialog; anz_w the proposed count.
 void drck_qub_inh(int anz_w);

@@ -11,6 +11,7 @@
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
+#include "labels/bogen_wahl.h"
 #include "labels/qub_format.h"
 #include "labels/qub_gruppe.h"
 #include "addresses/search.h"
@@ -248,6 +249,8 @@ void etiketten_einrichten() {
   qub_endl_wtxt = wtxt31;
   qub_laser_window = window32;
   qub_laser_wtxt = wtxt32;
+  qub_bogen_window = window52;
+  qub_bogen_wtxt = wtxt52;
   qub_feld_window = window41;
   qub_feld_wtxt = wtxt41;
   qub_puffer_setzen(qub_spplatz, qub_eintr_v, qub_verb_v);

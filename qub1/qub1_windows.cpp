@@ -9,7 +9,7 @@ int hwndw, window2, window3, window5, window6, window7, window9, window10, windo
     window13, window14, window15, window16, window17, window18, window19, window20, window21,
     window22, window24, window25, window26, window27, window28, window29, window30, window31,
     window32, window33, window34, window35, window36, window37, window38, window39, window40,
-    window41, window42, window44, window49, window51;
+    window41, window42, window44, window49, window51, window52;
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr std::array<FensterDekl, qub1_anz_fenster> fenster_tab{{
     {&window29,   4, 21,  4, 68,  2,  0},
     {&window30,   2, 15, 20, 44,  6,  0},
     {&window31,   2, 21, 20, 47,  6,  0},
-    {&window32,   2, 10, 20, 47,  6,  0},
+    {&window32,   2, 12, 20, 47,  6,  0},
     {&window33,   2, 14, 20, 45,  6,  0},
     {&window34,   2,  6, 20, 42,  6,  0},
     {&window35,   0, 29,  0, 79, 15, -1},
@@ -57,8 +57,9 @@ constexpr std::array<FensterDekl, qub1_anz_fenster> fenster_tab{{
     {&window44,   3, 11, 20, 47,  6,  0},
     {&window49,   2,  9, 10, 67,  2, -1},
     {&window51,   3, 12, 20, 48,  2,  0},
+    {&window52,   2, 26,  2, 77,  3,  0},
 }};
-static_assert(fenster_tab.size() == 42);
+static_assert(fenster_tab.size() == 43);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 # korvant-druck: a raw printer file rendered by the preview printer to PDF or PNG.
 add_executable(korvant-druck ${CMAKE_CURRENT_LIST_DIR}/korvant-druck.cpp)
-target_link_libraries(korvant-druck PRIVATE korvant_platform)
+target_link_libraries(korvant-druck PRIVATE korvant_platform korvant_labels)
 install(TARGETS korvant-druck DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The fuzz target of the preview printer's interpreter, built with clang's libFuzzer

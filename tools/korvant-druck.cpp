@@ -2,18 +2,20 @@
 // by the printer target file:) with the preview printer, to one PDF or to PNG pages.
 //
 //   korvant-druck [--typ 1..5] [--png DPI] [--papier P] [--versatz X,Y] EINGABE AUSGABE
-//   korvant-druck --testseite [--png DPI] [--papier P] [--versatz X,Y] AUSGABE|ZIEL
+//   korvant-druck --testseite [--bogen NAME] [--png DPI] [--papier P] [--versatz X,Y] AUSGABE|ZIEL
 //
 // --typ is the printer type of the driver the stream was made for (default 2, a 24-pin
 // printer); --png writes AUSGABE-1.png, AUSGABE-2.png, ... at DPI dots per inch instead
 // of the PDF AUSGABE; --papier and --versatz are the preview printer's paper (A4,
 // Letter, endlos; default KORVANT_PAPIER or A4) and offset in mm (default
 // KORVANT_VERSATZ or none); --testseite writes the one-page test page with a
-// millimetre grid and the offset in use, into the file AUSGABE, into a folder (pdf:DIR,
-// as DIR/Testseite.pdf) or to a queue of the system's print spooler (cups:QUEUE, the
-// PDF unscaled on its paper). --help prints the usage on the standard
+// millimetre grid and the offset in use (with --bogen on the paper of that label sheet
+// of the sheet library with the outlines of its labels), into the file AUSGABE, into a
+// folder (pdf:DIR, as DIR/Testseite.pdf) or to a queue of the system's print spooler
+// (cups:QUEUE, the PDF unscaled on its paper). --help prints the usage on the standard
 // output. Exit status 0 on success and for --help, 2 on bad usage and when a file
 // cannot be read or written.
+#include "labels/bogen.h"
 #include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -28,6 +30,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +43,7 @@ struct Einstellungen {
   long dpi = 0;                 // PNG pages at this resolution; 0: one PDF
   PrnPaper papier;              // the preview printer's paper and offset
   bool testseite = false;       // the test page instead of a printer file
+  std::string bogen;            // --bogen: the label sheet the test page outlines
 };
 
 std::string papier_setzen(Einstellungen& e, std::string_view wert) {
@@ -55,6 +60,11 @@ std::string versatz_setzen(Einstellungen& e, std::string_view wert) {
 std::string testseite_setzen(Einstellungen& e, std::string_view) {
   e.testseite = true;
   return "";
+}
+
+std::string bogen_setzen(Einstellungen& e, std::string_view wert) {
+  e.bogen = std::string(wert);
+  return e.bogen.empty() ? "--bogen erwartet den Namen eines Etikettenbogens" : "";
 }
 
 std::string typ_setzen(Einstellungen& e, std::string_view wert) {
@@ -92,8 +102,12 @@ constexpr optionen::Option<Einstellungen> kOptionen[] = {
      "                 AUSGABE auch pdf:VERZ (VERZ/Testseite.pdf) oder\n"
      "                 cups:WARTESCHLANGE (an den Drucker)\n",
      testseite_setzen},
+    {"--bogen", true,
+     "  --bogen NAME   die Testseite auf dem Papier des Etikettenbogens NAME (Hersteller\n"
+     "                 und Nummer, z. B. \"Zweckform 3475\") mit den Umrissen seiner Etiketten\n",
+     bogen_setzen},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 5);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 6);
 
 constexpr const char* kAufruf =
     "Aufruf: korvant-druck [OPTIONEN] EINGABE AUSGABE\n"
@@ -131,6 +145,7 @@ Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
   if (b.art == optionen::Befund::unbekannt) usage("unbekannte Option " + b.argument);
   if (b.art == optionen::Befund::ohne_wert) usage("Option ohne Wert");
   if (b.art != optionen::Befund::gut) usage(optionen::fehlertext(b));
+  if (!e.bogen.empty() && !e.testseite) usage("--bogen nur mit --testseite");
   if (e.testseite) {
     if (b.dateien.size() != 1) usage("--testseite nimmt nur AUSGABE");
     files[0] = nullptr;
@@ -145,8 +160,29 @@ Einstellungen lies_aufruf(int argc, char** argv, const char* files[2]) {
 
 // Feeds the printer file through the preview printer into the PDF or the PNG pages;
 // the exit status.
-int rendern(const Einstellungen& e, const char* const files[2]) {
+int rendern(Einstellungen e, const char* const files[2]) {
   const long dpi = e.dpi;
+  // The label sheet: its paper and the outlines of its labels.
+  std::vector<PrnRect> umrisse;
+  if (!e.bogen.empty()) {
+    bogen_bibliothek_laden(nullptr);
+    std::ifstream eigene(bogen_eigene_datei, std::ios::binary);
+    if (eigene) {
+      std::stringstream ss;
+      ss << eigene.rdbuf();
+      bogen_text_lesen(ss.str(), bogen_eigene_datei, bogen_bibliothek);
+    }
+    const bogen* b = bogen_finden(e.bogen);
+    if (b == nullptr) {
+      std::fprintf(stderr, "korvant-druck: Bogen \"%s\" nicht in der Bibliothek\n", e.bogen.c_str());
+      return 2;
+    }
+    e.papier.sheet_w = prn_from_mm(b->papier_b);
+    e.papier.sheet_h = prn_from_mm(b->papier_h);
+    for (double y : b->reihen_y)
+      for (double x : b->spalten_x)
+        umrisse.push_back({prn_from_mm(x), prn_from_mm(y), prn_from_mm(b->etikett_b), prn_from_mm(b->etikett_h)});
+  }
   FILE* in = e.testseite ? nullptr : std::fopen(files[0], "rb");
   if (!in && !e.testseite) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht gelesen werden: %s\n", files[0],
@@ -188,7 +224,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     }
   };
   if (e.testseite) {
-    PrnPage page = prn_test_page(e.papier);
+    PrnPage page = prn_test_page(e.papier, umrisse);
     seite(page);
   } else {
     PrnInterpreter printer(e.type, seite, e.papier);

@@ -4,6 +4,8 @@
 // of the preview printer or to a printer target.
 //
 //   korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI
+//   korvant-etiketten --bogen NAME [OPTIONEN] ADRESSDATEI [ETIKETTDATEI]
+//   korvant-etiketten --boegen [TEXT]
 //
 // Exit status 0 on success, 2 after any error (one line on stderr, no output file).
 #include <algorithm>
@@ -16,8 +18,11 @@
 
 #include "addresses/adr_file.h"
 #include "addresses/search.h"
+#include "labels/bogen.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
+#include "labels/qub_format.h"
+#include "labels/qub_zusatz.h"
 #include "platform/printer/interp.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
@@ -43,6 +48,9 @@ struct Einstellungen {
   befehl::Adresswahl wahl;                   // --auswahl, --sortierung, --filter, --nummern
   std::string datum;                         // --datum JJJJ-MM-TT; empty: today
   long startreihe = 1;                       // --startreihe, first label row of the sheet
+  long startposition = 0;                    // --startposition, first free label of the sheet; 0 none
+  std::string bogen;                         // --bogen, the sheet of the library; empty: the label's
+  bool papier_gegeben = false;               // --papier was given
   long lfdnr = 1;                            // --lfd-nr, first <laufende Nummer>
   long kopien = 1;                           // --kopien of each address
   PrnPaper papier;                           // --papier, --versatz: the preview printer's paper
@@ -57,10 +65,27 @@ constexpr Option kOptionen[] = {
     {"--treiber", true, befehl::hilfe_treiber, optionen::text<Einstellungen, &Einstellungen::treiber>},
     {"--auswahl", true, befehl::hilfe_auswahl, wahl_option<Einstellungen, befehl::auswahl_setzen>},
     {"--sortierung", true, befehl::hilfe_sortierung, wahl_option<Einstellungen, befehl::sortierung_setzen>},
-    {"--startreihe", true, "  --startreihe N       erste Etikettenreihe des Bogens, 1 bis 5 (Vorgabe: 1)\n",
+    {"--startreihe", true,
+     "  --startreihe N       erste Etikettenreihe des Bogens, 1 bis 5, auf einem Bogen der\n"
+     "                       Bibliothek bis zu seiner letzten Reihe (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
-       e.startreihe = optionen::zahl(w, 1, 5);
-       return e.startreihe < 0 ? "--startreihe erwartet eine Reihe von 1 bis 5" : "";
+       e.startreihe = optionen::zahl(w, 1, 99);
+       return e.startreihe < 0 ? "--startreihe erwartet eine Reihe ab 1" : "";
+     }},
+    {"--startposition", true,
+     "  --startposition N    erstes freies Etikett eines angebrochenen Bogens, von links\n"
+     "                       oben gezählt; weitere Bögen beginnen oben\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.startposition = optionen::zahl(w, 1, 9999);
+       return e.startposition < 0 ? "--startposition erwartet eine Zahl ab 1" : "";
+     }},
+    {"--bogen", true,
+     "  --bogen NAME         druckt auf dem Etikettenbogen NAME der Bibliothek (Hersteller und\n"
+     "                       Nummer, z. B. \"Zweckform 3475\"); ohne ETIKETTDATEI ein\n"
+     "                       Adressetikett (FIRMA, ZUSATZ, VORNAME NAME, STRASSE, PLZ WOHNORT)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.bogen = std::string(w);
+       return e.bogen.empty() ? "--bogen erwartet den Namen eines Bogens" : "";
      }},
     {"--lfd-nr", true, "  --lfd-nr N           Anfangswert <laufende Nummer>, 0 bis 99999 (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
@@ -81,27 +106,58 @@ constexpr Option kOptionen[] = {
      "  --papier A4|Letter|endlos  Papier der Druckvorschau (Vorgabe: KORVANT_PAPIER,\n"
      "                       sonst A4); endlos: jede Seite hält ganze Etikettenreihen\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
+       e.papier_gegeben = true;
        return befehl::papier_art(w, e.papier) ? "" : "--papier erwartet A4, Letter oder endlos";
      }},
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 15);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
     "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
     "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
-    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n";
+    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n"
+    "       korvant-etiketten --boegen [TEXT]\n"
+    "  Zeigt die Etikettenbögen der Bibliothek, die zu TEXT passen (Hersteller,\n"
+    "  Nummer oder Größe, z. B. \"Zweckform\", \"3475\", \"70x36\").\n";
 
 // The settings and the two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
   Einstellungen e;
   const std::vector<const char*> d = befehl::aufruf_lesen<Einstellungen>(argc, argv, kOptionen, e, 2, kAufruf);
-  if (d.size() != 2) fehler("ADRESSDATEI und ETIKETTDATEI fehlen");
+  if (d.empty() || (d.size() != 2 && e.bogen.empty())) fehler("ADRESSDATEI und ETIKETTDATEI fehlen");
   dateien[0] = d[0];
-  dateien[1] = d[1];
+  dateien[1] = d.size() == 2 ? d[1] : nullptr;
   return e;
+}
+
+// The library with the user's sheets of the current directory; its warnings on stderr.
+// alle: also the warnings about the template database (else only those about the
+// user's own file).
+void bibliothek_laden(std::string& laufwerke, bool alle) {
+  const std::string eigene = befehl::dos_pfad('C', bogen_eigene_datei, laufwerke);
+  befehl::schichten_einrichten(laufwerke);
+  bogen_bibliothek_laden(eigene.c_str());
+  for (const std::string& w : bogen_warnungen)
+    if (alle || w.rfind(bogen_eigene_datei, 0) == 0) std::fprintf(stderr, "korvant-etiketten: Warnung: %s\n", w.c_str());
+}
+
+// --boegen [TEXT]: the matching sheets, one a line; status 0.
+[[noreturn]] void boegen_zeigen(const char* text) {
+  std::string laufwerke;
+  bibliothek_laden(laufwerke, true);
+  int n = 0;
+  for (const bogen& b : bogen_bibliothek) {
+    if (text != nullptr && !bogen_passt(b, text)) continue;
+    std::string grund;
+    std::printf("%s%s\n", bogen_zeile(b).c_str(), bogen_brauchbar(b, &grund) ? "" : ("; nicht verwendbar: " + grund).c_str());
+    ++n;
+  }
+  if (n == 0) std::fprintf(stderr, "korvant-etiketten: kein Bogen passt zu \"%s\"\n", text != nullptr ? text : "");
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 struct Datum {
@@ -133,14 +189,29 @@ void etikett_pruefen(const char* datei) {
 
 // The program's layers without a window (drives mapped to the directories of the
 // files), the driver and the label loaded; returns the DOS path of the address file.
-std::string umgebung_einrichten(const char* const dateien[2], const std::string& treiber) {
+std::string umgebung_einrichten(const char* const dateien[2], const std::string& treiber, const std::string& bogen_name) {
   std::string laufwerke;
   const std::string adr_dos = befehl::dos_pfad('D', dateien[0], laufwerke);
-  const std::string qub_dos = befehl::dos_pfad('E', dateien[1], laufwerke);
+  const std::string qub_dos = dateien[1] != nullptr ? befehl::dos_pfad('E', dateien[1], laufwerke) : "";
   const std::string trb_dos = befehl::dos_pfad('F', treiber, laufwerke);
-  befehl::schichten_einrichten(laufwerke);
+  if (!bogen_name.empty())
+    bibliothek_laden(laufwerke, false);
+  else
+    befehl::schichten_einrichten(laufwerke);
   befehl::treiber_laden(trb_dos, treiber);
-  if (lies_qub_daten(qub_dos.c_str()) != 1) fehler(std::string(dateien[1]) + ": Etikettdatei kann nicht geladen werden");
+  const bogen* blatt = nullptr;
+  if (!bogen_name.empty()) {
+    blatt = bogen_finden(bogen_name);
+    if (blatt == nullptr) fehler("Bogen \"" + bogen_name + "\" nicht in der Bibliothek (korvant-etiketten --boegen zeigt sie)");
+  }
+  std::string grund;
+  if (dateien[1] != nullptr) {
+    if (lies_qub_daten(qub_dos.c_str()) != 1) fehler(std::string(dateien[1]) + ": Etikettdatei kann nicht geladen werden");
+    if (blatt != nullptr && !qub_auf_bogen(*blatt, &grund))
+      fehler(std::string(dateien[1]) + " passt nicht auf " + bogen_name + ": " + grund);
+  } else if (!write_qub_bogen(*blatt, &grund) || !qub_standard_etikett(&grund)) {
+    fehler(bogen_name + ": " + grund);
+  }
   if (l_bschr_strzl() == -1) fehler("Keine Daten zum Drucken");
   return adr_dos;
 }
@@ -149,7 +220,23 @@ std::string umgebung_einrichten(const char* const dateien[2], const std::string&
 // number and date; returns the sort criterion in force.
 int druck_einstellen(const Einstellungen& e, const befehl::Auswahl& a, int krit, const Datum& d, const char* adr_datei) {
   krit = befehl::auswahl_einstellen(a, krit, adr_datei);
+  // Rows of a sheet of the library, five on the others (the dialog's boxes).
+  const bogen* blatt = druck_bogen();
+  const long reihen = blatt != nullptr ? std::max<long>(1, anz_senk_qub_bhn) : 5;
+  if (e.startreihe > reihen)
+    fehler("--startreihe erwartet eine Reihe von 1 bis " + std::to_string(reihen));
   qub_bahn_nr = static_cast<int16_t>(e.startreihe);
+  if (e.startposition > 0) {
+    const long spalten = std::max<int16_t>(1, anz_waag_qub_bhn);
+    const long reihe = (e.startposition - 1) / spalten + 1;
+    if (e.startreihe != 1) fehler("--startreihe und --startposition schließen einander aus");
+    if (anz_senk_qub_bhn > 0 && reihe > std::min(reihen, static_cast<long>(anz_senk_qub_bhn)))
+      fehler("--startposition erwartet ein Etikett von 1 bis " + std::to_string(spalten * std::min(reihen, static_cast<long>(anz_senk_qub_bhn))));
+    if (anz_senk_qub_bhn == 0 && reihe > 5) fehler("--startposition erwartet ein Etikett der Reihen 1 bis 5");
+    qub_bahn_nr = static_cast<int16_t>(reihe);
+    qub_erste_spalte = static_cast<int16_t>((e.startposition - 1) % spalten + 1);
+    qub_folge_bahn = 1;
+  }
   lfd_nr = static_cast<int32_t>(e.lfdnr);
   datum_in_v();
   if (!e.datum.empty()) {
@@ -197,7 +284,13 @@ bool job_eintraege(const Einstellungen& e, int krit) {
 
 // Prints the job to the target; a file or PDF appears only complete. The exit status.
 int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
-  befehl::ziel_oeffnen(ziel, drucker_typ, e.papier, fortschritt);
+  // The preview's paper is the sheet's, unless --papier says otherwise.
+  PrnPaper papier = e.papier;
+  if (const bogen* blatt = druck_bogen(); blatt != nullptr && !e.papier_gegeben) {
+    papier.sheet_w = prn_from_mm(blatt->papier_b);
+    papier.sheet_h = prn_from_mm(blatt->papier_h);
+  }
+  befehl::ziel_oeffnen(ziel, drucker_typ, papier, fortschritt);
   if (PrnInterpreter* drucker = befehl::ziel_drucker()) {
     // On continuous paper the pages hold whole label rows (the port is told the same
     // by the job's start).
@@ -229,6 +322,11 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
 
 int main(int argc, char** argv) {
   befehl::programm = "korvant-etiketten";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--boegen") boegen_zeigen(i + 1 < argc ? argv[i + 1] : nullptr);
+    if (a.rfind("--boegen=", 0) == 0) boegen_zeigen(argv[i] + 9);
+  }
   const char* dateien[2] = {nullptr, nullptr};
   const Einstellungen e = lies_aufruf(argc, argv, dateien);
 
@@ -238,11 +336,11 @@ int main(int argc, char** argv) {
   const Datum datum = datum_pruefen(e.datum);
   const befehl::Ziel ziel = befehl::ziel_bestimmen(e.ausgabe);
   befehl::adressdatei_pruefen(dateien[0]);
-  etikett_pruefen(dateien[1]);
+  if (dateien[1] != nullptr) etikett_pruefen(dateien[1]);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
   befehl::titel = std::string("korvant-etiketten – Etiketten ") + std::filesystem::path(dateien[0]).filename().string();
-  const std::string adr_dos = umgebung_einrichten(dateien, treiber);
+  const std::string adr_dos = umgebung_einrichten(dateien, treiber, e.bogen);
   befehl::adressdatei_laden(dateien[0], adr_dos);
   const int krit_druck = druck_einstellen(e, auswahl, krit, datum, dateien[0]);
   return drucken(e, ziel, krit_druck);

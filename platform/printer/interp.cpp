@@ -200,10 +200,11 @@ struct PrnInterpreter::Impl {
     nine_pin = type == 1;
     laser = type >= 4;
     // A laser printer takes sheets: on continuous paper it prints A4.
-    sheet = laser || paper.kind != PrnPaperKind::endlos;
+    const bool eigen = paper.sheet_w > 0 && paper.sheet_h > 0;
+    sheet = laser || eigen || paper.kind != PrnPaperKind::endlos;
     const bool letter = paper.kind == PrnPaperKind::letter;
-    sheet_w = letter ? kLetterWidth : kPaperWidth;
-    sheet_h = letter ? kLetterHeight : kA4Height;
+    sheet_w = eigen ? paper.sheet_w : letter ? kLetterWidth : kPaperWidth;
+    sheet_h = eigen ? paper.sheet_h : letter ? kLetterHeight : kA4Height;
     page_len = sheet ? sheet_h : kContinuousLength;
     page_wid = sheet ? sheet_w : kPaperWidth;
     new_page(true);

@@ -78,6 +78,15 @@ struct PrnPaper {
   PrnPaperKind kind = PrnPaperKind::a4;
   int64_t offset_x = 0;  // what the printer draws lands this far right, 1/10800 inch
   int64_t offset_y = 0;  // and this far down (negative: left, up)
+  // Sheets of a size of their own (a label sheet's paper: A5, 100 x 150 mm), 1/10800
+  // inch; 0: the kind's size. Set, they are sheets also when the kind is endlos.
+  int64_t sheet_w = 0, sheet_h = 0;
+};
+
+// A rectangle the test page outlines (a label of a sheet), 1/10800 inch from the
+// paper's top left corner.
+struct PrnRect {
+  int64_t x = 0, y = 0, w = 0, h = 0;
 };
 
 // Reads "A4", "Letter" or "endlos" (any case); false for anything else.
@@ -106,5 +115,7 @@ struct PrnPage {
 // grid (a line every 10 mm, thicker every 50 mm, a scale of every millimetre along the
 // top and left edges), the paper and the offset in use, moved by that offset like
 // everything the preview printer draws.
-PrnPage prn_test_page(const PrnPaper& paper);
+// The outlines, one dot wide, are drawn over the grid (a label sheet's labels, so that
+// the printed page held against the sheet shows the printer's offset).
+PrnPage prn_test_page(const PrnPaper& paper, const std::vector<PrnRect>& outlines = {});
 

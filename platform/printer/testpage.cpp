@@ -4,6 +4,7 @@
 #include "platform/printer/layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -51,10 +52,14 @@ std::string mm_text(int64_t u) {
 
 }  // namespace
 
-PrnPage prn_test_page(const PrnPaper& paper) {
+PrnPage prn_test_page(const PrnPaper& paper, const std::vector<PrnRect>& outlines) {
   PrnPage page;
   page.number = 1;
   prn_paper_size(paper.kind, &page.width, &page.height);
+  if (paper.sheet_w > 0 && paper.sheet_h > 0) {
+    page.width = paper.sheet_w;
+    page.height = paper.sheet_h;
+  }
   const int64_t w = page.width, h = page.height;
   const int64_t mm = prn_from_mm(1);
   // Lines across the sheet every 10 mm (every 50 mm three dots thick), and along the
@@ -79,7 +84,11 @@ PrnPage prn_test_page(const PrnPaper& paper) {
   const int64_t links = prn_from_mm(21), zeile = U / 6;
   int64_t y = prn_from_mm(21);
   const std::string zeilen[] = {
-      std::string("KORVANT Testseite: Papier ") + prn_paper_name(paper.kind),
+      std::string("KORVANT Testseite: Papier ") +
+          (paper.sheet_w > 0 && paper.sheet_h > 0
+               ? std::to_string(std::lround(prn_to_mm(paper.sheet_w))) + " x " +
+                     std::to_string(std::lround(prn_to_mm(paper.sheet_h))) + " mm"
+               : std::string(prn_paper_name(paper.kind))),
       "Versatz in Gebrauch: X = " + mm_text(paper.offset_x) + ", Y = " + mm_text(paper.offset_y),
       "Die Linien stehen alle 10 mm, die dicken alle 50 mm vom Blattrand.",
       "Messen Sie den Abstand der Linie 50 vom linken (a) und vom oberen (b)",
@@ -88,6 +97,14 @@ PrnPage prn_test_page(const PrnPaper& paper) {
   for (const std::string& z : zeilen) {
     page.runs.push_back(text(links, y, z, false));
     y += zeile;
+  }
+  // The outlines: four lines of one dot each.
+  for (const PrnRect& r : outlines) {
+    const int breit = int(std::max<int64_t>(1, r.w / kDot)), hoch = int(std::max<int64_t>(1, r.h / kDot));
+    page.images.push_back(balken(r.x, r.y, breit, 1));
+    page.images.push_back(balken(r.x, r.y + r.h - kDot, breit, 1));
+    page.images.push_back(balken(r.x, r.y, 1, hoch));
+    page.images.push_back(balken(r.x + r.w - kDot, r.y, 1, hoch));
   }
   // Everything the printer draws moves by the offset.
   for (PrnRun& r : page.runs) {

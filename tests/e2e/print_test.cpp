@@ -217,7 +217,7 @@ fs::path das_pdf(const e2e::Run& r) {
 
 // The 30 demo addresses on the 3 x 8 laser sheet of 70 x 36 mm, each label with its
 // running number in the first line, printed from QUB1 on A4: A4 pages, the sheet's
-// 24 labels a page, each number where the stream puts the print head, 1:1 in mm; the
+// 24 labels a page, each number at its label's exact place on the sheet; the
 // message row names the PDF a second after the print started.
 TEST(Drucken, SheetOfThreeByEightOnA4) {
   const auto r = e2e::run("print_a4_bogen",
@@ -247,16 +247,17 @@ TEST(Drucken, SheetOfThreeByEightOnA4) {
     ort[size_t(n)] = {wort.x0 / pdf_test::pt_je_mm, wort.y0 / pdf_test::pt_je_mm};
   }
   for (int n = 1; n <= 30; ++n) EXPECT_EQ(auf_seite[size_t(n)], n <= 24 ? 1 : 2) << n;
-  // Left margin of one column at 12 characters a inch; a label column 70 mm on (in
-  // 1/60 inch, truncated); a row 7 lines of 1/6 inch and the 7 mm gap (49/180 inch).
-  const double rand = 25.4 / 12, spalte = 165 * 25.4 / 60, reihe = 7 * 25.4 / 6 + 49 * 25.4 / 180;
-  EXPECT_NEAR(ort[1].first, rand, 0.2);
-  EXPECT_NEAR(ort[1].second, 0, 0.2);
-  EXPECT_NEAR(ort[2].first, rand + spalte, 0.2);
-  EXPECT_NEAR(ort[3].first, rand + 330 * 25.4 / 60, 0.2);
-  EXPECT_NEAR(ort[4].second, reihe, 0.2);
-  EXPECT_NEAR(ort[22].second, 7 * reihe, 0.2);
-  EXPECT_NEAR(ort[25].second, 0, 0.2);  // the second sheet starts at its first row
+  // The laser format stands for the 70 x 36 mm sheet with 4.5 mm at the top: label
+  // column c at 70 c mm, row r at 4.5 + 36 r mm, the text 1.5 mm in from both.
+  const auto x = [](int c) { return 70.0 * c + 1.5; };
+  const auto y = [](int reihe) { return 4.5 + 36.0 * reihe + 1.5; };
+  EXPECT_NEAR(ort[1].first, x(0), 0.3);
+  EXPECT_NEAR(ort[1].second, y(0), 0.3);
+  EXPECT_NEAR(ort[2].first, x(1), 0.3);
+  EXPECT_NEAR(ort[3].first, x(2), 0.3);
+  EXPECT_NEAR(ort[4].second, y(1), 0.3);
+  EXPECT_NEAR(ort[22].second, y(7), 0.3);
+  EXPECT_NEAR(ort[25].second, y(0), 0.3);  // the second sheet starts at its first row
 }
 
 // The demo addresses on the demo label, printed on continuous paper: every page holds

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addresses/adr_file.h"
 #include "addresses/index_files.h"
@@ -22,7 +23,9 @@
 #include "forms/grafik.h"
 #include "import/csv_adressen.h"
 #include "import/qub_imp.h"
+#include "labels/bogen.h"
 #include "labels/qub_disk.h"
+#include "labels/qub_zusatz.h"
 #include "labels/qub_gruppe.h"
 #include "letters/brief.h"
 #include "platform/clock.h"
@@ -191,6 +194,28 @@ void csv(const uint8_t* d, size_t n) {
   }
 }
 
+// The label's companion: read, and written again when it was read.
+void zusatz(const uint8_t* d, size_t n) {
+  std::string fehler;
+  if (zusatz_text_lesen(std::string_view(reinterpret_cast<const char*>(d), n), &fehler)) (void)zusatz_text();
+  zusatz_leeren();
+}
+
+// The user's sheets file, and the same bytes as a file of the template database.
+void boegen(const uint8_t* d, size_t n) {
+  std::vector<bogen> liste;
+  bogen_text_lesen(std::string_view(reinterpret_cast<const char*>(d), n), bogen_eigene_datei, liste);
+  schreiben("fuzz-templates.xml", d, n);
+  std::vector<bogen_equiv> equiv;
+  std::vector<std::string> andere;
+  bogen_xml_lesen((g_dir + "/fuzz-templates.xml").c_str(), bogen_papiere{}, liste, equiv, andere);
+  for (const bogen& b : liste) {
+    (void)bogen_brauchbar(b, nullptr);
+    (void)bogen_zeile(b);
+  }
+  bogen_warnungen.clear();
+}
+
 struct Leser {
   std::string_view name;
   void (*lesen)(const uint8_t*, size_t);
@@ -200,8 +225,9 @@ constexpr Leser kReader[] = {
     {"adressen", adressen}, {"dbase", dbase},     {"fenstertext", fenstertext}, {"icons", icons},
     {"handbuch", handbuch}, {"brief", brief},     {"formular", formular},       {"hilfe", hilfe},
     {"imp_adressen", imp_adressen}, {"pcx", pcx}, {"icon", icon}, {"csv", csv},
+    {"zusatz", zusatz},     {"boegen", boegen},
 };
-static_assert(sizeof kReader / sizeof kReader[0] == 16);
+static_assert(sizeof kReader / sizeof kReader[0] == 18);
 
 void (*g_lesen)(const uint8_t*, size_t) = nullptr;
 
@@ -213,7 +239,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (name && l.name == name) g_lesen = l.lesen;
   if (!g_lesen) {
     std::fprintf(stderr, "KORVANT_FUZZ_READER: etikett, gruppe, treiber, druck_cnf, adressen, dbase, "
-                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon, csv\n");
+                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon, csv, zusatz, boegen\n");
     std::exit(2);
   }
   char tmpl[] = "/tmp/korvant-fuzz-XXXXXX";

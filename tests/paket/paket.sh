@@ -53,7 +53,7 @@ grep -v -e '^/$' -e '^/usr/' "$T/inhalt" | grep . && fail "das Paket legt Dateie
 
 # The control data: the shared libraries' packages from dpkg-shlibdeps and the fonts.
 depends="$(dpkg-deb -f "$DEB" Depends)"
-for d in libc6 libsdl2 libcairo2 libpng16 fonts-dejavu-core; do
+for d in libc6 libsdl2 libcairo2 libpng16 libcups2 libpugixml fonts-dejavu-core glabels-data; do
   echo "$depends" | grep -q "$d" || fail "Depends nennt $d nicht: $depends"
 done
 

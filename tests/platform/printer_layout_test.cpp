@@ -329,6 +329,46 @@ TEST(PrinterLayout, LetterSheetsAreEightAndAHalfInchesWide) {
   EXPECT_EQ(pages[0].width, 17 * prn_units_per_inch / 2);
 }
 
+// Sheets of a size of their own (a label sheet's A5 paper): pages of that size, also
+// when the paper is set to continuous, and a form feed starts the next such sheet.
+TEST(PrinterLayout, SheetsOfTheirOwnSize) {
+  const int64_t w = prn_from_mm(148), h = prn_from_mm(210);
+  for (PrnPaperKind k : {PrnPaperKind::a4, PrnPaperKind::letter, PrnPaperKind::endlos}) {
+    PrnPaper p{k};
+    p.sheet_w = w;
+    p.sheet_h = h;
+    const std::vector<PrnPage> pages = prn_layout(2, "a\x0c" "b", p);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const PrnPage& pg : pages) {
+      EXPECT_EQ(pg.width, w);
+      EXPECT_EQ(pg.height, h);
+    }
+  }
+}
+
+// The test page of a label sheet: its paper, and every label outlined by four lines
+// of one dot, moved by the offset like the grid.
+TEST(PrinterLayout, TestPageOutlinesTheLabels) {
+  PrnPaper p{PrnPaperKind::a4, prn_from_mm(2), prn_from_mm(-1)};
+  p.sheet_w = 17 * prn_units_per_inch / 2;
+  p.sheet_h = 11 * prn_units_per_inch;
+  const PrnRect r{prn_from_mm(4), prn_from_mm(12.7), prn_from_mm(101.6), prn_from_mm(50.8)};
+  const PrnPage mit = prn_test_page(p, {r}), ohne = prn_test_page(p);
+  EXPECT_EQ(mit.width, p.sheet_w);
+  EXPECT_EQ(mit.height, p.sheet_h);
+  ASSERT_EQ(mit.images.size(), ohne.images.size() + 4);
+  const int64_t dot = prn_units_per_inch / 300;
+  int gefunden = 0;
+  for (size_t i = ohne.images.size(); i < mit.images.size(); ++i) {
+    const PrnImage& im = mit.images[i];
+    const int64_t x = im.x - p.offset_x, y = im.y - p.offset_y;
+    const bool waagrecht = im.rows == 1 && im.cols == int(r.w / dot) && x == r.x && (y == r.y || y == r.y + r.h - dot);
+    const bool senkrecht = im.cols == 1 && im.rows == int(r.h / dot) && y == r.y && (x == r.x || x == r.x + r.w - dot);
+    gefunden += waagrecht || senkrecht;
+  }
+  EXPECT_EQ(gefunden, 4);
+}
+
 // A line whose characters reach over a page's bottom edge is printed on that page and
 // again on the next, moved up by the page length: the part beyond the edge is on the
 // next page, as the paper carries it on. Lines clear of the edge print once.

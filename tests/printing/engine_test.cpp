@@ -227,6 +227,40 @@ TEST_F(EngineTest, SheetOfTenRowsFourAcrossFromRowThreeEndsWithFormFeed) {
   EXPECT_EQ(anz_qub_wdh, -3);
 }
 
+// The laser format 52x30 prints on the 52.5 x 29.7 mm sheet it stands for: the left
+// margin at the paper's edge, each column at its exact place (to the nearest 1/60
+// inch), each row fed from where the head stands to its exact place (to the nearest
+// 1/180 inch), so the feeds alternate 30 and 31 and no rounding adds up; the full sheet
+// ends with one form feed and no empty sheet after it.
+TEST_F(EngineTest, LaserFormatRowsAtTheExactPlacesOfItsSheet) {
+  label({{1, "<LFD-NR. >"}, {1, ""}, {1, ""}, {1, ""}, {1, ""}, {1, ""}});
+  qub_auswnr = 13;
+  qub_lrand = 0;
+  abst_qub1 = 0;
+  anz_waag_qub_bhn = 4;
+  anz_senk_qub_bhn = 10;
+  lfd_nr = 1;
+  anz_qub_wdh = 40;
+  qub_drck::write_spool2();
+  qub_auswnr = 0;
+
+  const int hor[4] = {4, 128, 252, 376};
+  const int vorschub[9] = {30, 31, 30, 31, 30, 30, 31, 30, 31};
+  Bytes soll = m.s(slot_reset) + m.normal(1) + "\x1bl" "0\x1bQ160" + m.s(slot_grfk_zsatz) + "\x1b" "C72" + Modell::j({11});
+  for (int r = 0; r < 10; ++r) {
+    soll += "\r";
+    for (int b = 0; b < 4; ++b) {
+      const std::string z = lfd(4 * r + b + 1);
+      soll += Modell::hor(hor[b]) + m.init(1) + z + rest(10);
+    }
+    soll += m.normal(1) + "\n";
+    for (int z = 1; z < 6; ++z) soll += "\r\n";
+    soll += "\r\r";
+    soll += r < 9 ? Modell::j({vorschub[r]}) : Bytes("\f");
+  }
+  EXPECT_EQ(strom(), soll);
+}
+
 // Paper feeds in the printer's own unit: 1/216 inch on a 9-pin printer, 1/180 on the
 // others; the horizontal positions stay in 1/60 inch.
 class EngineFeedTest : public EngineTest, public ::testing::WithParamInterface<int> {};

@@ -240,13 +240,14 @@ constexpr Window kQub1Windows[] = {
     {21, 2, 20, 10, 78, false}, {22, 2, 16, 47, 72, false}, {24, 3, 22, 7, 74, false},
     {25, 2, 21, 20, 52, false}, {26, 2, 23, 4, 68, false},  {27, 4, 22, 10, 46, false},
     {28, 0, 29, 0, 79, false},  {29, 4, 21, 4, 68, false},  {30, 2, 15, 20, 44, false},
-    {31, 2, 21, 20, 47, false}, {32, 2, 10, 20, 47, false}, {33, 2, 14, 20, 45, false},
+    {31, 2, 21, 20, 47, false}, {32, 2, 12, 20, 47, false}, {33, 2, 14, 20, 45, false},
     {34, 2, 6, 20, 42, false},  {35, 0, 29, 0, 79, false},  {36, 6, 17, 25, 67, false},
     {37, 1, 19, 2, 33, false},  {38, 2, 9, 20, 47, false},  {39, 10, 17, 10, 65, true},
     {40, 1, 12, 20, 67, false}, {41, 1, 20, 20, 49, false}, {42, 1, 9, 10, 69, false},
     {44, 3, 11, 20, 47, false}, {49, 2, 9, 10, 67, true},   {51, 3, 12, 20, 48, false},
+    {52, 2, 26, 2, 77, false},
 };
-static_assert(std::size(kQub1Windows) == 42);
+static_assert(std::size(kQub1Windows) == 43);
 
 TEST(Qub1WindowTexts, EveryWindowHasItsTextInTheSource) {
   const std::string src = tooltest::read_text(std::string(KORVANT_SOURCE_DIR) + "/resources/windat1.txt");
