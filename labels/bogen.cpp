@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 
@@ -249,17 +250,8 @@ std::string cp437_utf8(std::string_view s) {
   std::string r;
   for (char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
-    const uint32_t u = c < 0x80 ? c : cp437_unicode[c];
-    if (u < 0x80) {
-      r.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      r.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      r.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
+    char b[4];
+    r.append(b, static_cast<size_t>(utf8_encode(c < 0x80 ? c : cp437_unicode[c], b)));
   }
   return r;
 }

@@ -9,6 +9,7 @@
 
 #include "labels/bogen.h"
 #include "labels/qub_format.h"
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -50,19 +51,8 @@ std::string cp437(const std::string& s) {
 
 // A code page 437 character typed, as UTF-8 for the search.
 std::string utf8(unsigned char c) {
-  const uint32_t u = c < 0x80 ? c : cp437_unicode[c];
-  std::string r;
-  if (u < 0x80) {
-    r.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    r.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    r.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-  return r;
+  char b[4];
+  return std::string(b, static_cast<size_t>(utf8_encode(c < 0x80 ? c : cp437_unicode[c], b)));
 }
 
 // The row of a sheet: name, label size, columns x rows, paper, in fixed columns.
