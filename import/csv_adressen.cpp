@@ -9,55 +9,91 @@
 namespace {
 
 // Header names and the field each stands for, written as csv_feld_nummer compares
-// them: lower case, letters and digits only, umlauts as ae/oe/ue, ß as ss.
+// them: lower case, letters and digits only, umlauts as ae/oe/ue, ß as ss; with the
+// address of a contact the column belongs to (the contacts exports name a business,
+// a home and another address).
 struct kopf_name {
   const char* name;
   int feld;
+  csv_art art;
 };
+constexpr csv_art N = csv_art::neutral, G = csv_art::geschaeftlich, P = csv_art::privat, W = csv_art::weitere,
+                  S = csv_art::schwach;
 constexpr kopf_name kopf_namen[] = {
-    // name                  field
-    {"firma", feld_firma},         {"company", feld_firma},         {"companyname", feld_firma},
-    {"unternehmen", feld_firma},   {"organisation", feld_firma},    {"organization", feld_firma},
-    {"firmenname", feld_firma},
-    {"zusatz", feld_zusatz},       {"firmenzusatz", feld_zusatz},   {"adresszusatz", feld_zusatz},
-    {"abteilung", feld_zusatz},    {"department", feld_zusatz},     {"namenszusatz", feld_zusatz},
-    {"name", feld_name},           {"nachname", feld_name},         {"lastname", feld_name},
-    {"familienname", feld_name},   {"surname", feld_name},
-    {"vorname", feld_vorname},     {"firstname", feld_vorname},     {"givenname", feld_vorname},
-    {"rufname", feld_vorname},
-    {"strasse", feld_strasse1},    {"str", feld_strasse1},          {"street", feld_strasse1},
-    {"adresse", feld_strasse1},    {"address", feld_strasse1},      {"anschrift", feld_strasse1},
-    {"streetaddress", feld_strasse1}, {"addressline1", feld_strasse1},
-    {"strassehausnummer", feld_strasse1}, {"strasseundhausnummer", feld_strasse1},
-    {"plz", feld_plz1},            {"postleitzahl", feld_plz1},     {"zip", feld_plz1},
-    {"zipcode", feld_plz1},        {"postalcode", feld_plz1},       {"postcode", feld_plz1},
-    {"wohnort", feld_wohnort1},    {"ort", feld_wohnort1},          {"city", feld_wohnort1},
-    {"stadt", feld_wohnort1},      {"town", feld_wohnort1},
-    {"anrede", feld_anrede},       {"salutation", feld_anrede},
-    {"briefanrede", feld_brf_anrede}, {"lettersalutation", feld_brf_anrede}, {"greeting", feld_brf_anrede},
-    {"telefonnr", feld_telefon},   {"telefon", feld_telefon},       {"telefonnummer", feld_telefon},
-    {"tel", feld_telefon},         {"phone", feld_telefon},         {"phonenumber", feld_telefon},
-    {"telephone", feld_telefon},   {"businessphone", feld_telefon},
-    {"telefax", feld_telefax},     {"fax", feld_telefax},           {"faxnummer", feld_telefax},
-    {"faxnr", feld_telefax},       {"businessfax", feld_telefax},
-    {"kundennr", feld_kundnr},     {"kundennummer", feld_kundnr},   {"kdnr", feld_kundnr},
-    {"customerno", feld_kundnr},   {"customernumber", feld_kundnr}, {"customerid", feld_kundnr},
-    {"beruf", feld_beruf},         {"occupation", feld_beruf},      {"jobtitle", feld_beruf},
-    {"position", feld_beruf},
-    {"gruppe", feld_gruppe},       {"group", feld_gruppe},          {"kategorie", feld_gruppe},
-    {"category", feld_gruppe},
-    {"stichwort", feld_stichw},    {"keyword", feld_stichw},        {"schlagwort", feld_stichw},
-    {"kontonr", feld_konto},       {"kontonummer", feld_konto},     {"konto", feld_konto},
-    {"accountnumber", feld_konto},
-    {"bankleitzahl", feld_blz},    {"blz", feld_blz},               {"bankcode", feld_blz},
-    {"bank", feld_bank},           {"bankname", feld_bank},         {"kreditinstitut", feld_bank},
-    {"bemerkung", feld_bemerk},    {"bemerkungen", feld_bemerk},    {"notiz", feld_bemerk},
-    {"notizen", feld_bemerk},      {"notes", feld_bemerk},          {"note", feld_bemerk},
-    {"comment", feld_bemerk},      {"comments", feld_bemerk},       {"kommentar", feld_bemerk},
-    {"hausnummer", csv_hausnummer}, {"hausnr", csv_hausnummer},     {"nr", csv_hausnummer},
-    {"housenumber", csv_hausnummer}, {"streetnumber", csv_hausnummer},
+    // name                       field            address
+    {"firma", feld_firma, N},         {"company", feld_firma, N},       {"companyname", feld_firma, N},
+    {"unternehmen", feld_firma, N},   {"organisation", feld_firma, N},  {"organization", feld_firma, N},
+    {"firmenname", feld_firma, N},    {"organization1name", feld_firma, N}, {"organizationname", feld_firma, N},
+    {"zusatz", feld_zusatz, N},       {"firmenzusatz", feld_zusatz, N}, {"adresszusatz", feld_zusatz, N},
+    {"abteilung", feld_zusatz, N},    {"department", feld_zusatz, N},   {"namenszusatz", feld_zusatz, N},
+    {"organization1department", feld_zusatz, N}, {"organizationdepartment", feld_zusatz, N},
+    {"name", feld_name, S},           {"nachname", feld_name, N},       {"lastname", feld_name, N},
+    {"familienname", feld_name, N},   {"surname", feld_name, N},        {"familyname", feld_name, N},
+    {"vorname", feld_vorname, N},     {"firstname", feld_vorname, N},   {"givenname", feld_vorname, N},
+    {"rufname", feld_vorname, N},
+    {"strasse", feld_strasse1, N},    {"str", feld_strasse1, N},        {"street", feld_strasse1, N},
+    {"adresse", feld_strasse1, N},    {"address", feld_strasse1, N},    {"anschrift", feld_strasse1, N},
+    {"streetaddress", feld_strasse1, N}, {"addressline1", feld_strasse1, N},
+    {"strassehausnummer", feld_strasse1, N}, {"strasseundhausnummer", feld_strasse1, N},
+    {"address1street", feld_strasse1, N}, {"address2street", feld_strasse1, W},
+    {"businessstreet", feld_strasse1, G}, {"strassegeschaeftlich", feld_strasse1, G},
+    {"workaddress", feld_strasse1, G}, {"dienstlichadresse", feld_strasse1, G},
+    {"homestreet", feld_strasse1, P}, {"strasseprivat", feld_strasse1, P},
+    {"homeaddress", feld_strasse1, P}, {"privatadresse", feld_strasse1, P},
+    {"otherstreet", feld_strasse1, W}, {"weiterestrasse", feld_strasse1, W},
+    {"plz", feld_plz1, N},            {"postleitzahl", feld_plz1, N},   {"zip", feld_plz1, N},
+    {"zipcode", feld_plz1, N},        {"postalcode", feld_plz1, N},     {"postcode", feld_plz1, N},
+    {"address1postalcode", feld_plz1, N}, {"address2postalcode", feld_plz1, W},
+    {"businesspostalcode", feld_plz1, G}, {"postleitzahlgeschaeftlich", feld_plz1, G},
+    {"workzipcode", feld_plz1, G},    {"dienstlichplz", feld_plz1, G},
+    {"homepostalcode", feld_plz1, P}, {"postleitzahlprivat", feld_plz1, P},
+    {"homezipcode", feld_plz1, P},    {"privatplz", feld_plz1, P},
+    {"otherpostalcode", feld_plz1, W}, {"weiterepostleitzahl", feld_plz1, W},
+    {"wohnort", feld_wohnort1, N},    {"ort", feld_wohnort1, N},        {"city", feld_wohnort1, N},
+    {"stadt", feld_wohnort1, N},      {"town", feld_wohnort1, N},
+    {"address1city", feld_wohnort1, N}, {"address2city", feld_wohnort1, W},
+    {"businesscity", feld_wohnort1, G}, {"ortgeschaeftlich", feld_wohnort1, G},
+    {"workcity", feld_wohnort1, G},   {"dienstlichort", feld_wohnort1, G},
+    {"homecity", feld_wohnort1, P},   {"ortprivat", feld_wohnort1, P},  {"privatort", feld_wohnort1, P},
+    {"othercity", feld_wohnort1, W},  {"weitererort", feld_wohnort1, W},
+    {"anrede", feld_anrede, N},       {"salutation", feld_anrede, N},   {"title", feld_anrede, N},
+    {"nameprefix", feld_anrede, N},
+    {"briefanrede", feld_brf_anrede, N}, {"lettersalutation", feld_brf_anrede, N}, {"greeting", feld_brf_anrede, N},
+    {"telefonnr", feld_telefon, N},   {"telefon", feld_telefon, N},     {"telefonnummer", feld_telefon, N},
+    {"tel", feld_telefon, N},         {"phone", feld_telefon, N},       {"phonenumber", feld_telefon, N},
+    {"telephone", feld_telefon, N},   {"phone1value", feld_telefon, N},
+    {"businessphone", feld_telefon, G}, {"telefongeschaeftlich", feld_telefon, G},
+    {"workphone", feld_telefon, G},   {"teldienstlich", feld_telefon, G},
+    {"homephone", feld_telefon, P},   {"telefonprivat", feld_telefon, P}, {"telprivat", feld_telefon, P},
+    {"telefax", feld_telefax, N},     {"fax", feld_telefax, N},         {"faxnummer", feld_telefax, N},
+    {"faxnr", feld_telefax, N},       {"faxnumber", feld_telefax, N},
+    {"businessfax", feld_telefax, G}, {"faxgeschaeftlich", feld_telefax, G},
+    {"homefax", feld_telefax, P},     {"faxprivat", feld_telefax, P},
+    {"kundennr", feld_kundnr, N},     {"kundennummer", feld_kundnr, N}, {"kdnr", feld_kundnr, N},
+    {"customerno", feld_kundnr, N},   {"customernumber", feld_kundnr, N}, {"customerid", feld_kundnr, N},
+    {"beruf", feld_beruf, N},         {"occupation", feld_beruf, N},    {"jobtitle", feld_beruf, N},
+    {"position", feld_beruf, N},      {"arbeitstitel", feld_beruf, N},  {"organization1title", feld_beruf, N},
+    {"organizationtitle", feld_beruf, N},
+    {"gruppe", feld_gruppe, N},       {"group", feld_gruppe, N},        {"kategorie", feld_gruppe, N},
+    {"category", feld_gruppe, N},     {"kategorien", feld_gruppe, N},   {"categories", feld_gruppe, N},
+    {"stichwort", feld_stichw, N},    {"keyword", feld_stichw, N},      {"schlagwort", feld_stichw, N},
+    {"kontonr", feld_konto, N},       {"kontonummer", feld_konto, N},   {"konto", feld_konto, N},
+    {"accountnumber", feld_konto, N},
+    {"bankleitzahl", feld_blz, N},    {"blz", feld_blz, N},             {"bankcode", feld_blz, N},
+    {"bank", feld_bank, N},           {"bankname", feld_bank, N},       {"kreditinstitut", feld_bank, N},
+    {"bemerkung", feld_bemerk, N},    {"bemerkungen", feld_bemerk, N},  {"notiz", feld_bemerk, N},
+    {"notizen", feld_bemerk, N},      {"notes", feld_bemerk, N},        {"note", feld_bemerk, N},
+    {"comment", feld_bemerk, N},      {"comments", feld_bemerk, N},     {"kommentar", feld_bemerk, N},
+    {"hausnummer", csv_hausnummer, N}, {"hausnr", csv_hausnummer, N},   {"nr", csv_hausnummer, N},
+    {"housenumber", csv_hausnummer, N}, {"streetnumber", csv_hausnummer, N},
 };
-static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 102);
+static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 160);
+static_assert([] {
+  for (size_t i = 0; i < sizeof kopf_namen / sizeof kopf_namen[0]; ++i)
+    for (size_t j = i + 1; j < sizeof kopf_namen / sizeof kopf_namen[0]; ++j)
+      if (std::string_view(kopf_namen[i].name) == kopf_namen[j].name) return false;
+  return true;
+}(), "every header name once");
 
 constexpr const char* txt_zeile = "Zeile ";
 
@@ -205,6 +241,7 @@ int csv_lesen(std::string_view text, char trenn, std::vector<csv_zeile>* zeilen,
       }
       break;
     }
+    z.bis = nr;
     if (i < n && text[i] == '\r') ++i;
     if (i < n && text[i] == '\n') ++i;
     ++nr;
@@ -240,11 +277,15 @@ kodierung csv_kodierung_erkennen(std::string_view text, size_t* bom) {
   return utf8_gueltig(text) ? kodierung::utf8 : kodierung::cp1252;
 }
 
-int csv_feld_nummer(std::string_view kopf) {
+int csv_feld_nummer(std::string_view kopf, csv_art* art) {
   const std::string n = normal(kopf);
+  if (art != nullptr) *art = csv_art::neutral;
   if (n.empty()) return -1;
   for (const kopf_name& k : kopf_namen)
-    if (n == k.name) return k.feld;
+    if (n == k.name) {
+      if (art != nullptr) *art = k.art;
+      return k.feld;
+    }
   return -1;
 }
 
@@ -286,21 +327,57 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
   const csv_zeile& kopf = zeilen.front();
 
   // The header: each column to the field its name stands for; the first column of a
-  // field wins.
+  // field of each address kind wins. A field takes the column of the address in
+  // front (business, or home with --privat; a plain list's one address when there
+  // is neither), the next one as the stand-in for rows where it is empty.
   std::vector<int> feld_der_spalte(kopf.felder.size(), -1);
+  constexpr int arten = 5;
+  int spalte_art[adr_anz_felder][arten];
+  for (auto& z : spalte_art) std::fill(std::begin(z), std::end(z), -1);
   for (size_t c = 0; c < kopf.felder.size(); ++c) {
     std::string k437;
     (void)nach_437(e->kod, reinterpret_cast<const uint8_t*>(kopf.felder[c].data()), kopf.felder[c].size(), &k437);
-    const int f = csv_feld_nummer(k437);
+    csv_art art = csv_art::neutral;
+    const int f = csv_feld_nummer(k437, &art);
     if (f == csv_hausnummer && e->hausnr_spalte < 0) {
       e->hausnr_spalte = static_cast<int>(c);
       feld_der_spalte[c] = csv_hausnummer;
-    } else if (f >= 0 && e->spalte_v[f] < 0) {
-      e->spalte_v[f] = static_cast<int>(c);
-      feld_der_spalte[c] = f;
+    } else if (f >= 0 && spalte_art[f][static_cast<int>(art)] < 0) {
+      spalte_art[f][static_cast<int>(art)] = static_cast<int>(c);
     }
   }
+  const csv_art folge[2][arten] = {
+      {csv_art::geschaeftlich, csv_art::neutral, csv_art::privat, csv_art::weitere, csv_art::schwach},
+      {csv_art::privat, csv_art::neutral, csv_art::geschaeftlich, csv_art::weitere, csv_art::schwach},
+  };
+  const csv_art* reihe = folge[v.privat ? 1 : 0];
+  // The address (street, postcode, town) goes as a whole: one kind for all three.
+  constexpr int block[] = {feld_strasse1, feld_plz1, feld_wohnort1};
+  int block_art[2] = {-1, -1};
+  for (int r = 0, n = 0; r < arten && n < 2; ++r) {
+    bool da = false;
+    for (int f : block) da = da || spalte_art[f][static_cast<int>(reihe[r])] >= 0;
+    if (da) block_art[n++] = static_cast<int>(reihe[r]);
+  }
+  std::fill(std::begin(e->ersatz_v), std::end(e->ersatz_v), -1);
+  for (int f = 0; f < adr_anz_felder; ++f) {
+    const bool im_block = f == feld_strasse1 || f == feld_plz1 || f == feld_wohnort1;
+    if (im_block) {
+      e->spalte_v[f] = block_art[0] >= 0 ? spalte_art[f][block_art[0]] : -1;
+      e->ersatz_v[f] = block_art[1] >= 0 ? spalte_art[f][block_art[1]] : -1;
+    } else {
+      for (int r = 0; r < arten; ++r) {
+        const int c = spalte_art[f][static_cast<int>(reihe[r])];
+        if (c < 0) continue;
+        if (e->spalte_v[f] < 0) e->spalte_v[f] = c;
+        else if (e->ersatz_v[f] < 0) e->ersatz_v[f] = c;
+      }
+    }
+    for (int c : {e->spalte_v[f], e->ersatz_v[f]})
+      if (c >= 0) feld_der_spalte[static_cast<size_t>(c)] = f;
+  }
   // The pairs of the command line replace what the names gave.
+  bool adresse_genannt = false;  // a pair names the street, postcode or town
   for (const std::string& paar : v.spalten) {
     const size_t gl = paar.find('=');
     if (gl == std::string::npos) {
@@ -332,11 +409,17 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     }
     int& ziel = f == csv_hausnummer ? e->hausnr_spalte : e->spalte_v[f];
     if (ziel >= 0) feld_der_spalte[static_cast<size_t>(ziel)] = -1;
+    if (f >= 0) {
+      if (e->ersatz_v[f] >= 0) feld_der_spalte[static_cast<size_t>(e->ersatz_v[f])] = -1;
+      e->ersatz_v[f] = -1;
+      if (f == feld_strasse1 || f == feld_plz1 || f == feld_wohnort1) adresse_genannt = true;
+    }
     if (spalte >= 0) {
       // A column named here serves this field alone.
       const int alt = feld_der_spalte[static_cast<size_t>(spalte)];
       if (alt == csv_hausnummer) e->hausnr_spalte = -1;
-      else if (alt >= 0) e->spalte_v[alt] = -1;
+      else if (alt >= 0 && e->spalte_v[alt] == spalte) e->spalte_v[alt] = -1;
+      else if (alt >= 0) e->ersatz_v[alt] = -1;
       feld_der_spalte[static_cast<size_t>(spalte)] = f;
     }
     ziel = spalte;
@@ -352,17 +435,90 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     const std::string_view k = ohne_blanks_hinten(ohne_blanks_vorn(kopf.felder[c]));
     if (feld_der_spalte[c] == -1 && !k.empty()) e->nicht_uebernommen.push_back(als_utf8(e->kod, k));
   }
+  // Labels need the address itself: a file without a street, postcode or town column
+  // would give entries without one, so it is refused with its columns and the pairs
+  // that would map them (a column whose name hints at the field, else a place holder).
+  if (!adresse_genannt && e->spalte_v[feld_strasse1] < 0 && e->spalte_v[feld_plz1] < 0 &&
+      e->spalte_v[feld_wohnort1] < 0) {
+    std::string liste, paare;
+    for (size_t c = 0; c < kopf.felder.size(); ++c)
+      liste += (c == 0 ? "" : ", ") + std::string("\"") + zeigbar(als_utf8(e->kod, ohne_blanks_hinten(ohne_blanks_vorn(kopf.felder[c])))) + "\"";
+    struct hinweis_wort {
+      int feld;
+      const char* teile[5];
+    };
+    static constexpr hinweis_wort worte[] = {
+        {feld_strasse1, {"str", "address", "adress", "anschrift", nullptr}},
+        {feld_plz1, {"plz", "zip", "postal", "postleitzahl", nullptr}},
+        {feld_wohnort1, {"city", "ort", "stadt", "town", nullptr}},
+    };
+    for (const hinweis_wort& w : worte) {
+      std::string spalte = "SPALTE";
+      for (size_t c = 0; c < kopf.felder.size() && spalte == "SPALTE"; ++c) {
+        if (feld_der_spalte[c] != -1) continue;
+        std::string k437;
+        (void)nach_437(e->kod, reinterpret_cast<const uint8_t*>(kopf.felder[c].data()), kopf.felder[c].size(), &k437);
+        const std::string n = normal(k437);
+        for (const char* const* t = w.teile; *t != nullptr; ++t)
+          if (n.find(*t) != std::string::npos) {
+            spalte = zeigbar(als_utf8(e->kod, ohne_blanks_hinten(ohne_blanks_vorn(kopf.felder[c]))));
+            break;
+          }
+      }
+      paare += (paare.empty() ? "" : ",") + std::string(adr_felder[w.feld].label) + "=" + spalte;
+    }
+    *fehler = "keine Spalte f\xC3\xBCr STRASSE, PLZ oder WOHNORT (Spalten der Datei: " + liste +
+              "); zuordnen mit --spalten \"" + paare + "\" (SPALTE: Name aus der Kopfzeile oder Nummer ab 1); "
+              "nichts \xC3\xBC" "bernommen";
+    return 0;
+  }
 
   // The rows.
   e->saetze.reserve(zeilen.size() - 1);
   std::string wert, text;
+  const size_t spalten = kopf.felder.size();
   for (size_t z = 1; z < zeilen.size(); ++z) {
     const csv_zeile& r = zeilen[z];
+    const std::string ort_zeile = r.bis > r.nr ? "Zeilen " + zahl(r.nr) + "-" + zahl(r.bis) : txt_zeile + zahl(r.nr);
+    // A quote that runs over line ends is taken only where the row it makes has the
+    // header's fields: then a value holds a line break. Otherwise a quote left open
+    // ran the following rows into this one, and none of them is taken as it stands.
+    if (r.bis > r.nr && r.felder.size() != spalten) {
+      ++e->ausgelassen;
+      e->hinweise.push_back(ort_zeile + ": ein Anf\xC3\xBChrungszeichen reicht \xC3\xBC" "ber " + zahl(r.bis - r.nr + 1) +
+                            " Zeilen, " + zahl(static_cast<long>(r.felder.size())) + " Werte statt " +
+                            zahl(static_cast<long>(spalten)) + " \xE2\x80\x93 nicht \xC3\xBC" "bernommen");
+      continue;
+    }
+    if (r.felder.size() > spalten) {
+      long mehr = 0;
+      for (size_t c = spalten; c < r.felder.size(); ++c) mehr += ohne_blanks_hinten(ohne_blanks_vorn(r.felder[c])).empty() ? 0 : 1;
+      if (mehr > 0) {
+        ++e->ausgelassen;
+        e->hinweise.push_back(ort_zeile + ": " + zahl(mehr) + (mehr == 1 ? " Wert" : " Werte") +
+                              " mehr als Spalten \xE2\x80\x93 nicht \xC3\xBC" "bernommen");
+      }
+    } else if (r.felder.size() < spalten && !(r.felder.size() == 1 && r.felder[0].empty())) {
+      const long weniger = static_cast<long>(spalten - r.felder.size());
+      e->hinweise.push_back(ort_zeile + ": " + zahl(weniger) + (weniger == 1 ? " Wert" : " Werte") +
+                            " weniger als Spalten (leer \xC3\xBC" "bernommen)");
+    }
+    const auto leer_in = [&r](int c) {
+      return c < 0 || static_cast<size_t>(c) >= r.felder.size() || ohne_blanks_hinten(ohne_blanks_vorn(r.felder[static_cast<size_t>(c)])).empty();
+    };
+    // The stand-in address when the row's own is empty as a whole.
+    const bool block_ersatz = leer_in(e->spalte_v[feld_strasse1]) && leer_in(e->spalte_v[feld_plz1]) &&
+                              leer_in(e->spalte_v[feld_wohnort1]) &&
+                              !(leer_in(e->ersatz_v[feld_strasse1]) && leer_in(e->ersatz_v[feld_plz1]) &&
+                                leer_in(e->ersatz_v[feld_wohnort1]));
     adr_ch satz;
     satz.fill(' ');
     bool etwas = false;
     for (int f = 0; f < adr_anz_felder; ++f) {
-      const int c = e->spalte_v[f];
+      int c = e->spalte_v[f];
+      if (c < 0) continue;
+      const bool im_block = f == feld_strasse1 || f == feld_plz1 || f == feld_wohnort1;
+      if (im_block ? block_ersatz : (leer_in(c) && e->ersatz_v[f] >= 0)) c = e->ersatz_v[f];
       if (c < 0) continue;
       const auto cs = static_cast<size_t>(c);
       std::string_view roh = cs < r.felder.size() ? std::string_view(r.felder[cs]) : std::string_view();
@@ -425,7 +581,13 @@ void csv_zeile_schreiben(const std::vector<std::string>& felder, char trenn, std
   *aus += "\r\n";
 }
 
-long csv_export(const uint8_t* saetze, size_t anz, char trenn, kodierung kod, std::string* aus) {
+std::string csv_als_text(std::string_view wert) {
+  if (!wert.empty() && std::string_view("=+-@\t\r").find(wert.front()) != std::string_view::npos)
+    return "'" + std::string(wert);
+  return std::string(wert);
+}
+
+long csv_export(const uint8_t* saetze, size_t anz, char trenn, kodierung kod, std::string* aus, bool tabelle) {
   std::vector<std::string> felder(adr_anz_felder);
   for (int f = 0; f < adr_anz_felder; ++f) felder[static_cast<size_t>(f)] = adr_felder[f].label;
   csv_zeile_schreiben(felder, trenn, aus);
@@ -439,6 +601,9 @@ long csv_export(const uint8_t* saetze, size_t anz, char trenn, kodierung kod, st
       std::string& t = felder[static_cast<size_t>(f)];
       t.clear();
       if (aus_437(kod, p, l, &t) > 0) ++geaendert;
+      // Deliberate: a spreadsheet runs a value like =HYPERLINK(...) or +SUM(1+1) as a
+      // formula; the export for one keeps every value text.
+      if (tabelle) t = csv_als_text(t);
     }
     csv_zeile_schreiben(felder, trenn, aus);
   }

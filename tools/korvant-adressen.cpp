@@ -49,11 +49,15 @@ struct Einstellungen {
   std::string nummern;               // --nummern list; empty: every entry
   bool nummern_gesetzt = false;      // --nummern was given
   std::string felder;                // --felder list or "alle"; empty: the label fields
+  bool privat = false;               // --privat: the home address before the business one
+  bool tabelle = false;              // --tabelle: the export for a spreadsheet
+  bool trenn_gesetzt = false;        // --trennzeichen was given
 };
 
 using Option = optionen::Option<Einstellungen>;
 
 std::string setze_trenn(Einstellungen& e, std::string_view w) {
+  e.trenn_gesetzt = true;
   if (w == ";" || w == ",") e.trenn = w[0];
   else if (w == "TAB" || w == "tab" || w == "\t" || w == "\\t") e.trenn = '\t';
   else return "--trennzeichen erwartet ; , oder TAB";
@@ -89,14 +93,29 @@ constexpr Option kImport[] = {
        e.neu = true;
        return "";
      }},
+    {"--privat", false,
+     "  --privat             die Privatadresse vor der gesch\xC3\xA4" "ftlichen nehmen (Vorgabe: die\n"
+     "                       gesch\xC3\xA4" "ftliche, die private nur, wo jene leer ist)\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.privat = true;
+       return "";
+     }},
 };
-static_assert(sizeof kImport / sizeof kImport[0] == 4);
+static_assert(sizeof kImport / sizeof kImport[0] == 5);
 
 constexpr Option kExport[] = {
     {"--kodierung", true, "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz (Vorgabe: utf-8)\n", setze_kod},
     {"--trennzeichen", true, "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: ;)\n", setze_trenn},
+    {"--tabelle", false,
+     "  --tabelle            f\xC3\xBCr eine Tabellenkalkulation: UTF-8 mit BOM, ;, CRLF, und jeder\n"
+     "                       Wert, der mit = + - @ Tab oder CR beginnt, bekommt ein ' davor,\n"
+     "                       damit er Text bleibt und keine Formel wird\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.tabelle = true;
+       return "";
+     }},
 };
-static_assert(sizeof kExport / sizeof kExport[0] == 2);
+static_assert(sizeof kExport / sizeof kExport[0] == 3);
 
 constexpr Option kZeigen[] = {
     {"--nummern", true, "  --nummern LISTE      nur diese Eintragsnummern, z. B. 1-20,35,40-\n",
@@ -142,7 +161,10 @@ static_assert(sizeof befehle / sizeof befehle[0] == 3);
       "        werden erst ersetzt, wenn alles fertig ist.\n"
       "%s\n"
       "export  schreibt alle Eintr\xC3\xA4ge mit ihren 19 Feldern unter den Feldnamen als\n"
-      "        CSV (DATEI.csv \"-\": auf die Standardausgabe).\n"
+      "        CSV (DATEI.csv \"-\": auf die Standardausgabe). Ohne --tabelle steht jeder\n"
+      "        Wert genau so in der Datei wie in der Adressdatei (f\xC3\xBCr den Weg zur\xC3\xBC" "ck\n"
+      "        mit import); eine Tabellenkalkulation nimmt dann Werte wie =SUMME(1) als\n"
+      "        Formel: f\xC3\xBCr sie --tabelle.\n"
       "%s\n"
       "zeigen  zeigt die Eintr\xC3\xA4ge als Tabelle.\n"
       "%s\n"
@@ -340,6 +362,7 @@ int befehl_import(const aufruf& a) {
   v.kod = a.e.kod;
   v.kod_gesetzt = a.e.kod_gesetzt;
   v.spalten = a.e.spalten;
+  v.privat = a.e.privat;
   if (a.e.neu && !plat_name_fits_83(fs::path(ziel).filename().string().c_str()))
     fehler(fs::path(ziel).filename().string() + ": QUB1 zeigt nur Namen wie KUNDEN.ADR (8 Zeichen, Punkt, ADR)");
 
@@ -387,9 +410,12 @@ int befehl_import(const aufruf& a) {
   if (e.gekuerzt > 0) zusammen += ", " + mehrzahl(e.gekuerzt, "Feld", "Felder") + " gek\xC3\xBCrzt";
   if (e.geaendert > 0) zusammen += ", " + mehrzahl(e.geaendert, "Feld", "Felder") + " mit ersetzten Zeichen";
   if (e.leer > 0) zusammen += ", " + mehrzahl(e.leer, "leere Zeile", "leere Zeilen") + " ausgelassen";
+  if (e.ausgelassen > 0) zusammen += ", " + mehrzahl(e.ausgelassen, "Zeile", "Zeilen") + " nicht vollst\xC3\xA4ndig \xC3\xBC" "bernommen";
   zusammen += std::string("; ") + kodierung_text(e.kod) + ", Trennzeichen " + (e.trenn == '\t' ? "TAB" : std::string(1, e.trenn));
   std::fprintf(stderr, "%s\n", zusammen.c_str());
-  return 0;
+  // Something of the file is not in the address file: the caller learns it from the
+  // status, not only from the lines above.
+  return e.ausgelassen > 0 ? 1 : 0;
 }
 
 // True when the host paths a and b name the same file: the same existing file, or
@@ -419,6 +445,8 @@ int befehl_export(const aufruf& a) {
     for (int i = 0; i < anz_index && !gleich; ++i) gleich = gleiche_datei(csv, teil.replace_extension(index_v[i].ext));
     if (gleich) fehler(csv + ": geh\xC3\xB6rt zur Adressdatei " + quelle + "; bitte einen anderen Namen f\xC3\xBCr die CSV-Datei");
   }
+  if (a.e.tabelle && ((a.e.kod_gesetzt && a.e.kod != kodierung::utf8) || (a.e.trenn_gesetzt && a.e.trenn != ';')))
+    fehler("--tabelle schreibt immer UTF-8 mit BOM und das Trennzeichen ;");
   const kodierung kod = a.e.kod;
   const char trenn = a.e.trenn != 0 ? a.e.trenn : ';';
   laufwerke lw;
@@ -429,8 +457,9 @@ int befehl_export(const aufruf& a) {
   const adr_bild adr = lies_adr(quelle, quelle_dos);
   std::string text;
   text.reserve(static_cast<size_t>(adr.anzahl) * 200 + 256);
+  if (a.e.tabelle) text = "\xEF\xBB\xBF";  // the byte-order mark tells a spreadsheet the file is UTF-8
   const long geaendert = csv_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()),
-                                    static_cast<size_t>(adr.anzahl), trenn, kod, &text);
+                                    static_cast<size_t>(adr.anzahl), trenn, kod, &text, a.e.tabelle);
   if (stdout_ziel) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       fehler("die Standardausgabe kann nicht geschrieben werden");
