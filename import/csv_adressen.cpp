@@ -77,6 +77,7 @@ constexpr kopf_name kopf_namen[] = {
     {"gruppe", feld_gruppe, N},       {"group", feld_gruppe, N},        {"kategorie", feld_gruppe, N},
     {"category", feld_gruppe, N},     {"kategorien", feld_gruppe, N},   {"categories", feld_gruppe, N},
     {"stichwort", feld_stichw, N},    {"keyword", feld_stichw, N},      {"schlagwort", feld_stichw, N},
+    {"stichwoerter", feld_stichw, N}, {"keywords", feld_stichw, N},
     {"kontonr", feld_konto, N},       {"kontonummer", feld_konto, N},   {"konto", feld_konto, N},
     {"accountnumber", feld_konto, N},
     {"bankleitzahl", feld_blz, N},    {"blz", feld_blz, N},             {"bankcode", feld_blz, N},
@@ -87,7 +88,7 @@ constexpr kopf_name kopf_namen[] = {
     {"hausnummer", csv_hausnummer, N}, {"hausnr", csv_hausnummer, N},   {"nr", csv_hausnummer, N},
     {"housenumber", csv_hausnummer, N}, {"streetnumber", csv_hausnummer, N},
 };
-static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 160);
+static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 162);
 static_assert([] {
   for (size_t i = 0; i < sizeof kopf_namen / sizeof kopf_namen[0]; ++i)
     for (size_t j = i + 1; j < sizeof kopf_namen / sizeof kopf_namen[0]; ++j)
@@ -332,18 +333,23 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
   // is neither), the next one as the stand-in for rows where it is empty.
   std::vector<int> feld_der_spalte(kopf.felder.size(), -1);
   constexpr int arten = 5;
-  int spalte_art[adr_anz_felder][arten];
+  int spalte_art[adr_anz_felder][arten];  // the first column of each field and kind
+  int zweite_art[adr_anz_felder][arten];  // the second one (an "Occupation" before the title)
   for (auto& z : spalte_art) std::fill(std::begin(z), std::end(z), -1);
+  for (auto& z : zweite_art) std::fill(std::begin(z), std::end(z), -1);
   for (size_t c = 0; c < kopf.felder.size(); ++c) {
     std::string k437;
     (void)nach_437(e->kod, reinterpret_cast<const uint8_t*>(kopf.felder[c].data()), kopf.felder[c].size(), &k437);
     csv_art art = csv_art::neutral;
     const int f = csv_feld_nummer(k437, &art);
+    const auto a = static_cast<int>(art);
     if (f == csv_hausnummer && e->hausnr_spalte < 0) {
       e->hausnr_spalte = static_cast<int>(c);
       feld_der_spalte[c] = csv_hausnummer;
-    } else if (f >= 0 && spalte_art[f][static_cast<int>(art)] < 0) {
-      spalte_art[f][static_cast<int>(art)] = static_cast<int>(c);
+    } else if (f >= 0 && spalte_art[f][a] < 0) {
+      spalte_art[f][a] = static_cast<int>(c);
+    } else if (f >= 0 && zweite_art[f][a] < 0) {
+      zweite_art[f][a] = static_cast<int>(c);
     }
   }
   const csv_art folge[2][arten] = {
@@ -351,13 +357,20 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
       {csv_art::privat, csv_art::neutral, csv_art::geschaeftlich, csv_art::weitere, csv_art::schwach},
   };
   const csv_art* reihe = folge[v.privat ? 1 : 0];
-  // The address (street, postcode, town) goes as a whole: one kind for all three.
+  // The address (street, postcode, town) goes as a whole: one kind for all three,
+  // the business and the home address standing in for each other before a plain
+  // column (a contacts export's "Ort" is the office's location, not the town).
+  constexpr csv_art block_folge[2][arten] = {
+      {csv_art::geschaeftlich, csv_art::privat, csv_art::neutral, csv_art::weitere, csv_art::schwach},
+      {csv_art::privat, csv_art::geschaeftlich, csv_art::neutral, csv_art::weitere, csv_art::schwach},
+  };
   constexpr int block[] = {feld_strasse1, feld_plz1, feld_wohnort1};
   int block_art[2] = {-1, -1};
   for (int r = 0, n = 0; r < arten && n < 2; ++r) {
+    const auto art = static_cast<int>(block_folge[v.privat ? 1 : 0][r]);
     bool da = false;
-    for (int f : block) da = da || spalte_art[f][static_cast<int>(reihe[r])] >= 0;
-    if (da) block_art[n++] = static_cast<int>(reihe[r]);
+    for (int f : block) da = da || spalte_art[f][art] >= 0;
+    if (da) block_art[n++] = art;
   }
   std::fill(std::begin(e->ersatz_v), std::end(e->ersatz_v), -1);
   for (int f = 0; f < adr_anz_felder; ++f) {
@@ -366,12 +379,12 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
       e->spalte_v[f] = block_art[0] >= 0 ? spalte_art[f][block_art[0]] : -1;
       e->ersatz_v[f] = block_art[1] >= 0 ? spalte_art[f][block_art[1]] : -1;
     } else {
-      for (int r = 0; r < arten; ++r) {
-        const int c = spalte_art[f][static_cast<int>(reihe[r])];
-        if (c < 0) continue;
-        if (e->spalte_v[f] < 0) e->spalte_v[f] = c;
-        else if (e->ersatz_v[f] < 0) e->ersatz_v[f] = c;
-      }
+      for (int r = 0; r < arten; ++r)
+        for (int c : {spalte_art[f][static_cast<int>(reihe[r])], zweite_art[f][static_cast<int>(reihe[r])]}) {
+          if (c < 0) continue;
+          if (e->spalte_v[f] < 0) e->spalte_v[f] = c;
+          else if (e->ersatz_v[f] < 0) e->ersatz_v[f] = c;
+        }
     }
     for (int c : {e->spalte_v[f], e->ersatz_v[f]})
       if (c >= 0) feld_der_spalte[static_cast<size_t>(c)] = f;
@@ -481,14 +494,26 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     const csv_zeile& r = zeilen[z];
     const std::string ort_zeile = r.bis > r.nr ? "Zeilen " + zahl(r.nr) + "-" + zahl(r.bis) : txt_zeile + zahl(r.nr);
     // A quote that runs over line ends is taken only where the row it makes has the
-    // header's fields: then a value holds a line break. Otherwise a quote left open
-    // ran the following rows into this one, and none of them is taken as it stands.
-    if (r.bis > r.nr && r.felder.size() != spalten) {
-      ++e->ausgelassen;
-      e->hinweise.push_back(ort_zeile + ": ein Anf\xC3\xBChrungszeichen reicht \xC3\xBC" "ber " + zahl(r.bis - r.nr + 1) +
-                            " Zeilen, " + zahl(static_cast<long>(r.felder.size())) + " Werte statt " +
-                            zahl(static_cast<long>(spalten)) + " \xE2\x80\x93 nicht \xC3\xBC" "bernommen");
-      continue;
+    // header's fields and no line inside a value holds a row's separators: then a
+    // value holds a line break. Otherwise a quote left open ran the following rows
+    // into this one, and none of them is taken as it stands.
+    if (r.bis > r.nr) {
+      bool verschmolzen = r.felder.size() != spalten;
+      for (size_t c = 0; c < r.felder.size() && !verschmolzen && spalten > 1; ++c) {
+        const std::string& w = r.felder[c];
+        if (w.find('\n') == std::string::npos) continue;
+        size_t trenner = 0;
+        for (char ch : w) {
+          if (ch == '\n') trenner = 0;
+          else if (ch == e->trenn && ++trenner + 1 >= spalten) verschmolzen = true;
+        }
+      }
+      if (verschmolzen) {
+        ++e->ausgelassen;
+        e->hinweise.push_back(ort_zeile + ": ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile " + zahl(r.bis) +
+                              " und fasst " + zahl(r.bis - r.nr + 1) + " Zeilen zusammen \xE2\x80\x93 nicht \xC3\xBC" "bernommen");
+        continue;
+      }
     }
     if (r.felder.size() > spalten) {
       long mehr = 0;

@@ -1,0 +1,313 @@
+// korvant-adressen with the files offices really have: the CSV exports of the common
+// mail and address programs (fixtures from their documented header sets, in the code
+// pages they write), mapped without --spalten, the business address before the home
+// one; the reports of what a file holds beyond its columns; the export for a
+// spreadsheet read back by Python's csv module with its Excel dialect.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOff[19] = {0, 25, 55, 75, 90, 110, 118, 138, 156, 186, 204, 222, 234, 254, 279, 304, 314, 322, 362};
+constexpr int kWidth[19] = {25, 30, 20, 15, 20, 8, 20, 18, 30, 18, 18, 12, 20, 25, 25, 10, 8, 40, 50};
+enum : int { FIRMA, ZUSATZ, NAME, VORNAME, STRASSE, PLZ, WOHNORT, ANREDE, BRIEFANREDE, TELEFON, TELEFAX, KUNDNR,
+             BERUF, GRUPPE, STICHWORT, KONTO, BLZ, BANK, BEMERKUNG };
+
+const fs::path kKontakte = fs::path(KORVANT_SOURCE_DIR) / "tests" / "e2e" / "kontakte";
+
+struct Lauf {
+  int status = -1;
+  std::string fehler;  // stderr
+  std::string aus;     // stdout
+};
+
+Lauf adressen(const fs::path& dir, const std::string& args) {
+  const fs::path err = dir / "adressen.err", out = dir / "adressen.out";
+  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(KORVANT_BIN_DIR) + "/korvant-adressen' " +
+                          args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, e2e::read_file(err), e2e::read_file(out)};
+}
+
+fs::path frisch(const std::string& name) {
+  const fs::path d = fs::path(KORVANT_TEST_TMP) / "e2e_kontakte" / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+void schreiben(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// UTF-8 (German letters and the few others of the fixtures) as code page 437.
+std::string cp437(const std::string& u) {
+  static const std::map<std::string, char> m = {
+      {"\xC3\xA4", '\x84'}, {"\xC3\xB6", '\x94'}, {"\xC3\xBC", '\x81'}, {"\xC3\x84", '\x8E'}, {"\xC3\x96", '\x99'},
+      {"\xC3\x9C", '\x9A'}, {"\xC3\x9F", '\xE1'}, {"\xC3\xAB", '\x89'}, {"\xC3\x85", '\x8F'}, {"\xC3\xA5", '\x86'},
+      {"\xC3\xB8", 'o'},    {"\xC3\xA9", '\x82'}};
+  std::string r;
+  for (size_t i = 0; i < u.size();) {
+    if (static_cast<unsigned char>(u[i]) < 0x80) {
+      r += u[i++];
+      continue;
+    }
+    const auto it = m.find(u.substr(i, 2));
+    r += it == m.end() ? '?' : it->second;
+    i += 2;
+  }
+  return r;
+}
+
+// Field f of entry n (0-based) of an address file, trailing blanks dropped.
+std::string feld(const std::string& adr, int n, int f) {
+  std::string s = adr.substr(803 + static_cast<size_t>(n) * 412 + static_cast<size_t>(kOff[f]), static_cast<size_t>(kWidth[f]));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+int anzahl(const std::string& adr) {
+  return static_cast<int16_t>(static_cast<uint8_t>(adr[799]) | static_cast<uint8_t>(adr[800]) << 8);
+}
+
+size_t zeilen(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+// The three contacts every fixture holds: one with a business and a home address, one
+// with a home address only, a firm without a person.
+struct Erwartet {
+  int feld;
+  std::string wert[3];  // UTF-8
+};
+
+TEST(KontakteImport, ExportsOfTheAddressProgramsMapWithoutSpalten) {
+  struct Fall {
+    const char* datei;
+    bool abteilung;  // the header set has a department
+    bool fax;        // ... a business fax
+    bool anrede;     // ... a title
+  };
+  const Fall faelle[] = {
+      {"outlook_de.csv", true, true, true},  {"outlook_en.csv", true, true, true},
+      {"google.csv", true, false, true},     {"google_neu.csv", true, false, true},
+      {"thunderbird.csv", true, true, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    const fs::path d = frisch("export");
+    fs::copy_file(kKontakte / f.datei, d / f.datei);
+    const Lauf r = adressen(d, std::string("import ") + f.datei + " KONTAKTE.ADR --neu");
+    ASSERT_EQ(r.status, 0) << r.fehler;
+    EXPECT_NE(r.fehler.find("3 Adressen \xC3\xBC" "bernommen"), std::string::npos) << r.fehler;
+    const std::string adr = e2e::read_file(d / "KONTAKTE.ADR");
+    ASSERT_EQ(anzahl(adr), 3);
+    const std::vector<Erwartet> erwartet = {
+        {FIRMA, {"M\xC3\xBCller & S\xC3\xB6hne GmbH", "", "\xC3\x85ngstr\xC3\xB6m AB"}},
+        {NAME, {"M\xC3\xBCller", "Wei\xC3\x9F", ""}},
+        {VORNAME, {"J\xC3\xBCrgen", "Zo\xC3\xAB", ""}},
+        // The business address; the home-only contact's home address stands in for it.
+        {STRASSE, {"Hauptstra\xC3\x9F" "e 12", "Am Weiher 5", "N\xC3\xB8rregade 1"}},
+        {PLZ, {"50667", "20095", "1165"}},
+        {WOHNORT, {"K\xC3\xB6ln", "Hamburg", "K\xC3\xB8" "benhavn"}},
+        {TELEFON, {"0221 12345", "040 1234", "+45 1234"}},
+        {BERUF, {"Einkaufsleiter", "", ""}},
+    };
+    for (const Erwartet& e : erwartet)
+      for (int n = 0; n < 3; ++n) EXPECT_EQ(feld(adr, n, e.feld), cp437(e.wert[n])) << "field " << e.feld << " entry " << n;
+    if (f.abteilung) {
+      EXPECT_EQ(feld(adr, 0, ZUSATZ), "Einkauf");
+    }
+    if (f.fax) {
+      EXPECT_EQ(feld(adr, 0, TELEFAX), "0221 12346");
+    }
+    if (f.anrede) {
+      EXPECT_TRUE(feld(adr, 0, ANREDE) == "Herr" || feld(adr, 0, ANREDE) == "Mr.") << feld(adr, 0, ANREDE);
+    }
+    // The e-mail columns are named as left out; the address columns are not.
+    const size_t nicht = r.fehler.find("nicht \xC3\xBC" "bernommen: ");
+    ASSERT_NE(nicht, std::string::npos) << r.fehler;
+    std::string liste = r.fehler.substr(nicht + std::strlen("nicht \xC3\xBC" "bernommen: "));
+    liste = liste.substr(0, liste.find('\n'));
+    std::vector<std::string> namen;
+    for (size_t von = 0;;) {
+      const size_t komma = liste.find(", ", von);
+      namen.push_back(liste.substr(von, komma == std::string::npos ? std::string::npos : komma - von));
+      if (komma == std::string::npos) break;
+      von = komma + 2;
+    }
+    const auto da = [&namen](const std::string& n) { return std::find(namen.begin(), namen.end(), n) != namen.end(); };
+    EXPECT_TRUE(da("E-Mail-Adresse") || da("E-mail Address") || da("E-mail 1 - Value") || da("Primary Email")) << liste;
+    for (const char* adresse : {"Business Street", "Business City", "Business Postal Code", "Home Street", "Home City",
+                                "Stra\xC3\x9F" "e gesch\xC3\xA4" "ftlich", "Ort privat", "Postleitzahl gesch\xC3\xA4" "ftlich",
+                                "Work Address", "Work ZipCode", "Home ZipCode", "Address 1 - Street", "Address 1 - City",
+                                "Address 1 - Postal Code", "Given Name", "Family Name", "Last Name", "Nachname"})
+      EXPECT_FALSE(da(adresse)) << adresse << " in " << liste;
+  }
+}
+
+TEST(KontakteImport, PrivatPutsTheHomeAddressFirst) {
+  const fs::path d = frisch("privat");
+  for (const char* datei : {"outlook_de.csv", "thunderbird.csv"}) {
+    SCOPED_TRACE(datei);
+    fs::remove(d / "P.ADR");
+    for (const char* e : {".ID1", ".ID2", ".ID3", ".ID4"}) fs::remove(d / (std::string("P") + e));
+    fs::copy_file(kKontakte / datei, d / datei, fs::copy_options::overwrite_existing);
+    const Lauf r = adressen(d, std::string("import ") + datei + " P.ADR --neu --privat");
+    ASSERT_EQ(r.status, 0) << r.fehler;
+    const std::string adr = e2e::read_file(d / "P.ADR");
+    ASSERT_EQ(anzahl(adr), 3);
+    EXPECT_EQ(feld(adr, 0, STRASSE), "Gartenweg 3");
+    EXPECT_EQ(feld(adr, 0, WOHNORT), "Bonn");
+    EXPECT_EQ(feld(adr, 0, TELEFON), "0228 999");
+    // The firm has no home address: its business address stands in.
+    EXPECT_EQ(feld(adr, 2, PLZ), "1165");
+  }
+}
+
+TEST(KontakteImport, AFileWithoutAddressColumnsIsRefusedWithItsColumnsAndTheSpaltenLine) {
+  const fs::path d = frisch("ohne_adresse");
+  schreiben(d / "liste.csv", "Nachname,Vorname,Anschrift Büro,Zip,Wohnhaft in\r\nMeier,Eva,Weg 1,24103,Kiel\r\n");
+  schreiben(d / "nur_namen.csv", "Vorname;E-Mail\nEva;eva@example.de\n");
+  struct Fall {
+    const char* datei;
+    const char* spalten;  // the --spalten line shown
+  } const faelle[] = {
+      {"nur_namen.csv", "--spalten \"STRASSE=SPALTE,PLZ=SPALTE,WOHNORT=SPALTE\""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    const Lauf r = adressen(d, std::string("import ") + f.datei + " NEU.ADR --neu");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(zeilen(r.fehler), 1u) << r.fehler;
+    EXPECT_NE(r.fehler.find("keine Spalte f\xC3\xBCr STRASSE, PLZ oder WOHNORT"), std::string::npos) << r.fehler;
+    EXPECT_NE(r.fehler.find("\"Vorname\", \"E-Mail\""), std::string::npos) << r.fehler;
+    EXPECT_NE(r.fehler.find(f.spalten), std::string::npos) << r.fehler;
+    EXPECT_FALSE(fs::exists(d / "NEU.ADR"));
+  }
+  // "Zip" maps by itself; a file with a postcode column is taken.
+  Lauf r = adressen(d, "import liste.csv NEU.ADR --neu");
+  EXPECT_EQ(r.status, 0) << r.fehler;
+  // Without any of the three, the hint picks the columns whose names point to them,
+  // and the line it shows imports the file.
+  schreiben(d / "andere.csv", "Nachname,Anschrift Büro,Postfach-Zahl,Wohnhaft in\r\nMeier,Weg 1,24103,Kiel\r\n");
+  r = adressen(d, "import andere.csv ANDERE.ADR --neu");
+  EXPECT_EQ(r.status, 2);
+  const std::string zeile = "--spalten \"STRASSE=Anschrift B\xC3\xBCro,PLZ=SPALTE,WOHNORT=SPALTE\"";
+  EXPECT_NE(r.fehler.find(zeile), std::string::npos) << r.fehler;
+  r = adressen(d, "import andere.csv ANDERE.ADR --neu --spalten 'STRASSE=Anschrift B\xC3\xBCro,PLZ=3,WOHNORT=4'");
+  EXPECT_EQ(r.status, 0) << r.fehler;
+  const std::string adr = e2e::read_file(d / "ANDERE.ADR");
+  EXPECT_EQ(feld(adr, 0, WOHNORT), "Kiel");
+  EXPECT_EQ(feld(adr, 0, PLZ), "24103");
+}
+
+TEST(KontakteImport, NothingIsDroppedWithoutAReport) {
+  struct Fall {
+    const char* was;
+    std::string csv;
+    int status;
+    int eintraege;
+    std::vector<std::string> meldungen;  // lines on stderr, in order
+  };
+  const Fall faelle[] = {
+      {"values beyond the header's columns",
+       "Name;Ort\nMeier;Kiel\nSchulz;Bonn;x;y;z\nKrause;Ulm;;\n", 1, 3,
+       {"Zeile 3: 3 Werte mehr als Spalten \xE2\x80\x93 nicht \xC3\xBC" "bernommen", "1 Zeile nicht vollst\xC3\xA4ndig"}},
+      {"a row with fewer values", "Name;Ort;PLZ\nMeier;Kiel\n", 0, 1,
+       {"Zeile 2: 1 Wert weniger als Spalten (leer \xC3\xBC" "bernommen)"}},
+      {"a line break inside a quoted value of a well-formed row", "Name;Ort\n\"Meier\nund Sohn\";Kiel\nKrause;Ulm\n", 0, 2,
+       {"Zeile 2, NAME: Zeichen ersetzt, \"Meier\\nund Sohn\" wird \"Meier und Sohn\"", "2 Adressen"}},
+      {"a quote closed two lines later", "Firma;Name;Ort\n\"Bau GmbH;Meier;Kiel\nHolz AG;Schulz;Bonn\nStein\";Krause;Ulm\nGlas KG;Lange;Kiel\n",
+       1, 1,
+       {"Zeilen 2-4: ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile 4 und fasst 3 Zeilen zusammen "
+        "\xE2\x80\x93 nicht \xC3\xBC" "bernommen"}},
+      {"a quote opened in one field and closed in another",
+       "Firma;Name;Ort\nBau GmbH;\"Meier;Kiel\nHolz AG;Schulz;Bonn\nStein\";Krause;Ulm\nGlas KG;Lange;Kiel\n", 1, 1,
+       {"Zeilen 2-4: ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile 4"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const fs::path d = frisch("berichte");
+    schreiben(d / "k.csv", f.csv);
+    const Lauf r = adressen(d, "import k.csv K.ADR --neu");
+    EXPECT_EQ(r.status, f.status) << r.fehler;
+    ASSERT_TRUE(fs::exists(d / "K.ADR")) << r.fehler;
+    EXPECT_EQ(anzahl(e2e::read_file(d / "K.ADR")), f.eintraege) << r.fehler;
+    size_t bei = 0;
+    for (const std::string& m : f.meldungen) {
+      const size_t p = r.fehler.find(m, bei);
+      EXPECT_NE(p, std::string::npos) << m << "\n" << r.fehler;
+      if (p != std::string::npos) bei = p;
+    }
+    EXPECT_EQ(r.fehler.find("Werte") == std::string::npos && r.fehler.find("Wert ") == std::string::npos &&
+                  r.fehler.find("zusammen") == std::string::npos,
+              f.status == 0 && f.eintraege == 2)
+        << r.fehler;
+  }
+}
+
+// The export for a spreadsheet: every value that starts like a formula stays text
+// when Python's csv module reads the file with the Excel dialect, as a spreadsheet
+// opens it; the plain export keeps the values exact and imports back the same.
+TEST(KontakteExport, TabelleKeepsEveryValueText) {
+  const fs::path d = frisch("tabelle");
+  schreiben(d / "k.csv",
+            "Firma;Name;Ort;PLZ;Bemerkung;Telefon\n"
+            "\"=HYPERLINK(\"\"http://x.example/\"\";\"\"klick\"\")\";+SUM(1+1);@Kiel;-1;\"\tTab\";=1+2\n"
+            "M\xC3\xBCller;\"Semi;kolon\";K\xC3\xB6ln;50667;\"zwei \"\"W\xC3\xB6rter\"\"\";0221\n");
+  ASSERT_EQ(adressen(d, "import k.csv K.ADR --neu").status, 0);
+  Lauf r = adressen(d, "export K.ADR tabelle.csv --tabelle");
+  ASSERT_EQ(r.status, 0) << r.fehler;
+  const std::string t = e2e::read_file(d / "tabelle.csv");
+  EXPECT_TRUE(t.starts_with("\xEF\xBB\xBF" "FIRMA;ZUSATZ;NAME;")) << t.substr(0, 40);
+  // Every line ends with CRLF, none with a bare LF.
+  for (size_t p = t.find('\n'); p != std::string::npos; p = t.find('\n', p + 1)) EXPECT_EQ(t[p - 1], '\r');
+  schreiben(d / "lesen.py", R"(import csv, json
+with open("tabelle.csv", newline="", encoding="utf-8-sig") as f:
+    rows = list(csv.reader(f, dialect="excel", delimiter=";"))
+bad = [c for r in rows for c in r if c[:1] in ("=", "+", "-", "@", "\t", "\r")]
+print(json.dumps({"bad": bad, "r1": rows[1], "r2": rows[2], "n": len(rows)}, ensure_ascii=False))
+)");
+  ASSERT_EQ(std::system(("cd '" + d.string() + "' && python3 lesen.py >lesen.out 2>lesen.err").c_str()), 0)
+      << e2e::read_file(d / "lesen.err");
+  const std::string aus = e2e::read_file(d / "lesen.out");
+  EXPECT_NE(aus.find("\"bad\": []"), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"n\": 3"), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"'=HYPERLINK(\\\"http://x.exam\""), std::string::npos) << aus;  // FIRMA holds 25
+  EXPECT_NE(aus.find("\"'=1+2\""), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"'+SUM(1+1)\""), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"'@Kiel\""), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"'-1\""), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"Semi;kolon\""), std::string::npos) << aus;
+  EXPECT_NE(aus.find("\"M\xC3\xBCller\""), std::string::npos) << aus;
+  // --tabelle does not go with another code page or separator.
+  r = adressen(d, "export K.ADR x.csv --tabelle --kodierung cp1252");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.fehler.find("--tabelle schreibt immer UTF-8"), std::string::npos) << r.fehler;
+  EXPECT_FALSE(fs::exists(d / "x.csv"));
+  // The plain export is exact: imported again, the same records.
+  ASSERT_EQ(adressen(d, "export K.ADR genau.csv").status, 0);
+  EXPECT_NE(e2e::read_file(d / "genau.csv").find(";+SUM(1+1);"), std::string::npos);
+  ASSERT_EQ(adressen(d, "import genau.csv K2.ADR --neu").status, 0);
+  EXPECT_EQ(e2e::read_file(d / "K2.ADR").substr(803), e2e::read_file(d / "K.ADR").substr(803));
+  // The help says which export is which.
+  r = adressen(d, "--help");
+  EXPECT_NE(r.aus.find("--tabelle"), std::string::npos);
+  EXPECT_NE(r.aus.find("genau so in der Datei"), std::string::npos);
+}
+
+}  // namespace
