@@ -107,6 +107,12 @@ std::string filter_modus_setzen(Adresswahl& w, std::string_view wert) {
   return wert != "alle" && wert != "eine" ? "--filter-modus erwartet alle oder eine" : "";
 }
 
+std::string gross_klein_setzen(Adresswahl& w, std::string_view wert) {
+  w.gross_klein_gesetzt = true;
+  w.gross_klein_egal = wert == "egal";
+  return wert != "egal" && wert != "genau" ? "--filter-gross-klein erwartet genau oder egal" : "";
+}
+
 std::string nummern_setzen(Adresswahl& w, std::string_view wert) {
   w.nummern = wert;
   return wert.empty() ? "--nummern erwartet eine Liste wie 1-20,35,40-" : "";
@@ -171,6 +177,7 @@ void filter_eintragen(const Adresswahl& w) {
     if (!eine) fehler("--filter: kein Text angegeben");
   }
   bed_flag = w.filter_modus == "alle" ? 1 : 0;
+  filter_gross_klein_egal = w.gross_klein_egal ? 1 : 0;
 }
 
 }  // namespace
@@ -181,6 +188,7 @@ Auswahl wahl_pruefen(const Adresswahl& w, int* krit) {
   if ((w.auswahl_gesetzt ? 1 : 0) + (w.filter.empty() ? 0 : 1) + (w.nummern.empty() ? 0 : 1) > 1)
     fehler("--auswahl, --filter und --nummern schließen einander aus");
   if (w.sort_gesetzt && !w.nummern.empty()) fehler("--sortierung geht nicht mit --nummern");
+  if (w.gross_klein_gesetzt && w.filter.empty()) fehler("--filter-gross-klein geht nur mit --filter");
   filter_eintragen(w);
   if (w.sort_gesetzt && a.key != 'A') fehler("--sortierung geht nur mit --auswahl A (B bis E sortieren nach Name)");
   return a;
@@ -200,6 +208,24 @@ int auswahl_einstellen(const Auswahl& a, int krit, const char* adr_datei) {
     drck_sort_flag = 1;
   }
   return krit;
+}
+
+long passende_zaehlen(bool filter) {
+  long n = 0;
+  const int anzahl = act_gr_eintrnr;
+  for (int i = 1; i <= anzahl; ++i) {
+    adr_str1.fill(' ');
+    if (load_eintr(i) != 1) continue;
+    n += (filter ? check_filter() : check_dsatz()) == 1 ? 1 : 0;
+  }
+  return n;
+}
+
+void keine_adresse() {
+  pdf_anhalten();
+  if (!g_tmp.empty()) std::remove(g_tmp.c_str());
+  std::fprintf(stderr, "%s: Keine Adresse passt zur Auswahl\n", programm);
+  std::exit(1);
 }
 
 std::vector<uint16_t> nummern_liste(const std::string& nummern, int anzahl) {

@@ -45,6 +45,8 @@ struct Adresswahl {
   std::string nummern;                // --nummern list; empty: the whole file
   std::string filter_modus = "eine";  // --filter-modus alle|eine
   std::vector<std::string> filter;    // --filter FELD=TEXT conditions
+  bool gross_klein_egal = false;      // --filter-gross-klein egal
+  bool gross_klein_gesetzt = false;   // --filter-gross-klein was given
   bool benutzt() const { return auswahl_gesetzt || sort_gesetzt || !nummern.empty() || !filter.empty(); }
 };
 
@@ -63,6 +65,10 @@ inline constexpr const char* hilfe_filter =
 inline constexpr const char* hilfe_filter_modus =
     "  --filter-modus alle|eine  alle Bedingungen oder nur eine muss erfüllt sein\n"
     "                       (Vorgabe: eine)\n";
+inline constexpr const char* hilfe_gross_klein =
+    "  --filter-gross-klein genau|egal  genau: Gro\xC3\x9F- und Kleinbuchstaben wie im Filter\n"
+    "                       von QUB1 unterschieden (Vorgabe); egal: nicht unterschieden,\n"
+    "                       auch bei Umlauten (k\xC3\xB6ln findet K\xC3\xB6ln)\n";
 inline constexpr const char* hilfe_nummern =
     "  --nummern LISTE      nur diese Eintragsnummern in dieser Reihenfolge,\n"
     "                       z. B. 1-20,35,40-\n";
@@ -71,6 +77,7 @@ std::string sortierung_setzen(Adresswahl& w, std::string_view wert);
 std::string filter_setzen(Adresswahl& w, std::string_view wert);
 std::string filter_modus_setzen(Adresswahl& w, std::string_view wert);
 std::string nummern_setzen(Adresswahl& w, std::string_view wert);
+std::string gross_klein_setzen(Adresswahl& w, std::string_view wert);
 template <class E, std::string (*F)(Adresswahl&, std::string_view)>
 std::string wahl_option(E& e, std::string_view wert) {
   return F(e.wahl, wert);
@@ -89,6 +96,11 @@ Auswahl wahl_pruefen(const Adresswahl& w, int* krit);
 // The dialog's selection and sort in the address layer (B to E sort by name): ausw_key,
 // its text, drck_sort_flag and the sorted list. Returns the criterion in force.
 int auswahl_einstellen(const Auswahl& a, int krit, const char* adr_datei);
+// How many entries the job prints: those of the selection A to E or those that pass
+// the filter (the whole loaded file walked once). With none, the job is not started:
+// "Keine Adresse passt zur Auswahl" on stderr and status 1, no output written.
+long passende_zaehlen(bool filter);
+[[noreturn]] void keine_adresse();
 // The entry numbers of --nummern in their order (a range "40-" runs to the last entry
 // of the file of anzahl entries).
 std::vector<uint16_t> nummern_liste(const std::string& nummern, int anzahl);

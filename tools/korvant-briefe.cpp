@@ -6,7 +6,8 @@
 //
 //   korvant-briefe [OPTIONEN] BRIEFDATEI.BRF [ADRESSDATEI.ADR]
 //
-// Exit status 0 on success, 2 after any error (one line on stderr, no output file).
+// Exit status 0 on success, 1 when no address passes the selection (nothing printed),
+// 2 after any error (one line on stderr, no output file).
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,7 @@ constexpr Option kOptionen[] = {
     {"--sortierung", true, befehl::hilfe_sortierung, wahl_option<Einstellungen, befehl::sortierung_setzen>},
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
     {"--filter-modus", true, befehl::hilfe_filter_modus, wahl_option<Einstellungen, befehl::filter_modus_setzen>},
+    {"--filter-gross-klein", true, befehl::hilfe_gross_klein, wahl_option<Einstellungen, befehl::gross_klein_setzen>},
     {"--nummern", true, befehl::hilfe_nummern, wahl_option<Einstellungen, befehl::nummern_setzen>},
     {"--seiten", true,
      "  --seiten 1+2|erst1dann2  1+2: Seite 1 und 2 je Adresse (Vorgabe), erst1dann2:\n"
@@ -93,7 +95,7 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 10);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
   const long seite1 = l_bschr_brfzl[0] >= 0 ? 1 : 0, seite2 = l_bschr_brfzl[1] >= 0 ? 1 : 0;
   const long seiten = e.erst1dann2 ? briefe * (1 + seite2) : briefe * (seite1 + seite2);
   g_seiten_gesamt = seiten;
+  if (adr_datei != nullptr && briefe == 0) befehl::keine_adresse();
 
   befehl::ziel_oeffnen(ziel, drucker_typ, e.papier, fortschritt);
   if (e.erst1dann2) {

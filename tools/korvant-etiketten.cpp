@@ -5,7 +5,8 @@
 //
 //   korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI
 //
-// Exit status 0 on success, 2 after any error (one line on stderr, no output file).
+// Exit status 0 on success, 1 when no address passes the selection (nothing printed),
+// 2 after any error (one line on stderr, no output file).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,7 @@ constexpr Option kOptionen[] = {
      optionen::text<Einstellungen, &Einstellungen::datum>},
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
     {"--filter-modus", true, befehl::hilfe_filter_modus, wahl_option<Einstellungen, befehl::filter_modus_setzen>},
+    {"--filter-gross-klein", true, befehl::hilfe_gross_klein, wahl_option<Einstellungen, befehl::gross_klein_setzen>},
     {"--nummern", true, befehl::hilfe_nummern, wahl_option<Einstellungen, befehl::nummern_setzen>},
     {"--kopien", true, "  --kopien N           jede Adresse N-mal hintereinander (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
@@ -86,7 +88,7 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 14);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
@@ -197,6 +199,13 @@ bool job_eintraege(const Einstellungen& e, int krit) {
 
 // Prints the job to the target; a file or PDF appears only complete. The exit status.
 int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
+  // The job reads every entry and writes none: the address file stays open for it.
+  (void)adr_lesen_anfang();
+  const bool listen_job = job_eintraege(e, krit);
+  // A selection or filter that leaves no address prints nothing and says so.
+  const bool auswahl = ausw_key != 'A' || !e.wahl.filter.empty();
+  if ((listen_job ? g_gesamt : auswahl ? befehl::passende_zaehlen(!e.wahl.filter.empty()) : act_gr_eintrnr) == 0)
+    befehl::keine_adresse();
   befehl::ziel_oeffnen(ziel, drucker_typ, e.papier, fortschritt);
   if (PrnInterpreter* drucker = befehl::ziel_drucker()) {
     // On continuous paper the pages hold whole label rows (the port is told the same
@@ -207,9 +216,6 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   }
   const int32_t lfd_anfang = lfd_nr;
   g_lfd_anfang = lfd_anfang;
-  // The job reads every entry and writes none: the address file stays open for it.
-  (void)adr_lesen_anfang();
-  const bool listen_job = job_eintraege(e, krit);
   if (listen_job)
     write_spool3(static_cast<int>(g_gesamt));
   else if (!e.wahl.filter.empty())
