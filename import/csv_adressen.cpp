@@ -290,15 +290,14 @@ int csv_feld_nummer(std::string_view kopf, csv_art* art) {
   return -1;
 }
 
-int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, std::string* fehler) {
-  *e = csv_ergebnis{};
-  std::fill(std::begin(e->spalte_v), std::end(e->spalte_v), -1);
+int csv_text_pruefen(std::string_view* text, const csv_vorgaben& v, kodierung* kod, std::string* fehler) {
+  std::string_view& daten = *text;
   if (daten.size() >= 2 && (daten.substr(0, 2) == "\xFF\xFE" || daten.substr(0, 2) == "\xFE\xFF")) {
-    *fehler = "UTF-16 wird nicht gelesen: bitte als CSV in UTF-8 speichern";
+    *fehler = "UTF-16 wird nicht gelesen: bitte in UTF-8 speichern";
     return 0;
   }
   size_t bom = 0;
-  e->kod = v.kod_gesetzt ? v.kod : csv_kodierung_erkennen(daten, &bom);
+  *kod = v.kod_gesetzt ? v.kod : csv_kodierung_erkennen(daten, &bom);
   if (v.kod_gesetzt && v.kod == kodierung::utf8 && daten.substr(0, 3) == "\xEF\xBB\xBF") bom = 3;
   daten.remove_prefix(bom);
   // Binary data: NUL bytes, or control codes a text file never holds (in code page
@@ -308,7 +307,7 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     const auto c = static_cast<uint8_t>(daten[i]);
     if (c == '\n') ++zeile;
     const bool steuer = c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A;
-    if (c == 0 || (steuer && e->kod != kodierung::cp437)) {
+    if (c == 0 || (steuer && *kod != kodierung::cp437)) {
       *fehler = "keine Textdatei (Bin\xC3\xA4rdaten in Zeile " + zahl(zeile) + ")";
       return 0;
     }
@@ -317,6 +316,15 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     *fehler = "die Datei ist leer";
     return 0;
   }
+  return 1;
+}
+
+std::string csv_als_utf8(kodierung k, std::string_view s) { return als_utf8(k, s); }
+
+int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, std::string* fehler) {
+  *e = csv_ergebnis{};
+  std::fill(std::begin(e->spalte_v), std::end(e->spalte_v), -1);
+  if (!csv_text_pruefen(&daten, v, &e->kod, fehler)) return 0;
   const size_t erste = daten.find_first_not_of("\r\n");
   e->trenn = v.trenn != 0 ? v.trenn : csv_trenn_erkennen(daten.substr(erste == std::string_view::npos ? 0 : erste));
   std::vector<csv_zeile> zeilen;
@@ -488,7 +496,7 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
 
   // The rows.
   e->saetze.reserve(zeilen.size() - 1);
-  std::string wert, text;
+  std::string wert;
   const size_t spalten = kopf.felder.size();
   for (size_t z = 1; z < zeilen.size(); ++z) {
     const csv_zeile& r = zeilen[z];
@@ -556,26 +564,7 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
         const std::string_view nr = ohne_blanks_hinten(ohne_blanks_vorn(r.felder[h]));
         if (!nr.empty()) wert += (wert.empty() ? "" : " ") + std::string(nr);
       }
-      if (wert.empty()) continue;
-      etwas = true;
-      text.clear();
-      const int ersetzt = nach_437(e->kod, reinterpret_cast<const uint8_t*>(wert.data()), wert.size(), &text);
-      const std::string ort = txt_zeile + zahl(r.nr) + ", " + adr_felder[f].label + ": ";
-      if (ersetzt > 0) {
-        ++e->geaendert;
-        e->hinweise.push_back(ort + "Zeichen ersetzt, \"" + zeigbar(als_utf8(e->kod, wert)) + "\" wird \"" +
-                              csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size())) +
-                              "\"");
-      }
-      const auto breite = static_cast<size_t>(adr_felder[f].anzsp);
-      if (text.size() > breite) {
-        ++e->gekuerzt;
-        e->hinweise.push_back(ort + "auf " + zahl(static_cast<long>(breite)) + " Zeichen gek\xC3\xBCrzt, \"" +
-                              zeigbar(als_utf8(e->kod, wert)) + "\" wird \"" +
-                              csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(breite)) + "\"");
-        text.resize(breite);
-      }
-      std::memcpy(satz.data() + adr_felder[f].offset, text.data(), text.size());
+      if (csv_feld_setzen(&satz, f, wert, e->kod, r.nr, e)) etwas = true;
     }
     if (!etwas) {
       ++e->leer;
@@ -584,6 +573,30 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     e->saetze.push_back(satz);
   }
   return 1;
+}
+
+bool csv_feld_setzen(adr_ch* satz, int f, std::string_view wert, kodierung k, long zeile, csv_ergebnis* e) {
+  if (wert.empty()) return false;
+  std::string text;
+  const int ersetzt = nach_437(k, reinterpret_cast<const uint8_t*>(wert.data()), wert.size(), &text);
+  const std::string ort = txt_zeile + zahl(zeile) + ", " + adr_felder[f].label + ": ";
+  const std::string w(wert);
+  if (ersetzt > 0) {
+    ++e->geaendert;
+    e->hinweise.push_back(ort + "Zeichen ersetzt, \"" + zeigbar(als_utf8(k, w)) + "\" wird \"" +
+                          csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size())) + "\"");
+  }
+  const auto breite = static_cast<size_t>(adr_felder[f].anzsp);
+  if (text.size() > breite) {
+    ++e->gekuerzt;
+    e->hinweise.push_back(ort + "auf " + zahl(static_cast<long>(breite)) + " Zeichen gek\xC3\xBCrzt, \"" +
+                          zeigbar(als_utf8(k, w)) + "\" wird \"" +
+                          csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(breite)) + "\"");
+    text.resize(breite);
+  }
+  std::memset(satz->data() + adr_felder[f].offset, ' ', breite);
+  std::memcpy(satz->data() + adr_felder[f].offset, text.data(), text.size());
+  return true;
 }
 
 void csv_zeile_schreiben(const std::vector<std::string>& felder, char trenn, std::string* aus) {

@@ -86,6 +86,18 @@ struct csv_ergebnis {
 // that a quote ran together are left out with a line in hinweise each (ausgelassen).
 int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, std::string* fehler);
 
+// Puts the value (bytes in code page k) into field f of the record, converted to code
+// page 437 and cut to the field's width, each replaced character and each cut
+// reported in e->hinweise under the line number zeile. false (nothing done) when the
+// value is empty. The vCard reader builds its records the same way.
+bool csv_feld_setzen(adr_ch* satz, int f, std::string_view wert, kodierung k, long zeile, csv_ergebnis* e);
+// The text of the file for the user, in UTF-8 (each byte as its code page gives it).
+std::string csv_als_utf8(kodierung k, std::string_view s);
+// The prefix check of an import: UTF-16 refused, the code page detected (or as given)
+// and a byte-order mark dropped, binary data and an empty text refused. 1, or 0 with
+// *fehler.
+int csv_text_pruefen(std::string_view* daten, const csv_vorgaben& v, kodierung* kod, std::string* fehler);
+
 // Appends one CSV line of the fields (quoted where they hold the separator, a quote
 // or a line break), ended by CRLF.
 void csv_zeile_schreiben(const std::vector<std::string>& felder, char trenn, std::string* aus);

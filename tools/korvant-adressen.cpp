@@ -22,6 +22,7 @@
 
 #include "addresses/adr_file.h"
 #include "import/csv_adressen.h"
+#include "import/vcard_adressen.h"
 #include "import/imp_zeichen.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
@@ -52,6 +53,8 @@ struct Einstellungen {
   bool privat = false;               // --privat: the home address before the business one
   bool tabelle = false;              // --tabelle: the export for a spreadsheet
   bool trenn_gesetzt = false;        // --trennzeichen was given
+  bool vcard = false;                // --vcard: the export as vCard 4.0
+  std::string format;                // --format csv|vcard of the import; empty: by name and content
 };
 
 using Option = optionen::Option<Einstellungen>;
@@ -100,8 +103,15 @@ constexpr Option kImport[] = {
        e.privat = true;
        return "";
      }},
+    {"--format", true,
+     "  --format csv|vcard   Art der Datei (Vorgabe: .vcf und Dateien, die mit BEGIN:VCARD\n"
+     "                       beginnen, sind vCards, alle anderen CSV)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.format = w;
+       return w == "csv" || w == "vcard" ? "" : "--format erwartet csv oder vcard";
+     }},
 };
-static_assert(sizeof kImport / sizeof kImport[0] == 5);
+static_assert(sizeof kImport / sizeof kImport[0] == 6);
 
 constexpr Option kExport[] = {
     {"--kodierung", true, "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz (Vorgabe: utf-8)\n", setze_kod},
@@ -114,8 +124,15 @@ constexpr Option kExport[] = {
        e.tabelle = true;
        return "";
      }},
+    {"--vcard", false,
+     "  --vcard              als vCard 4.0 (UTF-8, CRLF, Zeilen nach 75 Bytes gefaltet), die\n"
+     "                       import wieder zu denselben Eintr\xC3\xA4gen liest\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.vcard = true;
+       return "";
+     }},
 };
-static_assert(sizeof kExport / sizeof kExport[0] == 3);
+static_assert(sizeof kExport / sizeof kExport[0] == 4);
 
 constexpr Option kZeigen[] = {
     {"--nummern", true, "  --nummern LISTE      nur diese Eintragsnummern, z. B. 1-20,35,40-\n",
@@ -146,12 +163,17 @@ static_assert(sizeof befehle / sizeof befehle[0] == 3);
 
 [[noreturn]] void hilfe() {
   std::printf(
-      "Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n"
-      "        korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]\n"
+      "Aufruf: korvant-adressen import DATEI.csv|DATEI.vcf ZIEL.ADR [OPTIONEN]\n"
+      "        korvant-adressen export QUELLE.ADR DATEI.csv|DATEI.vcf [OPTIONEN]\n"
       "        korvant-adressen zeigen QUELLE.ADR [OPTIONEN]\n"
       "\n"
-      "import  h\xC3\xA4ngt die Zeilen einer CSV-Datei an die Adressdatei ZIEL.ADR an (oder legt\n"
-      "        sie mit --neu an). Die erste Zeile nennt die Spalten: FIRMA, NAME, VORNAME,\n"
+      "import  h\xC3\xA4ngt die Zeilen einer CSV-Datei oder die Karten einer vCard-Datei (2.1,\n"
+      "        3.0, 4.0) an die Adressdatei ZIEL.ADR an (oder legt sie mit --neu an).\n"
+      "        Die Exporte von Outlook, Google Kontakte, Thunderbird und\n"
+      "        Tabellenkalkulationen werden ohne --spalten zugeordnet; wo es eine\n"
+      "        gesch\xC3\xA4" "ftliche und eine private Adresse gibt, gilt die gesch\xC3\xA4" "ftliche.\n"
+      "        Was nicht \xC3\xBC" "bernommen werden kann, wird mit der Zeile gemeldet (Status 1).\n"
+      "        In einer CSV-Datei nennt die erste Zeile die Spalten: FIRMA, NAME, VORNAME,\n"
       "        STRASSE, PLZ, WOHNORT ... oder die \xC3\xBC" "blichen Namen wie Firma/Company,\n"
       "        Nachname/Last Name, Vorname/First Name, Stra\xC3\x9F" "e/Street, PLZ/Zip, Ort/City,\n"
       "        Telefon/Phone. Andere Spalten (E-Mail ...) werden genannt und nicht\n"
@@ -354,6 +376,15 @@ std::string mehrzahl(long n, const char* eins, const char* viele) {
   return std::to_string(n) + " " + (n == 1 ? eins : viele);
 }
 
+// Whether the file to import is a vCard file: as --format says, else by its name
+// (.vcf) or its first line.
+bool ist_vcard(const std::string& name, std::string_view daten, const std::string& format) {
+  if (!format.empty()) return format == "vcard";
+  std::string ext = fs::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".vcf" || ext == ".vcard" || vcard_erkennen(daten);
+}
+
 int befehl_import(const aufruf& a) {
   const std::string csv = a.dateien[0];
   const std::string ziel = adr_name(a.dateien[1]);
@@ -377,8 +408,14 @@ int befehl_import(const aufruf& a) {
     fehler(csv + (err == DOSERR_NOT_FOUND ? " gibt es nicht" : err < 0 ? ": zu gro\xC3\x9F f\xC3\xBCr eine Adressliste" : " kann nicht gelesen werden: " + dos_fehler(err)));
   csv_ergebnis e;
   std::string text;
-  if (!csv_import(daten, v, &e, &text)) fehler(csv + ": " + text);
-  if (e.saetze.empty()) fehler(csv + ": keine Adressen unter der Kopfzeile");
+  const bool vcard = ist_vcard(csv, daten, a.e.format);
+  if (vcard && (!a.e.spalten.empty() || a.e.trenn_gesetzt))
+    fehler(csv + ": --spalten und --trennzeichen gehen nicht mit einer vCard-Datei");
+  if (!(vcard ? vcard_import(daten, v, &e, &text) : csv_import(daten, v, &e, &text))) fehler(csv + ": " + text);
+  if (e.saetze.empty()) {
+    for (const std::string& h : e.hinweise) std::fprintf(stderr, "%s\n", h.c_str());
+    fehler(csv + (vcard ? ": keine Adressen in den Karten" : ": keine Adressen unter der Kopfzeile"));
+  }
 
   adr_bild adr;
   if (a.e.neu) {
@@ -411,7 +448,8 @@ int befehl_import(const aufruf& a) {
   if (e.geaendert > 0) zusammen += ", " + mehrzahl(e.geaendert, "Feld", "Felder") + " mit ersetzten Zeichen";
   if (e.leer > 0) zusammen += ", " + mehrzahl(e.leer, "leere Zeile", "leere Zeilen") + " ausgelassen";
   if (e.ausgelassen > 0) zusammen += ", " + mehrzahl(e.ausgelassen, "Zeile", "Zeilen") + " nicht vollst\xC3\xA4ndig \xC3\xBC" "bernommen";
-  zusammen += std::string("; ") + kodierung_text(e.kod) + ", Trennzeichen " + (e.trenn == '\t' ? "TAB" : std::string(1, e.trenn));
+  zusammen += std::string("; ") + kodierung_text(e.kod) +
+              (vcard ? std::string(", vCard") : ", Trennzeichen " + (e.trenn == '\t' ? std::string("TAB") : std::string(1, e.trenn)));
   std::fprintf(stderr, "%s\n", zusammen.c_str());
   // Something of the file is not in the address file: the caller learns it from the
   // status, not only from the lines above.
@@ -445,6 +483,8 @@ int befehl_export(const aufruf& a) {
     for (int i = 0; i < anz_index && !gleich; ++i) gleich = gleiche_datei(csv, teil.replace_extension(index_v[i].ext));
     if (gleich) fehler(csv + ": geh\xC3\xB6rt zur Adressdatei " + quelle + "; bitte einen anderen Namen f\xC3\xBCr die CSV-Datei");
   }
+  if (a.e.vcard && (a.e.tabelle || a.e.kod_gesetzt || a.e.trenn_gesetzt))
+    fehler("--vcard schreibt immer UTF-8; --tabelle, --kodierung und --trennzeichen gehen nicht damit");
   if (a.e.tabelle && ((a.e.kod_gesetzt && a.e.kod != kodierung::utf8) || (a.e.trenn_gesetzt && a.e.trenn != ';')))
     fehler("--tabelle schreibt immer UTF-8 mit BOM und das Trennzeichen ;");
   const kodierung kod = a.e.kod;
@@ -458,8 +498,12 @@ int befehl_export(const aufruf& a) {
   std::string text;
   text.reserve(static_cast<size_t>(adr.anzahl) * 200 + 256);
   if (a.e.tabelle) text = "\xEF\xBB\xBF";  // the byte-order mark tells a spreadsheet the file is UTF-8
-  const long geaendert = csv_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()),
-                                    static_cast<size_t>(adr.anzahl), trenn, kod, &text, a.e.tabelle);
+  long geaendert = 0;
+  if (a.e.vcard)
+    vcard_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()), static_cast<size_t>(adr.anzahl), &text);
+  else
+    geaendert = csv_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()), static_cast<size_t>(adr.anzahl), trenn,
+                           kod, &text, a.e.tabelle);
   if (stdout_ziel) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       fehler("die Standardausgabe kann nicht geschrieben werden");
@@ -476,8 +520,13 @@ int befehl_export(const aufruf& a) {
   if (geaendert > 0)
     std::fprintf(stderr, "%s mit Zeichen, die %s nicht kennt (ersetzt)\n", mehrzahl(geaendert, "Feld", "Felder").c_str(),
                  kodierung_text(kod));
-  std::fprintf(stderr, "%s nach %s (%s, Trennzeichen %s)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
-               stdout_ziel ? "der Standardausgabe" : csv.c_str(), kodierung_text(kod), trenn == '\t' ? "TAB" : std::string(1, trenn).c_str());
+  if (a.e.vcard)
+    std::fprintf(stderr, "%s nach %s (vCard 4.0, UTF-8)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
+                 stdout_ziel ? "der Standardausgabe" : csv.c_str());
+  else
+    std::fprintf(stderr, "%s nach %s (%s, Trennzeichen %s)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
+                 stdout_ziel ? "der Standardausgabe" : csv.c_str(), kodierung_text(kod),
+                 trenn == '\t' ? "TAB" : std::string(1, trenn).c_str());
   return 0;
 }
 

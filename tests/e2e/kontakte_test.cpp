@@ -310,4 +310,207 @@ print(json.dumps({"bad": bad, "r1": rows[1], "r2": rows[2], "n": len(rows)}, ens
   EXPECT_NE(r.aus.find("genau so in der Datei"), std::string::npos);
 }
 
+// Runs a script of Debian's Python (which has vobject) in dir; its status.
+int debian_python(const fs::path& dir, const std::string& script) {
+  schreiben(dir / "karten.py", script);
+  return std::system(("cd '" + dir.string() + "' && /usr/bin/python3 karten.py >python.out 2>python.err").c_str());
+}
+
+TEST(KontakteVcard, CardsOfTheThreeVersionsMapLikeTheExports) {
+  const fs::path d = frisch("karten");
+  // vCard 3.0 by an independent writer: Python's vobject, with its folding and escapes.
+  ASSERT_EQ(debian_python(d, R"(import vobject
+out = ""
+c = vobject.vCard()
+c.add('n').value = vobject.vcard.Name(family='Müller', given='Jürgen', prefix='Herr')
+c.add('fn').value = 'Jürgen Müller'
+c.add('org').value = ['Müller & Söhne GmbH', 'Einkauf']
+c.add('title').value = 'Einkaufsleiter'
+a = c.add('adr'); a.value = vobject.vcard.Address(street='Gartenweg 3', city='Bonn', code='53111'); a.type_param = 'HOME'
+a = c.add('adr'); a.value = vobject.vcard.Address(street='Hauptstraße 12', city='Köln', code='50667', country='Deutschland'); a.type_param = 'WORK'
+t = c.add('tel'); t.value = '0228 999'; t.type_param = 'HOME'
+t = c.add('tel'); t.value = '0221 12345'; t.type_param = 'WORK'
+t = c.add('tel'); t.value = '0221 12346'; t.type_paramlist = ['WORK', 'FAX']
+c.add('categories').value = ['Kunden']
+c.add('note').value = 'Rabatt 3 %; gilt für alle Bestellungen, auch für die über das Internet, ab sofort'
+c.add('email').value = 'j.mueller@example.de'
+out += c.serialize()
+c = vobject.vCard()
+c.add('n').value = vobject.vcard.Name(family='Weiß', given='Zoë')
+c.add('fn').value = 'Zoë Weiß'
+a = c.add('adr'); a.value = vobject.vcard.Address(street='Am Weiher 5', city='Hamburg', code='20095'); a.type_param = 'HOME'
+c.add('email').value = 'zoe@example.de'
+out += c.serialize()
+open('karten30.vcf', 'w', newline='').write(out)
+)"),
+            0)
+      << e2e::read_file(d / "python.err");
+  fs::copy_file(kKontakte / "karten21.vcf", d / "karten21.vcf");
+  fs::copy_file(kKontakte / "karten40.vcf", d / "karten40.vcf");
+  struct Fall {
+    const char* datei;
+    std::vector<Erwartet> erwartet;  // for the two cards
+    const char* nicht;               // part of the "nicht übernommen" line, or ""
+  };
+  const std::string mueller = "M\xC3\xBCller", koeln = "K\xC3\xB6ln";
+  const Fall faelle[] = {
+      {"karten30.vcf",
+       {{FIRMA, {"M\xC3\xBCller & S\xC3\xB6hne GmbH", ""}}, {ZUSATZ, {"Einkauf", ""}}, {NAME, {mueller, "Wei\xC3\x9F"}},
+        {VORNAME, {"J\xC3\xBCrgen", "Zo\xC3\xAB"}}, {ANREDE, {"Herr", ""}},
+        {STRASSE, {"Hauptstra\xC3\x9F" "e 12", "Am Weiher 5"}}, {PLZ, {"50667", "20095"}}, {WOHNORT, {koeln, "Hamburg"}},
+        {TELEFON, {"0221 12345", ""}}, {TELEFAX, {"0221 12346", ""}}, {BERUF, {"Einkaufsleiter", ""}},
+        {GRUPPE, {"Kunden", ""}},
+        {BEMERKUNG, {"Rabatt 3 %; gilt f\xC3\xBCr alle Bestellungen, auch f\xC3\xBCr d", "zoe@example.de"}}},
+       ""},
+      {"karten21.vcf",
+       {{FIRMA, {"M\xC3\xBCller & S\xC3\xB6hne GmbH", ""}}, {ZUSATZ, {"Einkauf", ""}}, {NAME, {mueller, "Wei\xC3\x9F"}},
+        {VORNAME, {"J\xC3\xBCrgen", "Zo\xC3\xAB"}}, {ANREDE, {"Herr", ""}},
+        {STRASSE, {"Hauptstra\xC3\x9F" "e 12", "Am Weiher 5"}}, {PLZ, {"50667", "20095"}}, {WOHNORT, {koeln, "Hamburg"}},
+        {TELEFON, {"0221 12345", "040 1234"}}, {TELEFAX, {"0221 12346", ""}},
+        {BEMERKUNG, {"Rabatt 3 % f\xC3\xBCr alle Bestellungen", "zoe@example.de"}}},
+       "nicht \xC3\xBC" "bernommen: LABEL"},
+      {"karten40.vcf",
+       {{FIRMA, {"Viagenie", "\xC3\x85ngstr\xC3\xB6m AB"}}, {NAME, {"Perreault", ""}}, {VORNAME, {"Simon", ""}},
+        // The folded ADR of the RFC's example, and the preferred business address.
+        {STRASSE, {"2875 Laurier", "Norregade 1"}}, {PLZ, {"G1V 2M2", "1165"}}, {WOHNORT, {"Quebec", "Kobenhavn"}},
+        {TELEFON, {"+1-418-656-9254;ex", "+45 1234"}},
+        {GRUPPE, {"", "Lieferanten, Ausland,Skan"}},
+        {BEMERKUNG, {"simon.perreault@viagenie.ca", "Zwei Zeilen: erste, zweite; und ein \\"}}},
+       "nicht \xC3\xBC" "bernommen: BDAY, ANNIVERSARY, GENDER, LANG, GEO, KEY, TZ, URL"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) fs::remove(d / (std::string("K") + e));
+    const Lauf r = adressen(d, std::string("import ") + f.datei + " K.ADR --neu");
+    ASSERT_EQ(r.status, 0) << r.fehler;
+    const std::string adr = e2e::read_file(d / "K.ADR");
+    ASSERT_EQ(anzahl(adr), 2) << r.fehler;
+    for (const Erwartet& e : f.erwartet)
+      for (int n = 0; n < 2; ++n) EXPECT_EQ(feld(adr, n, e.feld), cp437(e.wert[n])) << "field " << e.feld << " card " << n;
+    if (*f.nicht != 0) {
+      EXPECT_NE(r.fehler.find(f.nicht), std::string::npos) << r.fehler;
+    }
+  }
+  // --privat: the home address and telephone of the first card.
+  for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) fs::remove(d / (std::string("K") + e));
+  ASSERT_EQ(adressen(d, "import karten30.vcf K.ADR --neu --privat").status, 0);
+  const std::string adr = e2e::read_file(d / "K.ADR");
+  EXPECT_EQ(feld(adr, 0, STRASSE), "Gartenweg 3");
+  EXPECT_EQ(feld(adr, 0, TELEFON), "0228 999");
+}
+
+// Every field and every code page 437 character through the vCard export and back;
+// the file is vCard 4.0 as the RFC writes it, and vobject reads it.
+TEST(KontakteVcard, RoundTripThroughTheExport) {
+  const fs::path d = frisch("rundweg");
+  // Records with every byte 1-255 spread over the fields, and a plain entry.
+  std::string adr;
+  const auto put16 = [&adr](int v) {
+    adr += static_cast<char>(v & 0xFF);
+    adr += static_cast<char>((v >> 8) & 0xFF);
+  };
+  put16(200);
+  put16(2026);
+  put16(1);
+  put16(4);
+  adr.append(791, '\0');
+  const int n = 3;  // two records hold the bytes 1-255, the third is a plain one
+  put16(n);
+  put16(10000);
+  int b = 1;
+  std::string id[4];
+  for (int i = 0; i < n; ++i) {
+    std::string s(412, ' ');
+    for (int f = 0; f < 19; ++f)
+      for (int k = 0; k < kWidth[f] - 1 && b < 256; k += 2) s[static_cast<size_t>(kOff[f] + k)] = static_cast<char>(b++);
+    if (i == n - 1) {
+      s = std::string(412, ' ');
+      s.replace(kOff[NAME], 6, "M\x81ller");
+      s.replace(kOff[BEMERKUNG], 50, std::string(50, '\x8E'));  // 100 octets of UTF-8: folded twice
+    }
+    adr += s;
+    id[0] += s.substr(0, 6);
+    id[1] += s.substr(55, 6) + s.substr(75, 4);
+    id[2] += s.substr(110, 6);
+    id[3] += s.substr(118, 6);
+  }
+  schreiben(d / "A.ADR", adr);
+  const char* ext[4] = {".ID1", ".ID2", ".ID3", ".ID4"};
+  for (int i = 0; i < 4; ++i) schreiben(d / (std::string("A") + ext[i]), id[i]);
+  Lauf r = adressen(d, "export A.ADR a.vcf --vcard");
+  ASSERT_EQ(r.status, 0) << r.fehler;
+  const std::string v = e2e::read_file(d / "a.vcf");
+  // CRLF only, no line longer than 75 octets, folds start with a blank.
+  size_t von = 0, laengste = 0;
+  for (size_t p = v.find("\r\n"); p != std::string::npos; p = v.find("\r\n", von)) {
+    laengste = std::max(laengste, p - von);
+    von = p + 2;
+  }
+  EXPECT_EQ(von, v.size());
+  EXPECT_LE(laengste, 75u);
+  EXPECT_NE(v.find("\r\n "), std::string::npos);
+  EXPECT_EQ(v.find('\n'), v.find("\r\n") + 1);
+  EXPECT_TRUE(v.starts_with("BEGIN:VCARD\r\nVERSION:4.0\r\n")) << v.substr(0, 40);
+  // Imported back: the same records, byte for byte.
+  r = adressen(d, "import a.vcf B.ADR --neu");
+  ASSERT_EQ(r.status, 0) << r.fehler;
+  EXPECT_EQ(e2e::read_file(d / "B.ADR").substr(803), adr.substr(803));
+  // An independent reader takes the file card by card.
+  ASSERT_EQ(debian_python(d, R"(import vobject
+cards = list(vobject.readComponents(open('a.vcf', encoding='utf-8', newline='').read()))
+print(len(cards), cards[-1].n.value.family, cards[-1].note.value[:3])
+)"),
+            0)
+      << e2e::read_file(d / "python.err");
+  EXPECT_EQ(e2e::read_file(d / "python.out"), "3 M\xC3\xBCller \xC3\x84\xC3\x84\xC3\x84\n");
+  // --vcard goes with no code page or separator.
+  r = adressen(d, "export A.ADR x.vcf --vcard --kodierung cp1252");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(fs::exists(d / "x.vcf"));
+}
+
+TEST(KontakteVcard, BrokenCardsAreReportedOrRefused) {
+  const std::string gut = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Meier;Eva\r\nADR:;;Weg 1;Kiel;;24103;\r\nEND:VCARD\r\n";
+  std::string lang = "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Lang;Eva\r\nNOTE:";
+  for (int i = 0; i < 10 * 1024 * 1024 / 64; ++i) lang += std::string(63, 'x') + "\r\n ";
+  lang += "Ende\r\nEND:VCARD\r\n";
+  struct Fall {
+    const char* was;
+    std::string vcf;
+    int status;
+    int eintraege;  // -1: no file written
+    std::string meldung;
+    std::string args = "";
+  };
+  const Fall faelle[] = {
+      {"a card without END:VCARD at the end", gut + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Schulz;Udo\r\n", 1, 1,
+       "Zeilen 6-8: Karte ohne END:VCARD \xE2\x80\x93 nicht \xC3\xBC" "bernommen"},
+      {"a card without END:VCARD before the next", "BEGIN:VCARD\r\nN:Schulz;Udo\r\n" + gut, 1, 1,
+       "Zeilen 1-2: Karte ohne END:VCARD"},
+      {"lines outside a card", gut + "Hallo\r\nWelt\r\n\r\n" + gut, 1, 2, "Zeilen 6-7: au\xC3\x9F" "erhalb einer Karte"},
+      {"a line without a colon", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Meier;Eva\r\nKaputt\r\nEND:VCARD\r\n", 1, 1,
+       "Zeile 4: keine vCard-Zeile (ohne Doppelpunkt)"},
+      {"a 10 MB folded line", gut + lang, 1, 1, "ist l\xC3\xA4nger als 65536 Zeichen, Karte \xE2\x80\x93 nicht"},
+      {"only the 10 MB line", lang, 2, -1, "keine Adressen in den Karten"},
+      {"not a vCard file", "Name;Ort\r\nMeier;Kiel\r\n", 2, -1, "keine vCard-Datei", "--format vcard"},
+      {"UTF-16", std::string("\xFF\xFE" "B\0E\0", 6), 2, -1, "UTF-16"},
+      {"binary data", "BEGIN:VCARD\r\nN:\x01\x02\r\nEND:VCARD\r\n", 2, -1, "keine Textdatei"},
+      {"--spalten with a vCard", gut, 2, -1, "--spalten und --trennzeichen gehen nicht", "--spalten NAME=1"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const fs::path d = frisch("kaputt");
+    schreiben(d / "k.vcf", f.vcf);
+    const Lauf r = adressen(d, "import k.vcf K.ADR --neu " + f.args);
+    EXPECT_EQ(r.status, f.status) << r.fehler;
+    EXPECT_NE(r.fehler.find(f.meldung), std::string::npos) << r.fehler.substr(0, 2000);
+    if (f.eintraege < 0) {
+      EXPECT_FALSE(fs::exists(d / "K.ADR"));
+    } else {
+      ASSERT_TRUE(fs::exists(d / "K.ADR"));
+      EXPECT_EQ(anzahl(e2e::read_file(d / "K.ADR")), f.eintraege);
+    }
+  }
+}
+
 }  // namespace
