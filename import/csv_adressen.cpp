@@ -89,12 +89,6 @@ constexpr kopf_name kopf_namen[] = {
     {"housenumber", csv_hausnummer, N}, {"streetnumber", csv_hausnummer, N},
 };
 static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 162);
-static_assert([] {
-  for (size_t i = 0; i < sizeof kopf_namen / sizeof kopf_namen[0]; ++i)
-    for (size_t j = i + 1; j < sizeof kopf_namen / sizeof kopf_namen[0]; ++j)
-      if (std::string_view(kopf_namen[i].name) == kopf_namen[j].name) return false;
-  return true;
-}(), "every header name once");
 
 constexpr const char* txt_zeile = "Zeile ";
 

@@ -47,6 +47,8 @@ struct Adresswahl {
   std::vector<std::string> filter;    // --filter FELD=TEXT conditions
   bool gross_klein_egal = false;      // --filter-gross-klein egal
   bool gross_klein_gesetzt = false;   // --filter-gross-klein was given
+  std::string format;                 // --format adr|csv|vcard of the address source; empty: by its name
+  bool privat = false;                // --privat: a contact's home address first
   bool benutzt() const { return auswahl_gesetzt || sort_gesetzt || !nummern.empty() || !filter.empty(); }
 };
 
@@ -69,6 +71,12 @@ inline constexpr const char* hilfe_gross_klein =
     "  --filter-gross-klein genau|egal  genau: Gro\xC3\x9F- und Kleinbuchstaben wie im Filter\n"
     "                       von QUB1 unterschieden (Vorgabe); egal: nicht unterschieden,\n"
     "                       auch bei Umlauten (k\xC3\xB6ln findet K\xC3\xB6ln)\n";
+inline constexpr const char* hilfe_format =
+    "  --format adr|csv|vcard  Art der Adressen (Vorgabe: nach der Endung; .csv und .vcf\n"
+    "                       werden wie von korvant-adressen import gelesen, ohne eine\n"
+    "                       Datei zu schreiben; \"-\": von der Standardeingabe)\n";
+inline constexpr const char* hilfe_privat =
+    "  --privat             bei Kontakten aus CSV oder vCard die Privatadresse zuerst\n";
 inline constexpr const char* hilfe_nummern =
     "  --nummern LISTE      nur diese Eintragsnummern in dieser Reihenfolge,\n"
     "                       z. B. 1-20,35,40-\n";
@@ -78,6 +86,8 @@ std::string filter_setzen(Adresswahl& w, std::string_view wert);
 std::string filter_modus_setzen(Adresswahl& w, std::string_view wert);
 std::string nummern_setzen(Adresswahl& w, std::string_view wert);
 std::string gross_klein_setzen(Adresswahl& w, std::string_view wert);
+std::string format_setzen(Adresswahl& w, std::string_view wert);
+std::string privat_setzen(Adresswahl& w, std::string_view wert);
 template <class E, std::string (*F)(Adresswahl&, std::string_view)>
 std::string wahl_option(E& e, std::string_view wert) {
   return F(e.wahl, wert);
@@ -107,10 +117,18 @@ std::vector<uint16_t> nummern_liste(const std::string& nummern, int anzahl);
 
 // ---- Files and layers ------------------------------------------------------------------
 
-// The address file's header checked (readable, version, counts, length).
-void adressdatei_pruefen(const char* adr_datei);
-// The address file as load_dbank leaves it, at DOS path adr_dos.
+// The address source checked: an address file's header (readable, version, counts,
+// length); a CSV or vCard file (by w.format, else by its name: .csv, .txt, .vcf; "-"
+// standard input) read and mapped as korvant-adressen import does, with its reports
+// on stderr, into an address file held in memory.
+void adressdatei_pruefen(const char* adr_datei, const Adresswahl& w = {});
+// The address file as load_dbank leaves it, at DOS path adr_dos; a source held in
+// memory is given the program's file layer there (the file and its key files), so
+// that the jobs read it as a file.
 void adressdatei_laden(const char* adr_datei, const std::string& adr_dos);
+// The exit status of a job that ran to its end: 1 when the address source left values
+// out (reported), 0 otherwise.
+int schluss_status();
 // The driver file: the one given, else the one DRUCK.CNF of the current directory names,
 // else the shipped 24-pin driver.
 std::string treiber_finden(std::string treiber);

@@ -82,6 +82,8 @@ constexpr Option kOptionen[] = {
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
     {"--filter-modus", true, befehl::hilfe_filter_modus, wahl_option<Einstellungen, befehl::filter_modus_setzen>},
     {"--filter-gross-klein", true, befehl::hilfe_gross_klein, wahl_option<Einstellungen, befehl::gross_klein_setzen>},
+    {"--format", true, befehl::hilfe_format, wahl_option<Einstellungen, befehl::format_setzen>},
+    {"--privat", false, befehl::hilfe_privat, wahl_option<Einstellungen, befehl::privat_setzen>},
     {"--nummern", true, befehl::hilfe_nummern, wahl_option<Einstellungen, befehl::nummern_setzen>},
     {"--seiten", true,
      "  --seiten 1+2|erst1dann2  1+2: Seite 1 und 2 je Adresse (Vorgabe), erst1dann2:\n"
@@ -95,13 +97,15 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 11);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
     "Aufruf: korvant-briefe [OPTIONEN] BRIEFDATEI.BRF [ADRESSDATEI.ADR]\n"
     "  Druckt den Serienbrief der BRIEFDATEI allein oder für die Adressen der\n"
-    "  ADRESSDATEI, wie der Brief-Druck in QUB2.\n";
+    "  ADRESSDATEI (.ADR, oder .csv und .vcf wie ein Kontakte-Export, \"-\" für die\n"
+    "  Standardeingabe), wie der Brief-Druck in QUB2. Status 1: keine Adresse passt\n"
+    "  zur Auswahl, oder Werte der CSV- oder vCard-Datei wurden nicht übernommen.\n";
 
 // The settings and the one or two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
   if (adr_datei == nullptr && e.seiten_gesetzt) fehler("--seiten braucht eine ADRESSDATEI");
   const befehl::Ziel ziel = befehl::ziel_bestimmen(e.ausgabe);
   brief_pruefen(brf_datei);
-  if (adr_datei != nullptr) befehl::adressdatei_pruefen(adr_datei);
+  if (adr_datei != nullptr) befehl::adressdatei_pruefen(adr_datei, e.wahl);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
   // The layers without a window, drives mapped to the directories of the files.
@@ -236,5 +240,5 @@ int main(int argc, char** argv) {
   else
     std::fprintf(stderr, "%s, %s, %s\n", briefe_text.c_str(), befehl::anzahl(seiten, "Seite", "Seiten").c_str(),
                  befehl::ziel_meldung(ziel, 0).c_str());
-  return 0;
+  return befehl::schluss_status();
 }

@@ -73,6 +73,8 @@ constexpr Option kOptionen[] = {
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
     {"--filter-modus", true, befehl::hilfe_filter_modus, wahl_option<Einstellungen, befehl::filter_modus_setzen>},
     {"--filter-gross-klein", true, befehl::hilfe_gross_klein, wahl_option<Einstellungen, befehl::gross_klein_setzen>},
+    {"--format", true, befehl::hilfe_format, wahl_option<Einstellungen, befehl::format_setzen>},
+    {"--privat", false, befehl::hilfe_privat, wahl_option<Einstellungen, befehl::privat_setzen>},
     {"--nummern", true, befehl::hilfe_nummern, wahl_option<Einstellungen, befehl::nummern_setzen>},
     {"--kopien", true, "  --kopien N           jede Adresse N-mal hintereinander (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
@@ -88,13 +90,16 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 14);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 16);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
     "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
-    "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
-    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n";
+    "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR, oder .csv und .vcf\n"
+    "  wie ein Kontakte-Export, \"-\" f\xC3\xBCr die Standardeingabe) auf dem Etikett\n"
+    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1. Status 1: keine\n"
+    "  Adresse passt zur Auswahl, oder Werte der CSV- oder vCard-Datei wurden nicht\n"
+    "  \xC3\xBC" "bernommen (gemeldet).\n";
 
 // The settings and the two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
@@ -228,7 +233,7 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   const long etiketten = lfd_nr - lfd_anfang;
   std::fprintf(stderr, "%s, %s\n", befehl::anzahl(etiketten, "Etikett", "Etiketten").c_str(),
                befehl::ziel_meldung(ziel, seiten).c_str());
-  return 0;
+  return befehl::schluss_status();
 }
 
 }  // namespace
@@ -243,7 +248,7 @@ int main(int argc, char** argv) {
   const befehl::Auswahl auswahl = befehl::wahl_pruefen(e.wahl, &krit);
   const Datum datum = datum_pruefen(e.datum);
   const befehl::Ziel ziel = befehl::ziel_bestimmen(e.ausgabe);
-  befehl::adressdatei_pruefen(dateien[0]);
+  befehl::adressdatei_pruefen(dateien[0], e.wahl);
   etikett_pruefen(dateien[1]);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
