@@ -192,59 +192,96 @@ bool utf8_gueltig(std::string_view t) {
 
 }  // namespace
 
+namespace {
+
+// The next row of text from *i (line *nr) into *z, its strings reused: 1 a row, 0 a
+// quote left open (*fehler), -1 the end of the text. A blank line or the DOS end
+// mark gives a row with no fields.
+int zeile_lesen(std::string_view text, char trenn, size_t* pos, long* zeile_nr, csv_zeile* z, std::string* fehler) {
+  size_t i = *pos;
+  long nr = *zeile_nr;
+  const size_t n = text.size();
+  if (i >= n) return -1;
+  z->nr = nr;
+  size_t k = 0;  // fields of the row so far
+  bool zitiert_irgendwo = false;
+  for (;;) {  // the fields of one row
+    if (z->felder.size() <= k) {
+      z->felder.emplace_back();
+      z->zitiert.push_back(0);
+    }
+    std::string& feld = z->felder[k];
+    feld.clear();
+    bool zitiert = false;
+    if (i < n && text[i] == '"') {
+      zitiert = zitiert_irgendwo = true;
+      const long anfang = nr;
+      ++i;
+      for (;;) {
+        if (i >= n) {
+          *fehler = txt_zeile + zahl(anfang) + ": Anf\xC3\xBChrungszeichen ohne Ende";
+          return 0;
+        }
+        // The text up to the next quote in one piece.
+        size_t q = text.find('"', i);
+        if (q == std::string_view::npos) q = n;
+        const std::string_view stueck = text.substr(i, q - i);
+        nr += static_cast<long>(std::count(stueck.begin(), stueck.end(), '\n'));
+        feld.append(stueck);
+        i = q;
+        if (i >= n) continue;
+        ++i;
+        if (i < n && text[i] == '"') {
+          feld += '"';
+          ++i;
+          continue;
+        }
+        break;
+      }
+    }
+    // Unquoted text, or what stands behind a closing quote, up to the separator or
+    // the end of the line.
+    size_t bis = i;
+    while (bis < n && text[bis] != trenn && text[bis] != '\n' && text[bis] != '\r') ++bis;
+    feld.append(text.substr(i, bis - i));
+    i = bis;
+    z->zitiert[k] = zitiert ? 1 : 0;
+    ++k;
+    if (i < n && text[i] == trenn) {
+      ++i;
+      continue;
+    }
+    break;
+  }
+  z->felder.resize(k);
+  z->zitiert.resize(k);
+  z->bis = nr;
+  if (i < n && text[i] == '\r') ++i;
+  if (i < n && text[i] == '\n') ++i;
+  ++nr;
+  const bool leer = k == 1 && z->felder[0].empty() && !zitiert_irgendwo;
+  const bool dos_ende = k == 1 && z->felder[0] == "\x1A" && i >= n;
+  if (leer || dos_ende) {
+    z->felder.clear();
+    z->zitiert.clear();
+  }
+  *pos = i;
+  *zeile_nr = nr;
+  return 1;
+}
+
+}  // namespace
+
 int csv_lesen(std::string_view text, char trenn, std::vector<csv_zeile>* zeilen, std::string* fehler) {
   size_t i = 0;
   long nr = 1;
-  const size_t n = text.size();
-  while (i < n) {
-    csv_zeile z;
-    z.nr = nr;
-    bool zitiert_irgendwo = false;
-    for (;;) {  // the fields of one row
-      std::string feld;
-      bool zitiert = false;
-      if (i < n && text[i] == '"') {
-        zitiert = zitiert_irgendwo = true;
-        const long anfang = nr;
-        ++i;
-        for (;;) {
-          if (i >= n) {
-            *fehler = txt_zeile + zahl(anfang) + ": Anf\xC3\xBChrungszeichen ohne Ende";
-            return 0;
-          }
-          const char c = text[i++];
-          if (c == '"') {
-            if (i < n && text[i] == '"') {
-              feld += '"';
-              ++i;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++nr;
-          feld += c;
-        }
-      }
-      // Unquoted text, or what stands behind a closing quote, up to the separator or
-      // the end of the line.
-      while (i < n && text[i] != trenn && text[i] != '\n' && text[i] != '\r') feld += text[i++];
-      z.felder.push_back(std::move(feld));
-      z.zitiert.push_back(zitiert ? 1 : 0);
-      if (i < n && text[i] == trenn) {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    z.bis = nr;
-    if (i < n && text[i] == '\r') ++i;
-    if (i < n && text[i] == '\n') ++i;
-    ++nr;
-    const bool leer = z.felder.size() == 1 && z.felder[0].empty() && !zitiert_irgendwo;
-    const bool dos_ende = z.felder.size() == 1 && z.felder[0] == "\x1A" && i >= n;
-    if (!leer && !dos_ende) zeilen->push_back(std::move(z));
+  csv_zeile z;
+  for (;;) {
+    const int r = zeile_lesen(text, trenn, &i, &nr, &z, fehler);
+    if (r == 0) return 0;
+    if (r < 0) return 1;
+    if (!z.felder.empty()) zeilen->push_back(z);
   }
-  return 1;
 }
 
 char csv_trenn_erkennen(std::string_view kopfzeile) {
@@ -321,13 +358,19 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
   if (!csv_text_pruefen(&daten, v, &e->kod, fehler)) return 0;
   const size_t erste = daten.find_first_not_of("\r\n");
   e->trenn = v.trenn != 0 ? v.trenn : csv_trenn_erkennen(daten.substr(erste == std::string_view::npos ? 0 : erste));
-  std::vector<csv_zeile> zeilen;
-  if (!csv_lesen(daten, e->trenn, &zeilen, fehler)) return 0;
-  if (zeilen.empty()) {
-    *fehler = "die Datei ist leer";
-    return 0;
-  }
-  const csv_zeile& kopf = zeilen.front();
+  // The header row, then the rows one by one: each is mapped as it is read (a quote
+  // left open refuses the whole file all the same, as nothing is kept before the end).
+  size_t pos = 0;
+  long pos_nr = 1;
+  csv_zeile kopf;
+  do {
+    const int r = zeile_lesen(daten, e->trenn, &pos, &pos_nr, &kopf, fehler);
+    if (r == 0) return 0;
+    if (r < 0) {
+      *fehler = "die Datei ist leer";
+      return 0;
+    }
+  } while (kopf.felder.empty());
 
   // The header: each column to the field its name stands for; the first column of a
   // field of each address kind wins. A field takes the column of the address in
@@ -489,12 +532,19 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
   }
 
   // The rows.
-  e->saetze.reserve(zeilen.size() - 1);
+  e->saetze.reserve(static_cast<size_t>(std::count(daten.begin(), daten.end(), '\n')));
   std::string wert;
   const size_t spalten = kopf.felder.size();
-  for (size_t z = 1; z < zeilen.size(); ++z) {
-    const csv_zeile& r = zeilen[z];
-    const std::string ort_zeile = r.bis > r.nr ? "Zeilen " + zahl(r.nr) + "-" + zahl(r.bis) : txt_zeile + zahl(r.nr);
+  csv_zeile r;
+  for (;;) {
+    const int gelesen = zeile_lesen(daten, e->trenn, &pos, &pos_nr, &r, fehler);
+    if (gelesen == 0) {
+      e->saetze.clear();
+      return 0;
+    }
+    if (gelesen < 0) break;
+    if (r.felder.empty()) continue;
+    const auto ort_zeile = [&r]() { return r.bis > r.nr ? "Zeilen " + zahl(r.nr) + "-" + zahl(r.bis) : txt_zeile + zahl(r.nr); };
     // A quote that runs over line ends is taken only where the row it makes has the
     // header's fields and no line inside a value holds a row's separators: then a
     // value holds a line break. Otherwise a quote left open ran the following rows
@@ -512,7 +562,7 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
       }
       if (verschmolzen) {
         ++e->ausgelassen;
-        e->hinweise.push_back(ort_zeile + ": ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile " + zahl(r.bis) +
+        e->hinweise.push_back(ort_zeile() + ": ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile " + zahl(r.bis) +
                               " und fasst " + zahl(r.bis - r.nr + 1) + " Zeilen zusammen \xE2\x80\x93 nicht \xC3\xBC" "bernommen");
         continue;
       }
@@ -522,12 +572,12 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
       for (size_t c = spalten; c < r.felder.size(); ++c) mehr += ohne_blanks_hinten(ohne_blanks_vorn(r.felder[c])).empty() ? 0 : 1;
       if (mehr > 0) {
         ++e->ausgelassen;
-        e->hinweise.push_back(ort_zeile + ": " + zahl(mehr) + (mehr == 1 ? " Wert" : " Werte") +
+        e->hinweise.push_back(ort_zeile() + ": " + zahl(mehr) + (mehr == 1 ? " Wert" : " Werte") +
                               " mehr als Spalten \xE2\x80\x93 nicht \xC3\xBC" "bernommen");
       }
     } else if (r.felder.size() < spalten && !(r.felder.size() == 1 && r.felder[0].empty())) {
       const long weniger = static_cast<long>(spalten - r.felder.size());
-      e->hinweise.push_back(ort_zeile + ": " + zahl(weniger) + (weniger == 1 ? " Wert" : " Werte") +
+      e->hinweise.push_back(ort_zeile() + ": " + zahl(weniger) + (weniger == 1 ? " Wert" : " Werte") +
                             " weniger als Spalten (leer \xC3\xBC" "bernommen)");
     }
     const auto leer_in = [&r](int c) {
@@ -573,18 +623,18 @@ bool csv_feld_setzen(adr_ch* satz, int f, std::string_view wert, kodierung k, lo
   if (wert.empty()) return false;
   std::string text;
   const int ersetzt = nach_437(k, reinterpret_cast<const uint8_t*>(wert.data()), wert.size(), &text);
-  const std::string ort = txt_zeile + zahl(zeile) + ", " + adr_felder[f].label + ": ";
-  const std::string w(wert);
+  const auto breite = static_cast<size_t>(adr_felder[f].anzsp);
+  // The reports are made only where there is one: this runs for every value.
+  const auto ort = [&]() { return txt_zeile + zahl(zeile) + ", " + adr_felder[f].label + ": "; };
   if (ersetzt > 0) {
     ++e->geaendert;
-    e->hinweise.push_back(ort + "Zeichen ersetzt, \"" + zeigbar(als_utf8(k, w)) + "\" wird \"" +
+    e->hinweise.push_back(ort() + "Zeichen ersetzt, \"" + zeigbar(als_utf8(k, wert)) + "\" wird \"" +
                           csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size())) + "\"");
   }
-  const auto breite = static_cast<size_t>(adr_felder[f].anzsp);
   if (text.size() > breite) {
     ++e->gekuerzt;
-    e->hinweise.push_back(ort + "auf " + zahl(static_cast<long>(breite)) + " Zeichen gek\xC3\xBCrzt, \"" +
-                          zeigbar(als_utf8(k, w)) + "\" wird \"" +
+    e->hinweise.push_back(ort() + "auf " + zahl(static_cast<long>(breite)) + " Zeichen gek\xC3\xBCrzt, \"" +
+                          zeigbar(als_utf8(k, wert)) + "\" wird \"" +
                           csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(breite)) + "\"");
     text.resize(breite);
   }

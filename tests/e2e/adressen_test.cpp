@@ -471,7 +471,7 @@ TEST(AdressenZeigen, EntriesAsATable) {
   EXPECT_EQ(r.fehler, "korvant-adressen: FEHLT.ADR gibt es nicht\n");
   r = adressen(d, "--help");
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.aus.starts_with("Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n")) << r.aus;
+  EXPECT_TRUE(r.aus.starts_with("Aufruf: korvant-adressen import DATEI.csv|DATEI.vcf ZIEL.ADR [OPTIONEN]\n")) << r.aus;
   r = adressen(d, "");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(zeilen(r.fehler), 1u);
