@@ -1,13 +1,14 @@
 // korvant-adressen: address files in and out on the command line. CSV files (as
-// spreadsheets and address programs write them) are appended to an address file or
-// make a new one, an address file goes out as CSV, and its entries can be looked at
-// as a table.
+// spreadsheets and address programs write them) and vCard files are appended to an
+// address file or make a new one, an address file goes out as CSV (exact, or for a
+// spreadsheet) or as vCard, and its entries can be looked at as a table.
 //
-//   korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]
-//   korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]
+//   korvant-adressen import DATEI.csv|DATEI.vcf ZIEL.ADR [OPTIONEN]
+//   korvant-adressen export QUELLE.ADR DATEI.csv|DATEI.vcf [OPTIONEN]
 //   korvant-adressen zeigen QUELLE.ADR [OPTIONEN]
 //
-// Exit status 0 on success, 2 after any error (one line on stderr; the address file
+// Exit status 0 on success, 1 after an import that left values or rows out (each
+// reported with its line), 2 after any error (one line on stderr; the address file
 // and its four key files stay as they were: they are replaced together, and only
 // once all five are complete).
 #include <algorithm>
