@@ -87,8 +87,10 @@ constexpr kopf_name kopf_namen[] = {
     {"comment", feld_bemerk, N},      {"comments", feld_bemerk, N},     {"kommentar", feld_bemerk, N},
     {"hausnummer", csv_hausnummer, N}, {"hausnr", csv_hausnummer, N},   {"nr", csv_hausnummer, N},
     {"housenumber", csv_hausnummer, N}, {"streetnumber", csv_hausnummer, N},
+    {"address1type", csv_adresstyp, N}, {"address1label", csv_adresstyp, N},
+    {"address2type", csv_adresstyp, W}, {"address2label", csv_adresstyp, W},
 };
-static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 162);
+static_assert(sizeof kopf_namen / sizeof kopf_namen[0] == 166);
 
 constexpr const char* txt_zeile = "Zeile ";
 
@@ -382,13 +384,18 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
   int zweite_art[adr_anz_felder][arten];  // the second one (an "Occupation" before the title)
   for (auto& z : spalte_art) std::fill(std::begin(z), std::end(z), -1);
   for (auto& z : zweite_art) std::fill(std::begin(z), std::end(z), -1);
+  int typ_art[arten] = {-1, -1, -1, -1, -1};  // the kind column of each address
   for (size_t c = 0; c < kopf.felder.size(); ++c) {
     std::string k437;
     (void)nach_437(e->kod, reinterpret_cast<const uint8_t*>(kopf.felder[c].data()), kopf.felder[c].size(), &k437);
     csv_art art = csv_art::neutral;
     const int f = csv_feld_nummer(k437, &art);
     const auto a = static_cast<int>(art);
-    if (f == csv_hausnummer && e->hausnr_spalte < 0) {
+    if (f == csv_adresstyp) {
+      int& t = typ_art[a];
+      if (t < 0) t = static_cast<int>(c);
+      feld_der_spalte[c] = csv_adresstyp;
+    } else if (f == csv_hausnummer && e->hausnr_spalte < 0) {
       e->hausnr_spalte = static_cast<int>(c);
       feld_der_spalte[c] = csv_hausnummer;
     } else if (f >= 0 && spalte_art[f][a] < 0) {
@@ -418,6 +425,7 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
     if (da) block_art[n++] = art;
   }
   std::fill(std::begin(e->ersatz_v), std::end(e->ersatz_v), -1);
+  for (int i = 0; i < 2; ++i) e->typ_spalte[i] = block_art[i] >= 0 ? typ_art[block_art[i]] : -1;
   for (int f = 0; f < adr_anz_felder; ++f) {
     const bool im_block = f == feld_strasse1 || f == feld_plz1 || f == feld_wohnort1;
     if (im_block) {
@@ -584,10 +592,21 @@ int csv_import(std::string_view daten, const csv_vorgaben& v, csv_ergebnis* e, s
       return c < 0 || static_cast<size_t>(c) >= r.felder.size() || ohne_blanks_hinten(ohne_blanks_vorn(r.felder[static_cast<size_t>(c)])).empty();
     };
     // The stand-in address when the row's own is empty as a whole.
-    const bool block_ersatz = leer_in(e->spalte_v[feld_strasse1]) && leer_in(e->spalte_v[feld_plz1]) &&
-                              leer_in(e->spalte_v[feld_wohnort1]) &&
-                              !(leer_in(e->ersatz_v[feld_strasse1]) && leer_in(e->ersatz_v[feld_plz1]) &&
-                                leer_in(e->ersatz_v[feld_wohnort1]));
+    // Where the row says which kind each address is (Google's "Address 1 - Type"), the
+    // stand-in goes in front when it is the kind wanted and the first one is not.
+    const auto art_ist = [&r](int c, std::string_view art) {
+      if (c < 0 || static_cast<size_t>(c) >= r.felder.size()) return false;
+      std::string t = r.felder[static_cast<size_t>(c)];
+      for (char& ch : t) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+      return t.find(art) != std::string::npos;
+    };
+    const std::string_view gewollt = v.privat ? "home" : "work";
+    const bool getauscht = art_ist(e->typ_spalte[1], gewollt) && !art_ist(e->typ_spalte[0], gewollt);
+    const bool vorn_leer = leer_in(e->spalte_v[feld_strasse1]) && leer_in(e->spalte_v[feld_plz1]) &&
+                           leer_in(e->spalte_v[feld_wohnort1]);
+    const bool ersatz_leer = leer_in(e->ersatz_v[feld_strasse1]) && leer_in(e->ersatz_v[feld_plz1]) &&
+                             leer_in(e->ersatz_v[feld_wohnort1]);
+    const bool block_ersatz = getauscht ? !ersatz_leer : vorn_leer && !ersatz_leer;
     adr_ch satz;
     satz.fill(' ');
     bool etwas = false;

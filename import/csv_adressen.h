@@ -42,6 +42,8 @@ kodierung csv_kodierung_erkennen(std::string_view text, size_t* bom);
 // for a house-number column (it goes behind the street), -1 for none. kopf is code
 // page 437. *art (may be null) says which address of a contact the column belongs to.
 inline constexpr int csv_hausnummer = -2;
+// A column that says which kind an address is ("Address 1 - Type": Work, Home).
+inline constexpr int csv_adresstyp = -3;
 enum class csv_art : uint8_t {
   neutral,       // the one address of a plain list
   geschaeftlich, // the business address (Business, Work, geschäftlich, dienstlich)
@@ -70,6 +72,8 @@ struct csv_ergebnis {
                                          // (the home address of a contact without a
                                          // business one), -1 none
   int hausnr_spalte = -1;                // column of the house number, -1 none
+  int typ_spalte[2] = {-1, -1};          // columns of the kind (Work, Home) of the address
+                                         // in front and of its stand-in, -1 none
   std::vector<std::string> nicht_uebernommen;  // headers of the columns left out (UTF-8)
   std::vector<adr_ch> saetze;            // the records, in the order of the rows
   std::vector<std::string> hinweise;     // one line per cut or changed field (UTF-8)

@@ -178,6 +178,35 @@ TEST(KontakteImport, PrivatPutsTheHomeAddressFirst) {
   }
 }
 
+// Google writes a contact's addresses as Address 1, Address 2, ... with their kind in
+// "Address N - Type": the business one goes in front wherever it stands.
+TEST(KontakteImport, GoogleAddressesByTheirType) {
+  const fs::path d = frisch("google_typ");
+  schreiben(d / "g.csv",
+            "Name,Given Name,Family Name,Address 1 - Type,Address 1 - Street,Address 1 - City,Address 1 - Postal Code,"
+            "Address 2 - Type,Address 2 - Street,Address 2 - City,Address 2 - Postal Code\r\n"
+            "Eva Meier,Eva,Meier,Home,Weg 1,Kiel,24103,Work,Hafenstr. 2,Kiel,24105\r\n"
+            "Udo Schulz,Udo,Schulz,* Work,Markt 3,Bonn,53111,Home,Auf der Heide 4,Bonn,53115\r\n"
+            "Ina Lange,Ina,Lange,Home,Ringweg 5,Ulm,89073,,,,\r\n");
+  struct Fall {
+    const char* args;
+    const char* strassen[3];
+  } const faelle[] = {
+      {"", {"Hafenstr. 2", "Markt 3", "Ringweg 5"}},
+      {" --privat", {"Weg 1", "Auf der Heide 4", "Ringweg 5"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.args);
+    for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) fs::remove(d / (std::string("G") + e));
+    const Lauf r = adressen(d, std::string("import g.csv G.ADR --neu") + f.args);
+    ASSERT_EQ(r.status, 0) << r.fehler;
+    const std::string adr = e2e::read_file(d / "G.ADR");
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(feld(adr, n, STRASSE), f.strassen[n]) << n;
+    EXPECT_EQ(feld(adr, 0, NAME), "Meier");
+    EXPECT_EQ(feld(adr, 0, PLZ), f.strassen[0][0] == 'H' ? "24105" : "24103");
+  }
+}
+
 TEST(KontakteImport, AFileWithoutAddressColumnsIsRefusedWithItsColumnsAndTheSpaltenLine) {
   const fs::path d = frisch("ohne_adresse");
   schreiben(d / "liste.csv", "Nachname,Vorname,Anschrift Büro,Zip,Wohnhaft in\r\nMeier,Eva,Weg 1,24103,Kiel\r\n");
