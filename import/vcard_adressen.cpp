@@ -93,6 +93,7 @@ bool zerlegen(std::string_view z, long nr, eigenschaft* e) {
   e->name = gross_text(ohne_blanks(name));
   if (semi == std::string_view::npos) return true;
   std::string_view rest = kopf.substr(semi + 1);
+  std::vector<std::string> listen;  // the TYPE values as written: lists like "work,voice"
   while (!rest.empty()) {
     // One parameter up to the next ";" outside quotes.
     size_t ende = 0;
@@ -111,9 +112,9 @@ bool zerlegen(std::string_view z, long nr, eigenschaft* e) {
       // 2.1 writes bare parameter values: WORK, FAX, QUOTED-PRINTABLE, ...
       if (schluessel == "QUOTED-PRINTABLE") e->qp = true;
       else if (schluessel == "BASE64") e->binaer = true;
-      else if (!schluessel.empty()) e->typen.push_back(std::string(1, '\0') + schluessel);
+      else if (!schluessel.empty()) listen.push_back(schluessel);
     } else if (schluessel == "TYPE") {
-      e->typen.push_back(std::string(1, '\0') + wert);
+      listen.push_back(wert);
     } else if (schluessel == "ENCODING") {
       const std::string k = gross_text(wert);
       e->qp = e->qp || k == "QUOTED-PRINTABLE";
@@ -121,13 +122,13 @@ bool zerlegen(std::string_view z, long nr, eigenschaft* e) {
     } else if (schluessel == "CHARSET") {
       e->zeichensatz = wert;
     } else if (schluessel == "PREF") {
-      e->typen.push_back(std::string(1, '\0') + "pref");
+      listen.push_back("pref");
     }
   }
-  // The TYPE values one by one, lower case (each list was marked by a leading 0).
+  // The TYPE values one by one, lower case.
   std::vector<std::string> typen;
-  for (const std::string& t : e->typen) {
-    size_t von = 1;
+  for (const std::string& t : listen) {
+    size_t von = 0;
     for (;;) {
       const size_t komma = t.find(',', von);
       std::string eins = t.substr(von, komma == std::string::npos ? std::string::npos : komma - von);
@@ -177,8 +178,10 @@ int karte_lesen(std::string_view karte, long erste, bool v21, std::vector<eigens
     const bool weiter_gefaltet = offen && !l.empty() && (l.front() == ' ' || l.front() == '\t');
     const bool weiter_qp = offen && !zeile.empty() && zeile.back() == '=' && kopf_qp(zeile);
     if (weiter_gefaltet || weiter_qp) {
-      const std::string_view dazu = weiter_gefaltet && !v21 ? l.substr(1) : l;
-      if (weiter_qp && !weiter_gefaltet) zeile.pop_back();  // the soft line break
+      // A soft line break of quoted-printable: its "=" goes, the next line is value as
+      // it stands; a folded line loses its first blank (2.1 keeps it).
+      const std::string_view dazu = weiter_qp || v21 ? l : l.substr(1);
+      if (weiter_qp) zeile.pop_back();
       if (zeile.size() + dazu.size() > vcard_max_zeile) {
         *lang = zeile_nr;
         return 0;
