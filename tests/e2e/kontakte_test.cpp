@@ -376,6 +376,7 @@ open('karten30.vcf', 'w', newline='').write(out)
       << e2e::read_file(d / "python.err");
   fs::copy_file(kKontakte / "karten21.vcf", d / "karten21.vcf");
   fs::copy_file(kKontakte / "karten40.vcf", d / "karten40.vcf");
+  fs::copy_file(kKontakte / "apple.vcf", d / "apple.vcf");
   struct Fall {
     const char* datei;
     std::vector<Erwartet> erwartet;  // for the two cards
@@ -406,6 +407,14 @@ open('karten30.vcf', 'w', newline='').write(out)
         {GRUPPE, {"", "Lieferanten, Ausland,Skan"}},
         {BEMERKUNG, {"simon.perreault@viagenie.ca", "Zwei Zeilen: erste, zweite; und ein \\"}}},
        "nicht \xC3\xBC" "bernommen: BDAY, ANNIVERSARY, GENDER, LANG, GEO, KEY, TZ, URL"},
+      // The contacts program of another desktop: grouped properties (item1.ADR), one
+      // TYPE parameter a value, lower-case parameter names.
+      {"apple.vcf",
+       {{FIRMA, {"M\xC3\xBCller & S\xC3\xB6hne GmbH", ""}}, {ZUSATZ, {"Einkauf", ""}}, {NAME, {mueller, "Wei\xC3\x9F"}},
+        {VORNAME, {"J\xC3\xBCrgen", "Zo\xC3\xAB"}},
+        {STRASSE, {"Hauptstra\xC3\x9F" "e 12", "Am Weiher 5"}}, {PLZ, {"50667", "20095"}}, {WOHNORT, {koeln, "Hamburg"}},
+        {TELEFON, {"0221 12345", "040 1234"}}, {TELEFAX, {"0221 12346", ""}}, {BERUF, {"Einkaufsleiter", ""}}},
+       "X-ABLABEL"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.datei);
@@ -484,8 +493,11 @@ TEST(KontakteVcard, RoundTripThroughTheExport) {
   r = adressen(d, "import a.vcf B.ADR --neu");
   ASSERT_EQ(r.status, 0) << r.fehler;
   EXPECT_EQ(e2e::read_file(d / "B.ADR").substr(803), adr.substr(803));
-  // An independent reader takes the file card by card.
+  // An independent reader takes the file card by card; every physical line is whole
+  // UTF-8 (a fold never splits a character).
   ASSERT_EQ(debian_python(d, R"(import vobject
+for line in open('a.vcf', 'rb').read().split(b'\r\n'):
+    line.decode('utf-8')
 cards = list(vobject.readComponents(open('a.vcf', encoding='utf-8', newline='').read()))
 print(len(cards), cards[-1].n.value.family, cards[-1].note.value[:3])
 )"),
