@@ -683,9 +683,11 @@ void csv_zeile_schreiben(const std::vector<std::string>& felder, char trenn, std
 }
 
 std::string csv_als_text(std::string_view wert) {
-  if (!wert.empty() && std::string_view("=+-@\t\r").find(wert.front()) != std::string_view::npos)
-    return "'" + std::string(wert);
-  return std::string(wert);
+  std::string r;
+  r.reserve(wert.size() + 1);
+  if (!wert.empty() && std::string_view("=+-@\t\r").find(wert.front()) != std::string_view::npos) r += '\'';
+  r.append(wert);
+  return r;
 }
 
 long csv_export(const uint8_t* saetze, size_t anz, char trenn, kodierung kod, std::string* aus, bool tabelle) {
