@@ -384,8 +384,35 @@ int rename_paths(const char* from, const char* to, bool files_only, DosPath* b, 
 
 }  // namespace
 
+namespace {
+
+// The in-memory files: a sealed memory file descriptor each, under its DOS path.
+struct MemFile {
+  std::string path;  // upper case, as given
+  int fd = -1;
+};
+std::vector<MemFile> g_mem_files;
+
+// The descriptor of the in-memory file at path, or -1.
+int mem_fd(const char* path) noexcept {
+  if (g_mem_files.empty() || path == nullptr) return -1;
+  const std::string p = upper_str(path);
+  for (const MemFile& m : g_mem_files)
+    if (m.path == p) return m.fd;
+  return -1;
+}
+
+// Every in-memory file closed (a new set-up of the drives starts without them).
+void mem_files_drop() noexcept {
+  for (MemFile& m : g_mem_files) ::close(m.fd);
+  g_mem_files.clear();
+}
+
+}  // namespace
+
 void plat_dos_init() noexcept {
   for (Drive& d : g_drives) d = Drive{};
+  mem_files_drop();
   char buf[4096];
   std::string start = ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
   g_drives[kDriveC].root = start;
@@ -471,26 +498,6 @@ int plat_file_create(const char* path) noexcept {
   if (fault_hit(PlatFault::create)) return fail(fault_error());
   return open_dos(path, O_RDWR | O_CREAT | O_TRUNC);
 }
-
-namespace {
-
-// The in-memory files: a sealed memory file descriptor each, under its DOS path.
-struct MemFile {
-  std::string path;  // upper case, as given
-  int fd = -1;
-};
-std::vector<MemFile> g_mem_files;
-
-// The descriptor of the in-memory file at path, or -1.
-int mem_fd(const char* path) noexcept {
-  if (g_mem_files.empty() || path == nullptr) return -1;
-  const std::string p = upper_str(path);
-  for (const MemFile& m : g_mem_files)
-    if (m.path == p) return m.fd;
-  return -1;
-}
-
-}  // namespace
 
 int plat_mem_file(const char* dos_path, const void* data, unsigned long n) noexcept {
   const int fd = ::memfd_create("korvant", MFD_CLOEXEC | MFD_ALLOW_SEALING);
