@@ -141,6 +141,21 @@ std::string zeigbar(const std::string& s) {
   return r;
 }
 
+// A value in a report: at most 100 characters, a longer one cut with "...", so that a
+// huge value gives a line that can be read.
+std::string kurz(std::string s) {
+  size_t zeichen = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<uint8_t>(s[i]) & 0xC0) == 0x80) continue;
+    if (++zeichen > 100) {
+      s.resize(i);
+      s += "...";
+      break;
+    }
+  }
+  return s;
+}
+
 std::string_view ohne_blanks_hinten(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -647,13 +662,14 @@ bool csv_feld_setzen(adr_ch* satz, int f, std::string_view wert, kodierung k, lo
   const auto ort = [&]() { return txt_zeile + zahl(zeile) + ", " + adr_felder[f].label + ": "; };
   if (ersetzt > 0) {
     ++e->geaendert;
-    e->hinweise.push_back(ort() + "Zeichen ersetzt, \"" + zeigbar(als_utf8(k, wert)) + "\" wird \"" +
-                          csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size())) + "\"");
+    e->hinweise.push_back(ort() + "Zeichen ersetzt, \"" + kurz(zeigbar(als_utf8(k, wert))) + "\" wird \"" +
+                          kurz(csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()))) +
+                          "\"");
   }
   if (text.size() > breite) {
     ++e->gekuerzt;
     e->hinweise.push_back(ort() + "auf " + zahl(static_cast<long>(breite)) + " Zeichen gek\xC3\xBCrzt, \"" +
-                          zeigbar(als_utf8(k, wert)) + "\" wird \"" +
+                          kurz(zeigbar(als_utf8(k, wert))) + "\" wird \"" +
                           csv_anzeige(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(breite)) + "\"");
     text.resize(breite);
   }

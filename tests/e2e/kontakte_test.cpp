@@ -264,6 +264,10 @@ TEST(KontakteImport, NothingIsDroppedWithoutAReport) {
        1, 1,
        {"Zeilen 2-4: ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile 4 und fasst 3 Zeilen zusammen "
         "\xE2\x80\x93 nicht \xC3\xBC" "bernommen"}},
+      {"a value of 10 MB: cut, and shown cut in its report",
+       "Name;Ort\n\"" + std::string(10 * 1024 * 1024, 'x') + "\";Kiel\n", 0, 1,
+       {"Zeile 2, NAME: auf 20 Zeichen gek\xC3\xBCrzt, \"" + std::string(100, 'x') + "...\" wird \"" +
+        std::string(20, 'x') + "\""}},
       {"a quote opened in one field and closed in another",
        "Firma;Name;Ort\nBau GmbH;\"Meier;Kiel\nHolz AG;Schulz;Bonn\nStein\";Krause;Ulm\nGlas KG;Lange;Kiel\n", 1, 1,
        {"Zeilen 2-4: ein Anf\xC3\xBChrungszeichen schlie\xC3\x9Ft erst in Zeile 4"}},
@@ -282,10 +286,8 @@ TEST(KontakteImport, NothingIsDroppedWithoutAReport) {
       EXPECT_NE(p, std::string::npos) << m << "\n" << r.fehler;
       if (p != std::string::npos) bei = p;
     }
-    EXPECT_EQ(r.fehler.find("Werte") == std::string::npos && r.fehler.find("Wert ") == std::string::npos &&
-                  r.fehler.find("zusammen") == std::string::npos,
-              f.status == 0 && f.eintraege == 2)
-        << r.fehler;
+    // Something is reported as not taken exactly where the status says so.
+    EXPECT_EQ(r.fehler.find("nicht \xC3\xBC" "bernommen") != std::string::npos, f.status == 1) << r.fehler;
   }
 }
 
