@@ -44,6 +44,7 @@ int16_t anz_bschr_sp[adr_anz_felder] = {};
 int16_t such_anz_bschr_sp[adr_anz_felder] = {};
 int bed_flag = 0;
 int such_bed_flag = 0;
+int filter_gross_klein_egal = 0;
 const char bed_v[2][bed_lgth] = {
     "Nur eine Bedingung muss erf\x81llt sein ",
     "Alle Bedingungen m\x81ssen erf\x81llt sein ",
@@ -94,23 +95,48 @@ bool laengen(int16_t* lg) {
   return eine;
 }
 
-// The matching rule: the text (its first lg bytes) occurs in the field of width w.
-bool enthalten(const uint8_t* feld, int w, const uint8_t* text, int lg) {
+// A code page 437 letter in lower case (A-Z and the capitals with a small letter
+// beside them: Ä Ö Ü É Å Æ Ç Ñ); other bytes as they are.
+constexpr uint8_t klein(uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A' + 'a');
+  constexpr uint8_t paare[][2] = {
+      // capital  small
+      {0x8E, 0x84}, {0x99, 0x94}, {0x9A, 0x81}, {0x90, 0x82},
+      {0x8F, 0x86}, {0x92, 0x91}, {0x80, 0x87}, {0xA5, 0xA4},
+  };
+  for (const auto& p : paare)
+    if (c == p[0]) return p[1];
+  return c;
+}
+static_assert(klein('K') == 'k' && klein(0x99) == 0x94 && klein(0xE1) == 0xE1);
+
+// The matching rule: the text (its first lg bytes) occurs in the field of width w;
+// falten: letters compared without case.
+bool enthalten(const uint8_t* feld, int w, const uint8_t* text, int lg, bool falten = false) {
   if (lg > w) return false;
-  for (int i = 0; i + lg <= w; ++i)
-    if (std::memcmp(feld + i, text, static_cast<size_t>(lg)) == 0) return true;
+  for (int i = 0; i + lg <= w; ++i) {
+    if (!falten) {
+      if (std::memcmp(feld + i, text, static_cast<size_t>(lg)) == 0) return true;
+      continue;
+    }
+    int k = 0;
+    while (k < lg && klein(feld[i + k]) == klein(text[k])) ++k;
+    if (k == lg) return true;
+  }
   return false;
 }
 
 // Field f of the current record against its typed text of length lg.
-bool feld_passt(int f, int lg) { return enthalten(adr_ptr0[f].ptr, adr_ptr0[f].anzsp, text_von(f), lg); }
+bool feld_passt(int f, int lg, bool falten = false) {
+  return enthalten(adr_ptr0[f].ptr, adr_ptr0[f].anzsp, text_von(f), lg, falten);
+}
 
 // The current record against every typed text with a length, in the given mode.
-int pruefe_felder(const int16_t* lg, int modus) {
+int pruefe_felder(const int16_t* lg, int modus, bool falten = false) {
   bool eine = false;
   for (int f = 0; f < adr_anz_felder; ++f) {
     if (lg[f] <= 0) continue;
-    const bool ok = feld_passt(f, lg[f]);
+    const bool ok = feld_passt(f, lg[f], falten);
     if (modus == 1 && !ok) return 0;
     if (ok) eine = true;
   }
@@ -434,4 +460,4 @@ void schliesse_such() {
 
 int filter_inp() { return werte_form(false, &bed_flag, anz_bschr_sp) == k_f8 ? 1 : 0; }
 
-int check_filter() { return pruefe_felder(anz_bschr_sp, bed_flag); }
+int check_filter() { return pruefe_felder(anz_bschr_sp, bed_flag, filter_gross_klein_egal == 1); }

@@ -23,6 +23,10 @@ extern ptr_ch f_adr_ptr1[adr_anz_felder];
 extern int16_t anz_bschr_sp[adr_anz_felder];       // the filter's lengths
 extern int16_t such_anz_bschr_sp[adr_anz_felder];  // the searches' own lengths
 
+// 1: the filter test ignores case, umlauts included (köln passes Köln); 0 (at
+// program start): bytes compared exactly, as the filter form leaves it.
+extern int filter_gross_klein_egal;
+
 // Condition mode: 0 one field with a text must match, 1 all of them must.
 extern int bed_flag;       // the filter's mode (0 at program start)
 extern int such_bed_flag;  // the all-fields search's mode (0 at program start)

@@ -22,6 +22,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -452,8 +453,35 @@ int rename_paths(const char* from, const char* to, bool files_only, DosPath* b, 
 
 }  // namespace
 
+namespace {
+
+// The in-memory files: a sealed memory file descriptor each, under its DOS path.
+struct MemFile {
+  std::string path;  // upper case, as given
+  int fd = -1;
+};
+std::vector<MemFile> g_mem_files;
+
+// The descriptor of the in-memory file at path, or -1.
+int mem_fd(const char* path) noexcept {
+  if (g_mem_files.empty() || path == nullptr) return -1;
+  const std::string p = upper_str(path);
+  for (const MemFile& m : g_mem_files)
+    if (m.path == p) return m.fd;
+  return -1;
+}
+
+// Every in-memory file closed (a new set-up of the drives starts without them).
+void mem_files_drop() noexcept {
+  for (MemFile& m : g_mem_files) ::close(m.fd);
+  g_mem_files.clear();
+}
+
+}  // namespace
+
 void plat_dos_init() noexcept {
   for (Drive& d : g_drives) d = Drive{};
+  mem_files_drop();
   char buf[4096];
   std::string start = ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
   g_drives[kDriveC].root = start;
@@ -540,7 +568,41 @@ int plat_file_create(const char* path) noexcept {
   return open_dos(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+int plat_mem_file(const char* dos_path, const void* data, unsigned long n) noexcept {
+  const int fd = ::memfd_create("korvant", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return fail(DOSERR_MEMORY);
+  const auto* p = static_cast<const unsigned char*>(data);
+  unsigned long done = 0;
+  while (done < n) {
+    const ssize_t r = ::write(fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ::close(fd);
+      return fail(DOSERR_MEMORY);
+    }
+    done += static_cast<unsigned long>(r);
+  }
+  // Sealed: no handle can change it.
+  (void)::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  const std::string path = upper_str(dos_path);
+  for (MemFile& m : g_mem_files)
+    if (m.path == path) {
+      ::close(m.fd);
+      m.fd = fd;
+      return 0;
+    }
+  g_mem_files.push_back({path, fd});
+  return 0;
+}
+
 int plat_file_open(const char* path, int mode) noexcept {
+  if (const int mem = mem_fd(path); mem >= 0) {
+    if (mode != DOS_READ) return fail(DOSERR_ACCESS);
+    if (table_full()) return fail(DOSERR_TOO_MANY);
+    const int fd = ::fcntl(mem, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return fail(plat_dos_error_from_errno(errno));
+    return enter_fd(fd);
+  }
   int flags;
   switch (mode) {
     case DOS_READ: flags = O_RDONLY; break;
@@ -739,6 +801,7 @@ int plat_file_rename(const char* from, const char* to) noexcept {
 }
 
 int plat_file_exists(const char* path) noexcept {
+  if (mem_fd(path) >= 0) return 1;
   DosPath dp;
   if (!parse(path, &dp) || dp.parts.empty()) return 0;
   HostPath h = resolve(dp);

@@ -20,7 +20,8 @@ inline constexpr int DOS_READ = 0;
 inline constexpr int DOS_WRITE = 1;
 inline constexpr int DOS_RDWR = 2;
 
-// Reads KORVANT_DRIVES (default: C: is the start directory); current drive C:, directory root.
+// Reads KORVANT_DRIVES (default: C: is the start directory); current drive C:, directory root;
+// no in-memory files.
 void plat_dos_init() noexcept;
 int plat_dos_error() noexcept;
 
@@ -50,6 +51,11 @@ int plat_file_delete(const char* path) noexcept;  // 0 or -1
 int plat_file_rename(const char* from, const char* to) noexcept;
 // 1 when an ordinary file exists at the DOS path.
 int plat_file_exists(const char* path) noexcept;
+// A read-only file held in memory under the DOS path (compared without case), for
+// data a program reads as a file that is on no disk (an address file built from
+// another format): opened for reading like any file, never written, replaced by a
+// second call with the same path, dropped by plat_dos_init. 0, or -1 (out of memory).
+int plat_mem_file(const char* dos_path, const void* data, unsigned long n) noexcept;
 
 // Safe saving: a file is written beside its target under a scratch name the directory
 // search never lists, flushed, and only then put in the target's place, so the

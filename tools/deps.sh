@@ -7,7 +7,7 @@ set -e
 PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev unifont hershey-fonts-data console-setup-linux libcairo2-dev fonts-dejavu-core libcups2-dev libpugixml-dev glabels-data"
 # The tests on top: test framework, virtual display, picture and PDF tools, clang for the
 # fuzz targets, the reference tools the tests compare with, the package and its checks.
-TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool wngerman cups"
+TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool wngerman cups python3-vobject"
 case "${1:-}" in
   "") ;;
   test) PKGS="$PKGS $TEST_PKGS" ;;

@@ -19,6 +19,8 @@
 #include "addresses/adr_file.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "import/csv_adressen.h"
+#include "import/vcard_adressen.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -109,6 +111,22 @@ std::string filter_modus_setzen(Adresswahl& w, std::string_view wert) {
   return wert != "alle" && wert != "eine" ? "--filter-modus erwartet alle oder eine" : "";
 }
 
+std::string gross_klein_setzen(Adresswahl& w, std::string_view wert) {
+  w.gross_klein_gesetzt = true;
+  w.gross_klein_egal = wert == "egal";
+  return wert != "egal" && wert != "genau" ? "--filter-gross-klein erwartet genau oder egal" : "";
+}
+
+std::string format_setzen(Adresswahl& w, std::string_view wert) {
+  w.format = wert;
+  return wert != "adr" && wert != "csv" && wert != "vcard" ? "--format erwartet adr, csv oder vcard" : "";
+}
+
+std::string privat_setzen(Adresswahl& w, std::string_view) {
+  w.privat = true;
+  return "";
+}
+
 std::string nummern_setzen(Adresswahl& w, std::string_view wert) {
   w.nummern = wert;
   return wert.empty() ? "--nummern erwartet eine Liste wie 1-20,35,40-" : "";
@@ -173,6 +191,7 @@ void filter_eintragen(const Adresswahl& w) {
     if (!eine) fehler("--filter: kein Text angegeben");
   }
   bed_flag = w.filter_modus == "alle" ? 1 : 0;
+  filter_gross_klein_egal = w.gross_klein_egal ? 1 : 0;
 }
 
 }  // namespace
@@ -183,6 +202,7 @@ Auswahl wahl_pruefen(const Adresswahl& w, int* krit) {
   if ((w.auswahl_gesetzt ? 1 : 0) + (w.filter.empty() ? 0 : 1) + (w.nummern.empty() ? 0 : 1) > 1)
     fehler("--auswahl, --filter und --nummern schließen einander aus");
   if (w.sort_gesetzt && !w.nummern.empty()) fehler("--sortierung geht nicht mit --nummern");
+  if (w.gross_klein_gesetzt && w.filter.empty()) fehler("--filter-gross-klein geht nur mit --filter");
   filter_eintragen(w);
   if (w.sort_gesetzt && a.key != 'A') fehler("--sortierung geht nur mit --auswahl A (B bis E sortieren nach Name)");
   return a;
@@ -202,6 +222,24 @@ int auswahl_einstellen(const Auswahl& a, int krit, const char* adr_datei) {
     drck_sort_flag = 1;
   }
   return krit;
+}
+
+long passende_zaehlen(bool filter) {
+  long n = 0;
+  const int anzahl = act_gr_eintrnr;
+  for (int i = 1; i <= anzahl; ++i) {
+    adr_str1.fill(' ');
+    if (load_eintr(i) != 1) continue;
+    n += (filter ? check_filter() : check_dsatz()) == 1 ? 1 : 0;
+  }
+  return n;
+}
+
+void keine_adresse() {
+  pdf_anhalten();
+  if (!g_tmp.empty()) std::remove(g_tmp.c_str());
+  std::fprintf(stderr, "%s: Keine Adresse passt zur Auswahl\n", programm);
+  std::exit(1);
 }
 
 std::vector<uint16_t> nummern_liste(const std::string& nummern, int anzahl) {
@@ -253,7 +291,100 @@ std::string daten_verz() {
 
 }  // namespace
 
-void adressdatei_pruefen(const char* adr_datei) {
+namespace {
+
+// An address source read from another format: the address file and its key files
+// as they would be on disk, held here until the file layer takes them.
+struct Speicherquelle {
+  bool aktiv = false;
+  std::string adr;                 // header and records
+  std::string schluessel[anz_index];
+  long ausgelassen = 0;            // rows or values the import left out
+};
+Speicherquelle g_quelle;
+
+constexpr long max_quelle_bytes = 256L * 1024 * 1024;  // larger files are no address list
+
+// The bytes of a file or of standard input ("-"), bounded.
+std::string quelle_lesen(const char* datei) {
+  const bool eingabe = std::string_view(datei) == "-";
+  FILE* f = eingabe ? stdin : std::fopen(datei, "rb");
+  if (f == nullptr) fehler(std::string(datei) + " kann nicht gelesen werden");
+  std::string daten;
+  char puffer[65536];
+  for (;;) {
+    const size_t n = std::fread(puffer, 1, sizeof puffer, f);
+    if (n == 0) break;
+    if (static_cast<long>(daten.size() + n) > max_quelle_bytes) {
+      if (!eingabe) std::fclose(f);
+      fehler(std::string(eingabe ? "die Standardeingabe" : datei) + ": zu gro\xC3\x9F f\xC3\xBCr eine Adressliste");
+    }
+    daten.append(puffer, n);
+  }
+  const bool fehlerhaft = std::ferror(f) != 0;
+  if (!eingabe) std::fclose(f);
+  if (fehlerhaft) fehler(std::string(datei) + " kann nicht gelesen werden");
+  return daten;
+}
+
+// The kind of the address source: adr, csv or vcard.
+std::string quelle_art(const char* datei, const std::string& format) {
+  if (!format.empty()) return format;
+  if (std::string_view(datei) == "-") return "";  // decided by the content
+  std::string ext = fs::path(datei).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".csv" || ext == ".txt" || ext == ".tsv") return "csv";
+  if (ext == ".vcf" || ext == ".vcard") return "vcard";
+  return "adr";
+}
+
+// A CSV or vCard source into g_quelle; its reports on stderr as the import gives them.
+void speicherquelle_bauen(const char* datei, const std::string& art, const Adresswahl& w) {
+  const std::string daten = quelle_lesen(datei);
+  const std::string name = std::string_view(datei) == "-" ? "die Standardeingabe" : datei;
+  const bool vcard = art == "vcard" || (art.empty() && vcard_erkennen(daten));
+  csv_vorgaben v;
+  v.privat = w.privat;
+  csv_ergebnis e;
+  std::string text;
+  if (!(vcard ? vcard_import(daten, v, &e, &text) : csv_import(daten, v, &e, &text))) fehler(name + ": " + text);
+  for (const std::string& h : e.hinweise) std::fprintf(stderr, "%s\n", h.c_str());
+  if (!e.nicht_uebernommen.empty()) {
+    std::string l;
+    for (const std::string& n : e.nicht_uebernommen) l += (l.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "nicht \xC3\xBC" "bernommen: %s\n", l.c_str());
+  }
+  if (e.saetze.empty()) fehler(name + ": keine Adressen");
+  if (e.saetze.size() > static_cast<size_t>(gr_eintrnr))
+    fehler(name + ": mehr als " + std::to_string(gr_eintrnr) + " Adressen");
+  // The address file as korvant-adressen import --neu would write it.
+  std::string kopf(adr_kopf_lgth, '\0');
+  auto* k = reinterpret_cast<uint8_t*>(kopf.data());
+  put16(k, act_v_nummer);
+  put16(k + 799, static_cast<int>(e.saetze.size()));
+  put16(k + 801, gr_eintrnr);
+  g_quelle.adr = kopf;
+  g_quelle.adr.reserve(kopf.size() + e.saetze.size() * adr_lgth);
+  for (int i = 0; i < anz_index; ++i) g_quelle.schluessel[i].resize(e.saetze.size() * static_cast<size_t>(index_v[i].groesse));
+  for (size_t n = 0; n < e.saetze.size(); ++n) {
+    g_quelle.adr.append(reinterpret_cast<const char*>(e.saetze[n].data()), adr_lgth);
+    for (int i = 0; i < anz_index; ++i)
+      index_schluessel(e.saetze[n].data(), i,
+                       reinterpret_cast<uint8_t*>(g_quelle.schluessel[i].data()) + n * static_cast<size_t>(index_v[i].groesse));
+  }
+  g_quelle.ausgelassen = e.ausgelassen;
+  g_quelle.aktiv = true;
+}
+
+}  // namespace
+
+void adressdatei_pruefen(const char* adr_datei, const Adresswahl& w) {
+  const std::string art = quelle_art(adr_datei, w.format);
+  if (art != "adr") {
+    speicherquelle_bauen(adr_datei, art, w);
+    return;
+  }
+  if (std::string_view(adr_datei) == "-") fehler("eine Adressdatei (.ADR) kann nicht von der Standardeingabe kommen");
   std::error_code ec;
   unsigned char kopf[adr_kopf_lgth];
   kopf_lesen(adr_datei, kopf);
@@ -271,7 +402,22 @@ void adressdatei_laden(const char* adr_datei, const std::string& adr_dos) {
   std::snprintf(grfkname, sizeof grfkname, "%s", adr_dos.c_str());
   for (char* p = grfkname; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   unsigned char kopf[adr_kopf_lgth];
-  kopf_lesen(adr_datei, kopf);
+  if (g_quelle.aktiv) {
+    // The source read from CSV or vCard: the file and its key files in memory under
+    // the address file's name, so that the jobs read them as from disk.
+    set_dat_ext(grfkname, sizeof grfkname, ".ADR");
+    char name[sizeof grfkname];
+    for (int i = 0; i <= anz_index; ++i) {
+      std::memcpy(name, grfkname, sizeof name);
+      if (i > 0) set_dat_ext(name, sizeof name, index_v[i - 1].ext);
+      const std::string& b = i == 0 ? g_quelle.adr : g_quelle.schluessel[i - 1];
+      if (plat_mem_file(name, b.data(), static_cast<unsigned long>(b.size())) != 0)
+        fehler(std::string(adr_datei) + ": nicht genug Speicher f\xC3\xBCr die Adressen");
+    }
+    std::memcpy(kopf, g_quelle.adr.data(), sizeof kopf);
+  } else {
+    kopf_lesen(adr_datei, kopf);
+  }
   dat_v_nummer = get16(kopf);
   act_gr_eintrnr = get16(kopf + 799);
   d_gr_eintrnr = get16(kopf + 801);
@@ -280,6 +426,8 @@ void adressdatei_laden(const char* adr_datei, const std::string& adr_dos) {
   nameflag = 1;
   eintr_nr = 1;
 }
+
+int schluss_status() { return g_quelle.ausgelassen > 0 ? 1 : 0; }
 
 std::string treiber_finden(std::string treiber) {
   std::error_code ec;

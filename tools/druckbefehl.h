@@ -48,6 +48,10 @@ struct Adresswahl {
   std::string nummern;                // --nummern list; empty: the whole file
   std::string filter_modus = "eine";  // --filter-modus alle|eine
   std::vector<std::string> filter;    // --filter FELD=TEXT conditions
+  bool gross_klein_egal = false;      // --filter-gross-klein egal
+  bool gross_klein_gesetzt = false;   // --filter-gross-klein was given
+  std::string format;                 // --format adr|csv|vcard of the address source; empty: by its name
+  bool privat = false;                // --privat: a contact's home address first
   bool benutzt() const { return auswahl_gesetzt || sort_gesetzt || !nummern.empty() || !filter.empty(); }
 };
 
@@ -66,6 +70,16 @@ inline constexpr const char* hilfe_filter =
 inline constexpr const char* hilfe_filter_modus =
     "  --filter-modus alle|eine  alle Bedingungen oder nur eine muss erfüllt sein\n"
     "                       (Vorgabe: eine)\n";
+inline constexpr const char* hilfe_gross_klein =
+    "  --filter-gross-klein genau|egal  genau: Gro\xC3\x9F- und Kleinbuchstaben wie im Filter\n"
+    "                       von QUB1 unterschieden (Vorgabe); egal: nicht unterschieden,\n"
+    "                       auch bei Umlauten (k\xC3\xB6ln findet K\xC3\xB6ln)\n";
+inline constexpr const char* hilfe_format =
+    "  --format adr|csv|vcard  Art der Adressen (Vorgabe: nach der Endung; .csv und .vcf\n"
+    "                       werden wie von korvant-adressen import gelesen, ohne eine\n"
+    "                       Datei zu schreiben; \"-\": von der Standardeingabe)\n";
+inline constexpr const char* hilfe_privat =
+    "  --privat             bei Kontakten aus CSV oder vCard die Privatadresse zuerst\n";
 inline constexpr const char* hilfe_nummern =
     "  --nummern LISTE      nur diese Eintragsnummern in dieser Reihenfolge,\n"
     "                       z. B. 1-20,35,40-\n";
@@ -74,6 +88,9 @@ std::string sortierung_setzen(Adresswahl& w, std::string_view wert);
 std::string filter_setzen(Adresswahl& w, std::string_view wert);
 std::string filter_modus_setzen(Adresswahl& w, std::string_view wert);
 std::string nummern_setzen(Adresswahl& w, std::string_view wert);
+std::string gross_klein_setzen(Adresswahl& w, std::string_view wert);
+std::string format_setzen(Adresswahl& w, std::string_view wert);
+std::string privat_setzen(Adresswahl& w, std::string_view wert);
 template <class E, std::string (*F)(Adresswahl&, std::string_view)>
 std::string wahl_option(E& e, std::string_view wert) {
   return F(e.wahl, wert);
@@ -92,16 +109,29 @@ Auswahl wahl_pruefen(const Adresswahl& w, int* krit);
 // The dialog's selection and sort in the address layer (B to E sort by name): ausw_key,
 // its text, drck_sort_flag and the sorted list. Returns the criterion in force.
 int auswahl_einstellen(const Auswahl& a, int krit, const char* adr_datei);
+// How many entries the job prints: those of the selection A to E or those that pass
+// the filter (the whole loaded file walked once). With none, the job is not started:
+// "Keine Adresse passt zur Auswahl" on stderr and status 1, no output written.
+long passende_zaehlen(bool filter);
+[[noreturn]] void keine_adresse();
 // The entry numbers of --nummern in their order (a range "40-" runs to the last entry
 // of the file of anzahl entries).
 std::vector<uint16_t> nummern_liste(const std::string& nummern, int anzahl);
 
 // ---- Files and layers ------------------------------------------------------------------
 
-// The address file's header checked (readable, version, counts, length).
-void adressdatei_pruefen(const char* adr_datei);
-// The address file as load_dbank leaves it, at DOS path adr_dos.
+// The address source checked: an address file's header (readable, version, counts,
+// length); a CSV or vCard file (by w.format, else by its name: .csv, .txt, .vcf; "-"
+// standard input) read and mapped as korvant-adressen import does, with its reports
+// on stderr, into an address file held in memory.
+void adressdatei_pruefen(const char* adr_datei, const Adresswahl& w = {});
+// The address file as load_dbank leaves it, at DOS path adr_dos; a source held in
+// memory is given the program's file layer there (the file and its key files), so
+// that the jobs read it as a file.
 void adressdatei_laden(const char* adr_datei, const std::string& adr_dos);
+// The exit status of a job that ran to its end: 1 when the address source left values
+// out (reported), 0 otherwise.
+int schluss_status();
 // The driver file: the one given, else the one DRUCK.CNF of the current directory names,
 // else the shipped 24-pin driver.
 std::string treiber_finden(std::string treiber);

@@ -1,14 +1,15 @@
 // korvant-adressen: address files in and out on the command line. CSV files (as
-// spreadsheets and address programs write them) are appended to an address file or
-// make a new one, an address file goes out as CSV, and its entries can be looked at
-// as a table.
+// spreadsheets and address programs write them) and vCard files are appended to an
+// address file or make a new one, an address file goes out as CSV (exact, or for a
+// spreadsheet) or as vCard, and its entries can be looked at as a table.
 //
-//   korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]
-//   korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]
+//   korvant-adressen import DATEI.csv|DATEI.vcf ZIEL.ADR [OPTIONEN]
+//   korvant-adressen export QUELLE.ADR DATEI.csv|DATEI.vcf [OPTIONEN]
 //   korvant-adressen zeigen QUELLE.ADR [OPTIONEN]
 //   korvant-adressen dubletten ADRESSDATEI.ADR [OPTIONEN]
 //
-// Exit status 0 on success, 2 after any error (one line on stderr; the address file
+// Exit status 0 on success, 1 after an import that left values or rows out (each
+// reported with its line), 2 after any error (one line on stderr; the address file
 // and its four key files stay as they were: they are replaced together, and only
 // once all five are complete).
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "addresses/adr_file.h"
 #include "addresses/dubletten.h"
 #include "import/csv_adressen.h"
+#include "import/vcard_adressen.h"
 #include "import/imp_zeichen.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
@@ -51,6 +53,11 @@ struct Einstellungen {
   std::string nummern;               // --nummern list; empty: every entry
   bool nummern_gesetzt = false;      // --nummern was given
   std::string felder;                // --felder list or "alle"; empty: the label fields
+  bool privat = false;               // --privat: the home address before the business one
+  bool tabelle = false;              // --tabelle: the export for a spreadsheet
+  bool trenn_gesetzt = false;        // --trennzeichen was given
+  bool vcard = false;                // --vcard: the export as vCard 4.0
+  std::string format;                // --format csv|vcard of the import; empty: by name and content
   int schwelle = dubl_schwelle_vorgabe;  // --schwelle: how sure a duplicate group must be
   std::string dubl_csv;              // --csv DATEI ("-": standard output); empty: the list
   bool dubl_nummern = false;         // --nummern (dubletten): the entries to print
@@ -61,6 +68,7 @@ struct Einstellungen {
 using Option = optionen::Option<Einstellungen>;
 
 std::string setze_trenn(Einstellungen& e, std::string_view w) {
+  e.trenn_gesetzt = true;
   if (w == ";" || w == ",") e.trenn = w[0];
   else if (w == "TAB" || w == "tab" || w == "\t" || w == "\\t") e.trenn = '\t';
   else return "--trennzeichen erwartet ; , oder TAB";
@@ -96,14 +104,43 @@ constexpr Option kImport[] = {
        e.neu = true;
        return "";
      }},
+    {"--privat", false,
+     "  --privat             die Privatadresse vor der gesch\xC3\xA4" "ftlichen nehmen (Vorgabe: die\n"
+     "                       gesch\xC3\xA4" "ftliche, die private nur, wo jene leer ist)\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.privat = true;
+       return "";
+     }},
+    {"--format", true,
+     "  --format csv|vcard   Art der Datei (Vorgabe: .vcf und Dateien, die mit BEGIN:VCARD\n"
+     "                       beginnen, sind vCards, alle anderen CSV)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.format = w;
+       return w == "csv" || w == "vcard" ? "" : "--format erwartet csv oder vcard";
+     }},
 };
-static_assert(sizeof kImport / sizeof kImport[0] == 4);
+static_assert(sizeof kImport / sizeof kImport[0] == 6);
 
 constexpr Option kExport[] = {
     {"--kodierung", true, "  --kodierung utf-8|cp1252|cp850|cp437  Zeichensatz (Vorgabe: utf-8)\n", setze_kod},
     {"--trennzeichen", true, "  --trennzeichen ;|,|TAB  Trennzeichen (Vorgabe: ;)\n", setze_trenn},
+    {"--tabelle", false,
+     "  --tabelle            f\xC3\xBCr eine Tabellenkalkulation: UTF-8 mit BOM, ;, CRLF, und jeder\n"
+     "                       Wert, der mit = + - @ Tab oder CR beginnt, bekommt ein ' davor,\n"
+     "                       damit er Text bleibt und keine Formel wird\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.tabelle = true;
+       return "";
+     }},
+    {"--vcard", false,
+     "  --vcard              als vCard 4.0 (UTF-8, CRLF, Zeilen nach 75 Bytes gefaltet), die\n"
+     "                       import wieder zu denselben Eintr\xC3\xA4gen liest\n",
+     [](Einstellungen& e, std::string_view) -> std::string {
+       e.vcard = true;
+       return "";
+     }},
 };
-static_assert(sizeof kExport / sizeof kExport[0] == 2);
+static_assert(sizeof kExport / sizeof kExport[0] == 4);
 
 constexpr Option kZeigen[] = {
     {"--nummern", true, "  --nummern LISTE      nur diese Eintragsnummern, z. B. 1-20,35,40-\n",
@@ -173,13 +210,18 @@ static_assert(sizeof befehle / sizeof befehle[0] == 4);
 
 [[noreturn]] void hilfe() {
   std::printf(
-      "Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n"
-      "        korvant-adressen export QUELLE.ADR DATEI.csv [OPTIONEN]\n"
+      "Aufruf: korvant-adressen import DATEI.csv|DATEI.vcf ZIEL.ADR [OPTIONEN]\n"
+      "        korvant-adressen export QUELLE.ADR DATEI.csv|DATEI.vcf [OPTIONEN]\n"
       "        korvant-adressen zeigen QUELLE.ADR [OPTIONEN]\n"
       "        korvant-adressen dubletten ADRESSDATEI.ADR [OPTIONEN]\n"
       "\n"
-      "import  h\xC3\xA4ngt die Zeilen einer CSV-Datei an die Adressdatei ZIEL.ADR an (oder legt\n"
-      "        sie mit --neu an). Die erste Zeile nennt die Spalten: FIRMA, NAME, VORNAME,\n"
+      "import  h\xC3\xA4ngt die Zeilen einer CSV-Datei oder die Karten einer vCard-Datei (2.1,\n"
+      "        3.0, 4.0) an die Adressdatei ZIEL.ADR an (oder legt sie mit --neu an).\n"
+      "        Die Exporte von Outlook, Google Kontakte, Thunderbird und\n"
+      "        Tabellenkalkulationen werden ohne --spalten zugeordnet; wo es eine\n"
+      "        gesch\xC3\xA4" "ftliche und eine private Adresse gibt, gilt die gesch\xC3\xA4" "ftliche.\n"
+      "        Was nicht \xC3\xBC" "bernommen werden kann, wird mit der Zeile gemeldet (Status 1).\n"
+      "        In einer CSV-Datei nennt die erste Zeile die Spalten: FIRMA, NAME, VORNAME,\n"
       "        STRASSE, PLZ, WOHNORT ... oder die \xC3\xBC" "blichen Namen wie Firma/Company,\n"
       "        Nachname/Last Name, Vorname/First Name, Stra\xC3\x9F" "e/Street, PLZ/Zip, Ort/City,\n"
       "        Telefon/Phone. Andere Spalten (E-Mail ...) werden genannt und nicht\n"
@@ -189,7 +231,10 @@ static_assert(sizeof befehle / sizeof befehle[0] == 4);
       "        werden erst ersetzt, wenn alles fertig ist.\n"
       "%s\n"
       "export  schreibt alle Eintr\xC3\xA4ge mit ihren 19 Feldern unter den Feldnamen als\n"
-      "        CSV (DATEI.csv \"-\": auf die Standardausgabe).\n"
+      "        CSV (DATEI.csv \"-\": auf die Standardausgabe). Ohne --tabelle steht jeder\n"
+      "        Wert genau so in der Datei wie in der Adressdatei (f\xC3\xBCr den Weg zur\xC3\xBC" "ck\n"
+      "        mit import); eine Tabellenkalkulation nimmt dann Werte wie =SUMME(1) als\n"
+      "        Formel: f\xC3\xBCr sie --tabelle.\n"
       "%s\n"
       "zeigen  zeigt die Eintr\xC3\xA4ge als Tabelle.\n"
       "%s\n"
@@ -385,6 +430,15 @@ std::string mehrzahl(long n, const char* eins, const char* viele) {
   return std::to_string(n) + " " + (n == 1 ? eins : viele);
 }
 
+// Whether the file to import is a vCard file: as --format says, else by its name
+// (.vcf) or its first line.
+bool ist_vcard(const std::string& name, std::string_view daten, const std::string& format) {
+  if (!format.empty()) return format == "vcard";
+  std::string ext = fs::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".vcf" || ext == ".vcard" || vcard_erkennen(daten);
+}
+
 int befehl_import(const aufruf& a) {
   const std::string csv = a.dateien[0];
   const std::string ziel = adr_name(a.dateien[1]);
@@ -393,6 +447,7 @@ int befehl_import(const aufruf& a) {
   v.kod = a.e.kod;
   v.kod_gesetzt = a.e.kod_gesetzt;
   v.spalten = a.e.spalten;
+  v.privat = a.e.privat;
   if (a.e.neu && !plat_name_fits_83(fs::path(ziel).filename().string().c_str()))
     fehler(fs::path(ziel).filename().string() + ": QUB1 zeigt nur Namen wie KUNDEN.ADR (8 Zeichen, Punkt, ADR)");
 
@@ -407,8 +462,14 @@ int befehl_import(const aufruf& a) {
     fehler(csv + (err == DOSERR_NOT_FOUND ? " gibt es nicht" : err < 0 ? ": zu gro\xC3\x9F f\xC3\xBCr eine Adressliste" : " kann nicht gelesen werden: " + dos_fehler(err)));
   csv_ergebnis e;
   std::string text;
-  if (!csv_import(daten, v, &e, &text)) fehler(csv + ": " + text);
-  if (e.saetze.empty()) fehler(csv + ": keine Adressen unter der Kopfzeile");
+  const bool vcard = ist_vcard(csv, daten, a.e.format);
+  if (vcard && (!a.e.spalten.empty() || a.e.trenn_gesetzt))
+    fehler(csv + ": --spalten und --trennzeichen gehen nicht mit einer vCard-Datei");
+  if (!(vcard ? vcard_import(daten, v, &e, &text) : csv_import(daten, v, &e, &text))) fehler(csv + ": " + text);
+  if (e.saetze.empty()) {
+    for (const std::string& h : e.hinweise) std::fprintf(stderr, "%s\n", h.c_str());
+    fehler(csv + (vcard ? ": keine Adressen in den Karten" : ": keine Adressen unter der Kopfzeile"));
+  }
 
   adr_bild adr;
   if (a.e.neu) {
@@ -440,9 +501,13 @@ int befehl_import(const aufruf& a) {
   if (e.gekuerzt > 0) zusammen += ", " + mehrzahl(e.gekuerzt, "Feld", "Felder") + " gek\xC3\xBCrzt";
   if (e.geaendert > 0) zusammen += ", " + mehrzahl(e.geaendert, "Feld", "Felder") + " mit ersetzten Zeichen";
   if (e.leer > 0) zusammen += ", " + mehrzahl(e.leer, "leere Zeile", "leere Zeilen") + " ausgelassen";
-  zusammen += std::string("; ") + kodierung_text(e.kod) + ", Trennzeichen " + (e.trenn == '\t' ? "TAB" : std::string(1, e.trenn));
+  if (e.ausgelassen > 0) zusammen += ", " + mehrzahl(e.ausgelassen, "Zeile", "Zeilen") + " nicht vollst\xC3\xA4ndig \xC3\xBC" "bernommen";
+  zusammen += std::string("; ") + kodierung_text(e.kod) +
+              (vcard ? std::string(", vCard") : ", Trennzeichen " + (e.trenn == '\t' ? std::string("TAB") : std::string(1, e.trenn)));
   std::fprintf(stderr, "%s\n", zusammen.c_str());
-  return 0;
+  // Something of the file is not in the address file: the caller learns it from the
+  // status, not only from the lines above.
+  return e.ausgelassen > 0 ? 1 : 0;
 }
 
 // True when the host paths a and b name the same file: the same existing file, or
@@ -472,6 +537,10 @@ int befehl_export(const aufruf& a) {
     for (int i = 0; i < anz_index && !gleich; ++i) gleich = gleiche_datei(csv, teil.replace_extension(index_v[i].ext));
     if (gleich) fehler(csv + ": geh\xC3\xB6rt zur Adressdatei " + quelle + "; bitte einen anderen Namen f\xC3\xBCr die CSV-Datei");
   }
+  if (a.e.vcard && (a.e.tabelle || a.e.kod_gesetzt || a.e.trenn_gesetzt))
+    fehler("--vcard schreibt immer UTF-8; --tabelle, --kodierung und --trennzeichen gehen nicht damit");
+  if (a.e.tabelle && ((a.e.kod_gesetzt && a.e.kod != kodierung::utf8) || (a.e.trenn_gesetzt && a.e.trenn != ';')))
+    fehler("--tabelle schreibt immer UTF-8 mit BOM und das Trennzeichen ;");
   const kodierung kod = a.e.kod;
   const char trenn = a.e.trenn != 0 ? a.e.trenn : ';';
   laufwerke lw;
@@ -482,8 +551,13 @@ int befehl_export(const aufruf& a) {
   const adr_bild adr = lies_adr(quelle, quelle_dos);
   std::string text;
   text.reserve(static_cast<size_t>(adr.anzahl) * 200 + 256);
-  const long geaendert = csv_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()),
-                                    static_cast<size_t>(adr.anzahl), trenn, kod, &text);
+  if (a.e.tabelle) text = "\xEF\xBB\xBF";  // the byte-order mark tells a spreadsheet the file is UTF-8
+  long geaendert = 0;
+  if (a.e.vcard)
+    vcard_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()), static_cast<size_t>(adr.anzahl), &text);
+  else
+    geaendert = csv_export(reinterpret_cast<const uint8_t*>(adr.saetze.data()), static_cast<size_t>(adr.anzahl), trenn,
+                           kod, &text, a.e.tabelle);
   if (stdout_ziel) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       fehler("die Standardausgabe kann nicht geschrieben werden");
@@ -500,8 +574,13 @@ int befehl_export(const aufruf& a) {
   if (geaendert > 0)
     std::fprintf(stderr, "%s mit Zeichen, die %s nicht kennt (ersetzt)\n", mehrzahl(geaendert, "Feld", "Felder").c_str(),
                  kodierung_text(kod));
-  std::fprintf(stderr, "%s nach %s (%s, Trennzeichen %s)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
-               stdout_ziel ? "der Standardausgabe" : csv.c_str(), kodierung_text(kod), trenn == '\t' ? "TAB" : std::string(1, trenn).c_str());
+  if (a.e.vcard)
+    std::fprintf(stderr, "%s nach %s (vCard 4.0, UTF-8)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
+                 stdout_ziel ? "der Standardausgabe" : csv.c_str());
+  else
+    std::fprintf(stderr, "%s nach %s (%s, Trennzeichen %s)\n", mehrzahl(adr.anzahl, "Adresse", "Adressen").c_str(),
+                 stdout_ziel ? "der Standardausgabe" : csv.c_str(), kodierung_text(kod),
+                 trenn == '\t' ? "TAB" : std::string(1, trenn).c_str());
   return 0;
 }
 
@@ -603,18 +682,6 @@ int befehl_zeigen(const aufruf& a) {
   return 0;
 }
 
-// A value of a CSV cell for a spreadsheet: quoted when it holds the separator, a quote
-// or a line break; a value a spreadsheet would take as a formula (=, +, -, @, tab, CR
-// first) gets an apostrophe before it, so it stays text.
-std::string tabellen_zelle(const std::string& v) {
-  std::string t = v;
-  if (!t.empty() && std::string_view("=+-@\t\r").find(t[0]) != std::string_view::npos) t.insert(0, 1, '\'');
-  if (t.find_first_of(";\"\r\n") == std::string::npos) return t;
-  std::string q = "\"";
-  for (char c : t) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
-}
-
 // The entry numbers 1..anzahl without those in weg, as --nummern takes them: "1-16,18-".
 std::string nummern_ohne(int anzahl, const std::vector<int>& weg) {
   std::vector<bool> raus(static_cast<size_t>(anzahl) + 2, false);
@@ -669,16 +736,17 @@ int befehl_dubletten(const aufruf& a) {
     return 0;
   }
   if (!a.e.dubl_csv.empty()) {
-    std::string t = "\xEF\xBB\xBFGruppe;Sicherheit;Grund;Nr.;Firma;Name;Vorname;Stra\xC3\x9F" "e;PLZ;Ort\r\n";
+    // For a spreadsheet: UTF-8 with BOM, ";", CRLF, every value kept as text.
+    std::string t = "\xEF\xBB\xBF";
+    csv_zeile_schreiben({"Gruppe", "Sicherheit", "Grund", "Nr.", "Firma", "Name", "Vorname", "Stra\xC3\x9F" "e", "PLZ", "Ort"},
+                        ';', &t);
     for (size_t k = 0; k < gruppen.size(); ++k) {
       for (int n : gruppen[k].nummern) {
-        t += std::to_string(k + 1) + ";" + std::to_string(gruppen[k].sicherheit) + ";" + tabellen_zelle(gruppen[k].grund) +
-             ";" + std::to_string(n);
-        for (int f : {feld_firma, feld_name, feld_vorname, feld_strasse1, feld_plz1, feld_wohnort1}) {
-          t += ';';  // appended on its own: GCC 12 warns falsely about ";" + string (-Wrestrict)
-          t += tabellen_zelle(feld(n, f));
-        }
-        t += "\r\n";
+        std::vector<std::string> z = {std::to_string(k + 1), std::to_string(gruppen[k].sicherheit), gruppen[k].grund,
+                                      std::to_string(n)};
+        for (int f : {feld_firma, feld_name, feld_vorname, feld_strasse1, feld_plz1, feld_wohnort1})
+          z.push_back(csv_als_text(feld(n, f)));
+        csv_zeile_schreiben(z, ';', &t);
       }
     }
     if (!csv_datei) {

@@ -6,7 +6,8 @@
 //
 //   korvant-briefe [OPTIONEN] BRIEFDATEI.BRF [ADRESSDATEI.ADR]
 //
-// Exit status 0 on success, 2 after any error (one line on stderr, no output file).
+// Exit status 0 on success, 1 when no address passes the selection (nothing printed),
+// 2 after any error (one line on stderr, no output file).
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,9 @@ constexpr Option kOptionen[] = {
     {"--sortierung", true, befehl::hilfe_sortierung, wahl_option<Einstellungen, befehl::sortierung_setzen>},
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
     {"--filter-modus", true, befehl::hilfe_filter_modus, wahl_option<Einstellungen, befehl::filter_modus_setzen>},
+    {"--filter-gross-klein", true, befehl::hilfe_gross_klein, wahl_option<Einstellungen, befehl::gross_klein_setzen>},
+    {"--format", true, befehl::hilfe_format, wahl_option<Einstellungen, befehl::format_setzen>},
+    {"--privat", false, befehl::hilfe_privat, wahl_option<Einstellungen, befehl::privat_setzen>},
     {"--nummern", true, befehl::hilfe_nummern, wahl_option<Einstellungen, befehl::nummern_setzen>},
     {"--seiten", true,
      "  --seiten 1+2|erst1dann2  1+2: Seite 1 und 2 je Adresse (Vorgabe), erst1dann2:\n"
@@ -93,13 +97,15 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 10);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 13);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
     "Aufruf: korvant-briefe [OPTIONEN] BRIEFDATEI.BRF [ADRESSDATEI.ADR]\n"
     "  Druckt den Serienbrief der BRIEFDATEI allein oder für die Adressen der\n"
-    "  ADRESSDATEI, wie der Brief-Druck in QUB2.\n";
+    "  ADRESSDATEI (.ADR, oder .csv und .vcf wie ein Kontakte-Export, \"-\" für die\n"
+    "  Standardeingabe), wie der Brief-Druck in QUB2. Status 1: keine Adresse passt\n"
+    "  zur Auswahl, oder Werte der CSV- oder vCard-Datei wurden nicht übernommen.\n";
 
 // The settings and the one or two file names of the command line.
 Einstellungen lies_aufruf(int argc, char** argv, const char* dateien[2]) {
@@ -198,7 +204,7 @@ int main(int argc, char** argv) {
   if (adr_datei == nullptr && e.seiten_gesetzt) fehler("--seiten braucht eine ADRESSDATEI");
   const befehl::Ziel ziel = befehl::ziel_bestimmen(e.ausgabe);
   brief_pruefen(brf_datei);
-  if (adr_datei != nullptr) befehl::adressdatei_pruefen(adr_datei);
+  if (adr_datei != nullptr) befehl::adressdatei_pruefen(adr_datei, e.wahl);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
   befehl::titel = std::string("korvant-briefe – Brief ") + std::filesystem::path(brf_datei).filename().string();
@@ -220,6 +226,7 @@ int main(int argc, char** argv) {
   const long seite1 = l_bschr_brfzl[0] >= 0 ? 1 : 0, seite2 = l_bschr_brfzl[1] >= 0 ? 1 : 0;
   const long seiten = e.erst1dann2 ? briefe * (1 + seite2) : briefe * (seite1 + seite2);
   g_seiten_gesamt = seiten;
+  if (adr_datei != nullptr && briefe == 0) befehl::keine_adresse();
 
   befehl::ziel_oeffnen(ziel, drucker_typ, e.papier, fortschritt);
   if (e.erst1dann2) {
@@ -234,5 +241,5 @@ int main(int argc, char** argv) {
   else
     std::fprintf(stderr, "%s, %s, %s\n", briefe_text.c_str(), befehl::anzahl(seiten, "Seite", "Seiten").c_str(),
                  befehl::ziel_meldung(ziel, 0).c_str());
-  return 0;
+  return befehl::schluss_status();
 }

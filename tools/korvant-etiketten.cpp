@@ -7,7 +7,8 @@
 //   korvant-etiketten --bogen NAME [OPTIONEN] ADRESSDATEI [ETIKETTDATEI]
 //   korvant-etiketten --boegen [TEXT]
 //
-// Exit status 0 on success, 2 after any error (one line on stderr, no output file).
+// Exit status 0 on success, 1 when no address passes the selection (nothing printed),
+// 2 after any error (one line on stderr, no output file).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,9 @@ constexpr Option kOptionen[] = {
      optionen::text<Einstellungen, &Einstellungen::datum>},
     {"--filter", true, befehl::hilfe_filter, wahl_option<Einstellungen, befehl::filter_setzen>},
     {"--filter-modus", true, befehl::hilfe_filter_modus, wahl_option<Einstellungen, befehl::filter_modus_setzen>},
+    {"--filter-gross-klein", true, befehl::hilfe_gross_klein, wahl_option<Einstellungen, befehl::gross_klein_setzen>},
+    {"--format", true, befehl::hilfe_format, wahl_option<Einstellungen, befehl::format_setzen>},
+    {"--privat", false, befehl::hilfe_privat, wahl_option<Einstellungen, befehl::privat_setzen>},
     {"--nummern", true, befehl::hilfe_nummern, wahl_option<Einstellungen, befehl::nummern_setzen>},
     {"--kopien", true, "  --kopien N           jede Adresse N-mal hintereinander (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
@@ -112,13 +116,16 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 15);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 18);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
     "Aufruf: korvant-etiketten [OPTIONEN] ADRESSDATEI ETIKETTDATEI\n"
-    "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR) auf dem Etikett\n"
-    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1.\n"
+    "  Druckt Etiketten mit den Adressen der ADRESSDATEI (.ADR, oder .csv und .vcf\n"
+    "  wie ein Kontakte-Export, \"-\" f\xC3\xBCr die Standardeingabe) auf dem Etikett\n"
+    "  der ETIKETTDATEI (.QUB), wie die Funktion \"drucken\" in QUB1. Status 1: keine\n"
+    "  Adresse passt zur Auswahl, oder Werte der CSV- oder vCard-Datei wurden nicht\n"
+    "  \xC3\xBC" "bernommen (gemeldet).\n"
     "       korvant-etiketten --boegen [TEXT]\n"
     "  Zeigt die Etikettenbögen der Bibliothek, die zu TEXT passen (Hersteller,\n"
     "  Nummer oder Größe, z. B. \"Zweckform\", \"3475\", \"70x36\").\n";
@@ -284,6 +291,13 @@ bool job_eintraege(const Einstellungen& e, int krit) {
 
 // Prints the job to the target; a file or PDF appears only complete. The exit status.
 int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
+  // The job reads every entry and writes none: the address file stays open for it.
+  (void)adr_lesen_anfang();
+  const bool listen_job = job_eintraege(e, krit);
+  // A selection or filter that leaves no address prints nothing and says so.
+  const bool auswahl = ausw_key != 'A' || !e.wahl.filter.empty();
+  if ((listen_job ? g_gesamt : auswahl ? befehl::passende_zaehlen(!e.wahl.filter.empty()) : act_gr_eintrnr) == 0)
+    befehl::keine_adresse();
   // The preview's paper is the sheet's, unless --papier says otherwise.
   PrnPaper papier = e.papier;
   if (const bogen* blatt = druck_bogen(); blatt != nullptr && !e.papier_gegeben) {
@@ -300,9 +314,6 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   }
   const int32_t lfd_anfang = lfd_nr;
   g_lfd_anfang = lfd_anfang;
-  // The job reads every entry and writes none: the address file stays open for it.
-  (void)adr_lesen_anfang();
-  const bool listen_job = job_eintraege(e, krit);
   if (listen_job)
     write_spool3(static_cast<int>(g_gesamt));
   else if (!e.wahl.filter.empty())
@@ -315,7 +326,7 @@ int drucken(const Einstellungen& e, const befehl::Ziel& ziel, int krit) {
   const long etiketten = lfd_nr - lfd_anfang;
   std::fprintf(stderr, "%s, %s\n", befehl::anzahl(etiketten, "Etikett", "Etiketten").c_str(),
                befehl::ziel_meldung(ziel, seiten).c_str());
-  return 0;
+  return befehl::schluss_status();
 }
 
 }  // namespace
@@ -335,7 +346,7 @@ int main(int argc, char** argv) {
   const befehl::Auswahl auswahl = befehl::wahl_pruefen(e.wahl, &krit);
   const Datum datum = datum_pruefen(e.datum);
   const befehl::Ziel ziel = befehl::ziel_bestimmen(e.ausgabe);
-  befehl::adressdatei_pruefen(dateien[0]);
+  befehl::adressdatei_pruefen(dateien[0], e.wahl);
   if (dateien[1] != nullptr) etikett_pruefen(dateien[1]);
   const std::string treiber = befehl::treiber_finden(e.treiber);
 

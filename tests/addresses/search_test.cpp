@@ -66,6 +66,33 @@ TEST(FilterTest, FieldContainsTheTextByteForByte) {
   }
 }
 
+TEST(FilterTest, WithoutCaseLettersAndUmlautsFold) {
+  struct Fall {
+    std::string text, wert;
+    int exakt, ohne_fall;
+  };
+  const Fall faelle[] = {
+      {"k\x94ln", "K\x94ln", 0, 1},         // köln finds Köln
+      {"k\x94ln", "K\x99LN", 0, 1},         // and KÖLN
+      {"K\x99LN", "k\x94ln", 0, 1},
+      {"m\x81l", "M\x9aLLER", 0, 1},
+      {"\x84rger", "\x8eRGER", 0, 1},       // ä / Ä
+      {"stra\xe1" "e", "STRA\xe1" "E", 0, 1},  // ß has no capital: it stays ß
+      {"koeln", "K\x94ln", 0, 0},            // no spelling folded, only the case
+      {"K\x94ln", "K\x94ln", 1, 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text + " in " + f.wert);
+    filter_setzen({{WOHNORT, f.text}}, 0);
+    adr_str1 = rec({{WOHNORT, f.wert}});
+    filter_gross_klein_egal = 0;
+    EXPECT_EQ(check_filter(), f.exakt);
+    filter_gross_klein_egal = 1;
+    EXPECT_EQ(check_filter(), f.ohne_fall);
+  }
+  filter_gross_klein_egal = 0;
+}
+
 TEST(FilterTest, OneConditionOrAllConditions) {
   struct Fall {
     std::string name, ort;

@@ -335,17 +335,17 @@ TEST(AdressenImport, BadInputLeavesTheAddressFileAsItWas) {
       {"quote left open", "Name;Ort\n\"Meier;Kiel\n", true, "ZIEL.ADR", "Zeile 2: Anf\xC3\xBChrungszeichen ohne Ende"},
       {"header only", "Name;Ort\r\n", true, "ZIEL.ADR", "keine Adressen unter der Kopfzeile"},
       {"empty file", "", true, "ZIEL.ADR", "die Datei ist leer"},
-      {"--neu over an existing file", "Name\nMeier\n", true, "ZIEL.ADR --neu", "ZIEL.ADR gibt es schon"},
-      {"no such address file", "Name\nMeier\n", false, "FEHLT.ADR", "FEHLT.ADR gibt es nicht (--neu legt sie an)"},
-      {"another extension", "Name\nMeier\n", true, "ZIEL.TXT", "eine Adressdatei endet auf .ADR"},
-      {"long name QUB1 would not list", "Name\nMeier\n", false, "kundenliste-2026.adr --neu", "QUB1 zeigt nur Namen"},
-      {"unknown option", "Name\nMeier\n", true, "ZIEL.ADR --fix", "unbekannte Option --fix"},
-      {"option of another command", "Name\nMeier\n", true, "ZIEL.ADR --felder NAME", "--felder geht nicht mit import"},
-      {"separator", "Name\nMeier\n", true, "ZIEL.ADR --trennzeichen x", "--trennzeichen erwartet"},
-      {"code page", "Name\nMeier\n", true, "ZIEL.ADR --kodierung ebcdic", "--kodierung erwartet"},
-      {"replacing fails half-way", "Name\nMeier\n", true, "ZIEL.ADR", "ZIEL.ADR kann nicht geschrieben werden",
+      {"--neu over an existing file", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR --neu", "ZIEL.ADR gibt es schon"},
+      {"no such address file", "Name;Ort\nMeier;Kiel\n", false, "FEHLT.ADR", "FEHLT.ADR gibt es nicht (--neu legt sie an)"},
+      {"another extension", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.TXT", "eine Adressdatei endet auf .ADR"},
+      {"long name QUB1 would not list", "Name;Ort\nMeier;Kiel\n", false, "kundenliste-2026.adr --neu", "QUB1 zeigt nur Namen"},
+      {"unknown option", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR --fix", "unbekannte Option --fix"},
+      {"option of another command", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR --felder NAME", "--felder geht nicht mit import"},
+      {"separator", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR --trennzeichen x", "--trennzeichen erwartet"},
+      {"code page", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR --kodierung ebcdic", "--kodierung erwartet"},
+      {"replacing fails half-way", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR", "ZIEL.ADR kann nicht geschrieben werden",
        "KORVANT_FAULT=rename:3:5"},
-      {"disk full", "Name\nMeier\n", true, "ZIEL.ADR", "ZIEL.ADR kann nicht geschrieben werden",
+      {"disk full", "Name;Ort\nMeier;Kiel\n", true, "ZIEL.ADR", "ZIEL.ADR kann nicht geschrieben werden",
        "KORVANT_FAULT=write:2:0"},
   };
   for (const Fall& f : faelle) {
@@ -466,7 +466,7 @@ TEST(AdressenZeigen, EntriesAsATable) {
   EXPECT_EQ(r.fehler, "korvant-adressen: FEHLT.ADR gibt es nicht\n");
   r = adressen(d, "--help");
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.aus.starts_with("Aufruf: korvant-adressen import DATEI.csv ZIEL.ADR [OPTIONEN]\n")) << r.aus;
+  EXPECT_TRUE(r.aus.starts_with("Aufruf: korvant-adressen import DATEI.csv|DATEI.vcf ZIEL.ADR [OPTIONEN]\n")) << r.aus;
   r = adressen(d, "");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(zeilen(r.fehler), 1u);

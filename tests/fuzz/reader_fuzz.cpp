@@ -24,6 +24,7 @@
 #include "import/csv_adressen.h"
 #include "import/qub_imp.h"
 #include "labels/bogen.h"
+#include "import/vcard_adressen.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_zusatz.h"
 #include "labels/qub_gruppe.h"
@@ -216,6 +217,23 @@ void boegen(const uint8_t* d, size_t n) {
   bogen_warnungen.clear();
 }
 
+// korvant-adressen's vCard reader: the cards with the business and with the home
+// address in front, and the export of what it built read again.
+void vcard(const uint8_t* d, size_t n) {
+  const std::string_view text(reinterpret_cast<const char*>(d), n);
+  for (bool privat : {false, true}) {
+    csv_vorgaben v;
+    v.privat = privat;
+    csv_ergebnis e;
+    std::string fehler;
+    if (vcard_import(text, v, &e, &fehler) != 1 || e.saetze.empty()) continue;
+    std::string aus;
+    vcard_export(e.saetze.front().data(), 1, &aus);
+    csv_ergebnis wieder;
+    if (vcard_import(aus, csv_vorgaben{}, &wieder, &fehler) != 1) std::abort();
+  }
+}
+
 struct Leser {
   std::string_view name;
   void (*lesen)(const uint8_t*, size_t);
@@ -225,9 +243,9 @@ constexpr Leser kReader[] = {
     {"adressen", adressen}, {"dbase", dbase},     {"fenstertext", fenstertext}, {"icons", icons},
     {"handbuch", handbuch}, {"brief", brief},     {"formular", formular},       {"hilfe", hilfe},
     {"imp_adressen", imp_adressen}, {"pcx", pcx}, {"icon", icon}, {"csv", csv},
-    {"zusatz", zusatz},     {"boegen", boegen},
+    {"vcard", vcard},       {"zusatz", zusatz},     {"boegen", boegen},
 };
-static_assert(sizeof kReader / sizeof kReader[0] == 18);
+static_assert(sizeof kReader / sizeof kReader[0] == 19);
 
 void (*g_lesen)(const uint8_t*, size_t) = nullptr;
 
@@ -239,7 +257,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (name && l.name == name) g_lesen = l.lesen;
   if (!g_lesen) {
     std::fprintf(stderr, "KORVANT_FUZZ_READER: etikett, gruppe, treiber, druck_cnf, adressen, dbase, "
-                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon, csv, zusatz, boegen\n");
+                         "fenstertext, icons, handbuch, brief, formular, hilfe, imp_adressen, pcx, icon, csv, vcard, zusatz, boegen\n");
     std::exit(2);
   }
   char tmpl[] = "/tmp/korvant-fuzz-XXXXXX";

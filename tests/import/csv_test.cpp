@@ -163,6 +163,49 @@ TEST(CsvImport, AnyBytesGiveRecordsOrOneRefusal) {
   }
 }
 
+TEST(CsvKopf, HeadersOfTheContactsExportsWithTheirAddress) {
+  struct Fall {
+    const char* kopf;  // code page 437
+    int feld;
+    csv_art art;
+  };
+  const Fall faelle[] = {
+      {"Stra\xE1" "e gesch\x84" "ftlich", feld_strasse1, csv_art::geschaeftlich},
+      {"Postleitzahl privat", feld_plz1, csv_art::privat},
+      {"Business Postal Code", feld_plz1, csv_art::geschaeftlich},
+      {"Home City", feld_wohnort1, csv_art::privat},
+      {"Other Street", feld_strasse1, csv_art::weitere},
+      {"Address 1 - Street", feld_strasse1, csv_art::neutral},
+      {"Address 2 - City", feld_wohnort1, csv_art::weitere},
+      {"Work ZipCode", feld_plz1, csv_art::geschaeftlich},
+      {"Dienstlich: PLZ", feld_plz1, csv_art::geschaeftlich},
+      {"Tel. privat", feld_telefon, csv_art::privat},
+      {"Fax gesch\x84" "ftlich", feld_telefax, csv_art::geschaeftlich},
+      {"Organization 1 - Name", feld_firma, csv_art::neutral},
+      {"Organization Department", feld_zusatz, csv_art::neutral},
+      {"Family Name", feld_name, csv_art::neutral},
+      {"Name", feld_name, csv_art::schwach},  // Google's full name: only without a closer one
+      {"Kategorien", feld_gruppe, csv_art::neutral},
+      {"Stichw\x94rter", feld_stichw, csv_art::neutral},
+      {"E-Mail-Adresse", -1, csv_art::neutral},
+      {"Home Street 2", -1, csv_art::neutral},
+  };
+  for (const Fall& f : faelle) {
+    csv_art art = csv_art::neutral;
+    EXPECT_EQ(csv_feld_nummer(f.kopf, &art), f.feld) << f.kopf;
+    EXPECT_EQ(art, f.art) << f.kopf;
+  }
+}
+
+TEST(CsvExport, ValuesForASpreadsheetStayText) {
+  const std::pair<const char*, const char*> werte[] = {
+      {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"}, {"+SUM(1+1)", "'+SUM(1+1)"}, {"-1", "'-1"},
+      {"@Kiel", "'@Kiel"}, {"\tTab", "'\tTab"}, {"\rCR", "'\rCR"}, {"M\xC3\xBCller", "M\xC3\xBCller"},
+      {"a=b", "a=b"}, {"", ""}, {"'schon", "'schon"},
+  };
+  for (const auto& [w, t] : werte) EXPECT_EQ(csv_als_text(w), t) << w;
+}
+
 TEST(CsvExport, LinesQuotedWhereNeeded) {
   std::string aus;
   csv_zeile_schreiben({"a", "b;c", "er sagt \"ja\"", "zwei\nZeilen", " vorn", "hinten ", ""}, ';', &aus);

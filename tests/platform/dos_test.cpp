@@ -214,6 +214,44 @@ TEST_F(Dos, ReadsOfALargeFileInAnyOrder) {
   plat_file_close(h);
 }
 
+// A file held in memory: found without case before the disk, read and sought like a
+// file, never written, and nothing of it on the disk.
+TEST_F(Dos, MemoryFilesAreReadLikeFilesAndNeverWritten) {
+  put("KUNDEN.ADR", "auf der Platte");
+  const std::string inhalt = "im Speicher: " + std::string(300000, 'x') + "Ende";
+  ASSERT_EQ(plat_mem_file("C:\\KUNDEN.ADR", inhalt.data(), inhalt.size()), 0);
+  ASSERT_EQ(plat_mem_file("M:\\NUR.ID1", "123456", 6), 0);  // a drive that is not mapped
+  EXPECT_EQ(plat_file_exists("c:\\kunden.adr"), 1);
+  EXPECT_EQ(plat_file_exists("M:\\NUR.ID1"), 1);
+  EXPECT_EQ(plat_file_exists("M:\\NUR.ID2"), 0);
+  const int h = plat_file_open("C:\\Kunden.Adr", DOS_READ);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(plat_file_length(h), static_cast<long>(inhalt.size()));
+  char b[16] = {};
+  EXPECT_EQ(plat_file_read(h, b, 12), 12);
+  EXPECT_EQ(std::string(b, 12), "im Speicher:");
+  EXPECT_EQ(plat_file_seek(h, -4, 2), static_cast<long>(inhalt.size()) - 4);
+  EXPECT_EQ(plat_file_read(h, b, 16), 4);
+  EXPECT_EQ(std::string(b, 4), "Ende");
+  // Two handles keep their own positions.
+  const int h2 = plat_file_open("M:\\NUR.ID1", DOS_READ);
+  ASSERT_GE(h2, 0);
+  EXPECT_EQ(plat_file_seek(h2, 3, 0), 3);
+  EXPECT_EQ(plat_file_read(h2, b, 3), 3);
+  EXPECT_EQ(std::string(b, 3), "456");
+  EXPECT_LT(plat_file_write(h2, "x", 1), 0);
+  EXPECT_EQ(plat_file_close(h2), 0);
+  EXPECT_EQ(plat_file_close(h), 0);
+  EXPECT_LT(plat_file_open("C:\\KUNDEN.ADR", DOS_RDWR), 0);
+  EXPECT_EQ(plat_dos_error(), DOSERR_ACCESS);
+  // Replaced by a second call; the disk keeps its own file.
+  ASSERT_EQ(plat_mem_file("C:\\KUNDEN.ADR", "neu", 3), 0);
+  const int h3 = plat_file_open("C:\\KUNDEN.ADR", DOS_READ);
+  EXPECT_EQ(plat_file_length(h3), 3);
+  (void)plat_file_close(h3);
+  EXPECT_EQ(read("KUNDEN.ADR"), "auf der Platte");
+}
+
 TEST_F(Dos, FailuresGiveTheDosErrorNumbers) {
   put("daten/k.adr");
   put("datei.txt");
