@@ -9,6 +9,7 @@
 #include "addresses/index_files.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"
@@ -66,7 +67,7 @@ constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt wer
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int min_frei = 801;   // free bytes a new file needs
-constexpr char tkey_name[] = "\033\r";
+constexpr char tkey_name[] = {k_esc, k_enter, 0};
 
 // Records moved per read or write while copying.
 constexpr int block_saetze = 64;

@@ -76,7 +76,7 @@ constexpr const char* txt_gr_titel = "Gruppenname";
 constexpr const char* txt_st_titel = "Stichworte";
 constexpr const char* txt_gr_eingeben = "Gruppennamen eingeben";
 constexpr const char* txt_st_eingeben = "Stichworte eingeben";
-constexpr char tkey_liste[] = "\rHPB";  // Enter, Up, Down, F8
+constexpr char tkey_liste[] = {k_enter, k_up, k_down, k_f8, 0};
 
 constexpr int box_zl = 10, box_sp = 8, box_lgth = 18;  // entry-number box, cells
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
+
 // One field of a form mask: where its bytes lie and where it stands on the screen.
 struct ptr_ch {
   uint8_t* ptr;    // first byte of the field (inside adr_str1 for the entry form)
@@ -21,9 +23,9 @@ extern int max_feldnr;                    // last field number of the current ma
 inline constexpr int eintr_zl = 10, eintr_sp = 21;
 inline constexpr int eintr_nr_lgth = 5;
 
-// The form's terminator keys: Esc, Enter, Up, Down, PgUp, PgDn, Alt-L, Alt-E, Alt-F,
-// Alt-V, Home, End, F1 (as InChar's codes with result 0).
-inline constexpr char adr_tkeys[] = "\033\rHPIQ&\022!/GO;";
+// The form's terminator keys (as InChar's codes with result 0).
+inline constexpr char adr_tkeys[] = {k_esc,   k_enter, k_up,    k_down, k_pgup, k_pgdn, k_alt_l,
+                                     k_alt_e, k_alt_f, k_alt_v, k_home, k_end,  k_f1,   0};
 
 // Group-name and keyword list windows: entry k at row stichw_minzl + k, column
 // stichw_minsp; the title two rows above the first entry.

@@ -68,8 +68,8 @@ constexpr const char* txt_filter_titel =
     " Filterdaten eingeben        /                 Abbrechen         Ende/Filtern   ";
 
 constexpr unsigned char block = 219;  // the full block that erases a cell
-constexpr char tkey_such[] = "\033B";           // Esc, F8
-constexpr char tkey_felder[] = "\033\rHP;?B";   // Esc, Enter, Up, Down, F1, F5, F8
+constexpr char tkey_such[] = {k_esc, k_f8, 0};
+constexpr char tkey_felder[] = {k_esc, k_enter, k_up, k_down, k_f1, k_f5, k_f8, 0};
 constexpr int weiter_lgth = 50;                 // cells cleared around "Weitersuchen"
 constexpr int key_lgth = vergl_vindex1;         // bytes of a primary key
 

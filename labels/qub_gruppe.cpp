@@ -62,7 +62,7 @@ constexpr const char* txt_keine_gruppe = "Keine Gruppendatei gefunden";
 constexpr const char* txt_kein_etikett = "Keine Etikett -Datei gefunden";
 constexpr const char* txt_zu_lang = "Pfad zu lang";
 constexpr char tkey_kopien[] = {k_up, k_down, k_f8, 0};  // Up, Down, F8
-constexpr char tkey_name[] = "\033\r";
+constexpr char tkey_name[] = {k_esc, k_enter, 0};
 
 void gross(char* s) {
   for (; *s != 0; ++s)

@@ -2,7 +2,7 @@
 #pragma once
 #include "screen/end_dialog.h"
 
-extern int etikett_flag;  // 1 while a label document is loaded (set by the label file functions)
+// etikett_flag, 1 while a label document is loaded, belongs to the label file (qub_disk.h).
 // dbank_flag, 1 while an address file is loaded, belongs to the address file (adr_file.h).
 // The end dialog (abfr_ende, its question cell abfr_zl/abfr_sp) is the shared one of
 // screen/end_dialog.h.
