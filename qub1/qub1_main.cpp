@@ -24,6 +24,7 @@
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "qub1/qub1_buffers.h"
+#include "qub1/qub1_maus.h"
 #include "qub1/qub1_menus.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
@@ -37,6 +38,8 @@
 #include "utilities/calendar.h"
 #include "utilities/clock_dialog.h"
 #include "utilities/manual_viewer.h"
+
+extern const char* const qub1_ext_v[5] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
 
 namespace {
 
@@ -346,6 +349,7 @@ void qub1_main() {
   // the current drive and directory.
   ext_v = qub1_ext_v;
   ext_anz = 5;
+  emu_contexts = qub1_maus_kontexte();
   chooser_window = window6;
   chooser_wtxt = wtxt6;
   first_dat_dir();

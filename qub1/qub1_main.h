@@ -7,6 +7,9 @@
 // The end dialog (abfr_ende, its question cell abfr_zl/abfr_sp) is the shared one of
 // screen/end_dialog.h.
 
+// QUB1's file categories of the file chooser: *.QUB *.ADR *.QUB *.UEB *.MSK.
+extern const char* const qub1_ext_v[5];
+
 // The start-up sequence of the program, then the main menu; never returns.
 [[noreturn]] void qub1_main();
 // The main menu loop; ends only through the end dialog.

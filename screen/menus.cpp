@@ -15,13 +15,11 @@
 #include <cstring>
 #include <string>
 
-extern const char* const qub1_ext_v[5] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
-
-const char* const* ext_v = qub1_ext_v;
-int ext_anz = 5;
+const char* const* ext_v = nullptr;
+int ext_anz = 0;
 char pfad_name[6][82];
 int o_vindex = 0, u_vindex = -1, gr_vindex = -1;
-int chooser_window = 5, chooser_wtxt = 6;  // QUB1's window6
+int chooser_window = 0, chooser_wtxt = 0;
 
 namespace {
 

@@ -42,7 +42,6 @@ inline constexpr int max_name_nr = 499; // last name index
 inline constexpr int dname_lgth = datlgth + name_lgth;
 
 extern const char* const* ext_v;  // search pattern per category (the program's table)
-extern const char* const qub1_ext_v[5];  // QUB1's categories: *.QUB *.ADR *.QUB *.UEB *.MSK
 extern int ext_anz;               // number of categories in ext_v
 extern char pfad_name[6][82];     // start directory per category
 extern int o_vindex, u_vindex, gr_vindex;  // page state of the chooser list

@@ -20,9 +20,8 @@ struct emu_context {
   int context;                      // MAUS_FLAG value
   std::span<const emu_rect> rects;
 };
-// QUB1's contexts 4-7; the rectangle tables emulation() uses (QUB1's unless a
-// program hands in its own).
-extern const std::span<const emu_context> qub1_emu_contexts;
+// The rectangle tables emulation() uses: the program's, handed in at start-up
+// (none before, so a click does nothing).
 extern std::span<const emu_context> emu_contexts;
 // The file chooser's key-caption buttons (context 4), the same in every program.
 extern const std::span<const emu_rect> emu_datei_rects;

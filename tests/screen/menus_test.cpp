@@ -226,7 +226,8 @@ class Chooser : public ScreenTest {
     dir_ = std::make_unique<ScratchDir>("chooser");
     liste_.assign(10001, 0);
     s_eintrnr_v = liste_.data();
-    ext_v = qub1_ext_v;
+    static constexpr const char* kExt[5] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
+    ext_v = kExt;
     ext_anz = 5;
     first_dat_dir();
     MAUS_FLAG = 0;

@@ -17,7 +17,8 @@ class MouseEmu : public ScreenTest {
     plat_mouse_reset(&buttons);
     init_emu();
     MAUS_FLAG = 0;
-    emu_contexts = qub1_emu_contexts;
+    static const emu_context datei[] = {{4, emu_datei_rects}};
+    emu_contexts = datei;
   }
   void TearDown() override {
     old_emu();
@@ -114,17 +115,8 @@ TEST_F(MouseEmu, LeftClicksSendTheKeyOfTheirRectangle) {
       {"chooser Esc", 4, 140, 320, {key_char(27)}},
       {"chooser Enter", 4, 40, 306, {key_char(13)}},
       {"chooser between rows", 4, 60, 230, {}},
-      {"address entry Alt-E", 5, 16, 38, {key_ext(18)}},
-      {"address entry End button", 5, 616, 95, {key_ext(79)}},
-      {"address entry Page up button", 5, 500, 48, {key_ext(73)}},
-      {"label editor Alt-Z", 6, 348, 70, {key_ext(44)}},
-      {"label editor Esc", 6, 528, 50, {key_char(27)}},
-      {"main menu l", 7, 16, 38, {key_char('l')}},
-      {"main menu between two icons", 7, 60, 50, {}},
-      {"main menu loeschen icon", 7, 180, 50, {key_ext(25)}},
-      {"main menu e", 7, 624, 123, {key_char('e')}},
-      {"main menu between the rows", 7, 30, 80, {}},
       {"context without rectangles", 9, 16, 38, {}},
+      {"context the program did not hand in", 7, 16, 38, {}},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,8 +151,8 @@ TEST_F(MouseEmu, AProgramCanHandInItsOwnTables) {
   MAUS_FLAG = 8;
   click(5, 5);
   EXPECT_EQ(keys(), Keys{key_ext(61)});
-  MAUS_FLAG = 7;  // QUB1's tables are no longer consulted
-  click(16, 38);
+  MAUS_FLAG = 4;  // the tables before are no longer consulted
+  click(50, 215);
   EXPECT_EQ(keys(), Keys{});
 }
 

@@ -1,0 +1,54 @@
+// QUB1's mouse contexts: the icons and buttons of the address entry screen, the label
+// text editor and the main menu, and the file chooser's buttons of the screen library.
+#include "qub1/qub1_maus.h"
+
+#include <cstdint>
+
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+
+namespace {
+
+constexpr uint16_t ch(int code) { return key_char(static_cast<uint8_t>(code)); }
+constexpr uint16_t ext(int scan) { return key_ext(static_cast<uint8_t>(scan)); }
+
+// Context 5, address entry screen: the icons and the four entry buttons.
+constexpr emu_rect ctx5[] = {
+    {38, 70, 16, 48, ext(k_alt_e)},   {38, 70, 88, 120, ext(k_alt_f)},  {38, 70, 160, 192, ext(k_alt_v)},
+    {38, 70, 240, 272, ext(k_alt_l)}, {38, 70, 312, 344, ext(k_f1)},    {38, 70, 360, 392, ch(k_esc)},
+    {32, 47, 480, 616, ext(k_pgdn)},  {48, 63, 480, 616, ext(k_pgup)},  {64, 79, 480, 616, ext(k_home)},
+    {80, 95, 480, 616, ext(k_end)},
+};
+static_assert(sizeof ctx5 / sizeof ctx5[0] == 10);
+
+// Context 6, label text editor: the icons.
+constexpr emu_rect ctx6[] = {
+    {38, 70, 16, 48, ext(k_f2)},      {38, 70, 80, 112, ext(k_f3)},     {38, 70, 152, 184, ext(k_alt_i)},
+    {38, 70, 208, 240, ext(k_alt_d)}, {38, 70, 280, 312, ext(k_f8)},    {38, 70, 348, 380, ext(k_alt_z)},
+    {38, 70, 400, 432, ext(k_alt_r)}, {38, 70, 448, 480, ext(k_f1)},    {38, 70, 496, 528, ch(k_esc)},
+};
+static_assert(sizeof ctx6 / sizeof ctx6[0] == 9);
+
+// Context 7, main menu: two rows of icons; "loeschen" sends Alt-P.
+constexpr emu_rect ctx7[] = {
+    {38, 70, 16, 48, ch('l')},    {38, 70, 80, 112, ch('s')},   {38, 70, 168, 200, ext(k_alt_p)},
+    {38, 70, 240, 272, ch('m')},  {38, 70, 328, 360, ch('f')},  {38, 70, 384, 416, ch('t')},
+    {38, 70, 456, 488, ch('i')},  {38, 70, 534, 566, ch('n')},  {38, 70, 592, 624, ch('d')},
+    {91, 123, 16, 48, ch('g')},   {91, 123, 88, 120, ch('a')},  {91, 123, 160, 192, ch('r')},
+    {91, 123, 240, 272, ch('k')}, {91, 123, 312, 344, ch('z')}, {91, 123, 392, 424, ch('u')},
+    {91, 123, 448, 480, ch('c')}, {91, 123, 528, 560, ch('h')}, {91, 123, 592, 624, ch('e')},
+};
+static_assert(sizeof ctx7 / sizeof ctx7[0] == 18);
+
+}  // namespace
+
+std::span<const emu_context> qub1_maus_kontexte() {
+  // Built on first use: the chooser's rectangles come from the screen library.
+  static const emu_context kontexte[] = {
+      {maus_datei, emu_datei_rects},
+      {maus_adresse, ctx5},
+      {maus_etikett, ctx6},
+      {maus_hauptmenue, ctx7},
+  };
+  return kontexte;
+}

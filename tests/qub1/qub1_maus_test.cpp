@@ -1,0 +1,59 @@
+// QUB1's mouse contexts: a click on an icon or button of its screens sends that key.
+#include "qub1/qub1_maus.h"
+
+#include "platform/mouse.h"
+#include "tests/screen/screen_fixture.h"
+
+namespace {
+
+using Keys = std::vector<uint16_t>;
+
+class Qub1Maus : public screen_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    int buttons = 0;
+    plat_mouse_reset(&buttons);
+    init_emu();
+    emu_contexts = qub1_maus_kontexte();
+  }
+  void TearDown() override {
+    old_emu();
+    MAUS_FLAG = 0;
+  }
+  static Keys click(int x, int y) {
+    plat_mouse_button(0, true, x, y);
+    plat_mouse_button(0, false, x, y);
+    Keys out;
+    while (plat_key_available()) out.push_back(plat_key_wait());
+    return out;
+  }
+};
+
+TEST_F(Qub1Maus, ClicksOnItsScreensSendTheirKeys) {
+  struct Fall {
+    const char* name;
+    int context, x, y;
+    Keys expect;
+  };
+  const Fall faelle[] = {
+      {"chooser Tab", maus_datei, 50, 215, {key_char(k_tab)}},
+      {"address entry Alt-E", maus_adresse, 16, 38, {key_ext(k_alt_e)}},
+      {"address entry End button", maus_adresse, 616, 95, {key_ext(k_end)}},
+      {"address entry Page up button", maus_adresse, 500, 48, {key_ext(k_pgup)}},
+      {"label editor Alt-Z", maus_etikett, 348, 70, {key_ext(k_alt_z)}},
+      {"label editor Esc", maus_etikett, 528, 50, {key_char(k_esc)}},
+      {"main menu l", maus_hauptmenue, 16, 38, {key_char('l')}},
+      {"main menu between two icons", maus_hauptmenue, 60, 50, {}},
+      {"main menu loeschen icon", maus_hauptmenue, 180, 50, {key_ext(k_alt_p)}},
+      {"main menu e", maus_hauptmenue, 624, 123, {key_char('e')}},
+      {"main menu between the rows", maus_hauptmenue, 30, 80, {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    MAUS_FLAG = f.context;
+    EXPECT_EQ(click(f.x, f.y), f.expect);
+  }
+}
+
+}  // namespace
