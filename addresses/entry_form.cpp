@@ -97,18 +97,11 @@ constexpr icon_pos form_icons[] = {
 static_assert(sizeof form_icons / sizeof form_icons[0] == 6);
 constexpr int icon_unten = 80;
 
-// The four entry buttons at pixel column 480, bottom edge and caption.
+// A button of the help window: pixel column, bottom edge and caption.
 struct knopf {
   int16_t x, unten;
   const char* text;
 };
-constexpr knopf form_knoepfe[] = {
-    {480, 48, "Eintrag weiter "},
-    {480, 64, "Eintrag zur\x81" "ck "},
-    {480, 80, "Erster Eintrag "},
-    {480, 96, "Letzter Eintrag"},
-};
-static_assert(sizeof form_knoepfe / sizeof form_knoepfe[0] == 4);
 
 // The buttons of the help window.
 constexpr knopf hilfe_knoepfe[] = {
@@ -222,7 +215,7 @@ void form_kopf() {
   write_adrname();
   for (const icon_pos& i : form_icons) write_icon(icon_unten, i.x, i.nr);
   out_text8(8, 85, color0, txt_icons);
-  for (const knopf& k : form_knoepfe) write_button8(k.x, k.unten, k.text, 1);
+  write_knoepfe(adr_form_knoepfe);
 }
 
 // F1: the keys of the form explained, until any key.

@@ -1,9 +1,11 @@
 // The address entry form: one record at a time in 19 fields, paging, the group-name
 // and keyword lists.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "screen/cells.h"
 
 // One field of a form mask: where its bytes lie and where it stands on the screen.
 struct ptr_ch {
@@ -22,6 +24,18 @@ extern int max_feldnr;                    // last field number of the current ma
 // The entry-number box: the number stands at this cell, 5 cells wide.
 inline constexpr int eintr_zl = 10, eintr_sp = 21;
 inline constexpr int eintr_nr_lgth = 5;
+
+// The four entry buttons at pixel column 480 and the keys their clicks send (the
+// program's mouse context of the form takes their zones: the 16-pixel rows they
+// stand in, knopf_zonen(adr_form_knoepfe, -2, -1)).
+inline constexpr std::array<knopf8, 4> adr_form_knoepfe{{
+    // left bottom caption                  key
+    {480, 48, "Eintrag weiter ",            key_ext(k_pgdn)},
+    {480, 64, "Eintrag zur\x81" "ck ",     key_ext(k_pgup)},
+    {480, 80, "Erster Eintrag ",            key_ext(k_home)},
+    {480, 96, "Letzter Eintrag",            key_ext(k_end)},
+}};
+inline constexpr int adr_form_zone_oben = -2, adr_form_zone_unten = -1;
 
 // The form's terminator keys (as InChar's codes with result 0).
 inline constexpr char adr_tkeys[] = {k_esc,   k_enter, k_up,    k_down, k_pgup, k_pgdn, k_alt_l,

@@ -2,24 +2,34 @@
 // text editor and the main menu, and the file chooser's buttons of the screen library.
 #include "qub1/qub1_maus.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/keyboard.h"
+#include "addresses/entry_form.h"
 #include "platform/keys.h"
+#include "screen/list_chooser.h"
 
 namespace {
 
 constexpr uint16_t ch(int code) { return key_char(static_cast<uint8_t>(code)); }
 constexpr uint16_t ext(int scan) { return key_ext(static_cast<uint8_t>(scan)); }
 
-// Context 5, address entry screen: the icons and the four entry buttons.
-constexpr emu_rect ctx5[] = {
+// Context 5, address entry screen: the icons, then the zones of the four entry
+// buttons of the form's button table.
+constexpr std::array<emu_rect, 6> ctx5_icons{{
     {38, 70, 16, 48, ext(k_alt_e)},   {38, 70, 88, 120, ext(k_alt_f)},  {38, 70, 160, 192, ext(k_alt_v)},
     {38, 70, 240, 272, ext(k_alt_l)}, {38, 70, 312, 344, ext(k_f1)},    {38, 70, 360, 392, ch(k_esc)},
-    {32, 47, 480, 616, ext(k_pgdn)},  {48, 63, 480, 616, ext(k_pgup)},  {64, 79, 480, 616, ext(k_home)},
-    {80, 95, 480, 616, ext(k_end)},
-};
-static_assert(sizeof ctx5 / sizeof ctx5[0] == 10);
+}};
+constexpr auto ctx5 = [] {
+  constexpr auto knoepfe = knopf_zonen(adr_form_knoepfe, adr_form_zone_oben, adr_form_zone_unten);
+  std::array<emu_rect, ctx5_icons.size() + knoepfe.size()> z{};
+  for (size_t i = 0; i < ctx5_icons.size(); ++i) z[i] = ctx5_icons[i];
+  for (size_t i = 0; i < knoepfe.size(); ++i) z[ctx5_icons.size() + i] = knoepfe[i];
+  return z;
+}();
+static_assert(ctx5.size() == 10);
 
 // Context 6, label text editor: the icons.
 constexpr emu_rect ctx6[] = {

@@ -12,19 +12,10 @@ int mxd = 0, myd = 0;
 
 namespace {
 
-// Key words the rectangles send: control keys with character code only, extended
+// Key words the emulation sends: control keys with character code only, extended
 // keys with their scan code.
 constexpr uint16_t ch(int code) { return key_char(static_cast<uint8_t>(code)); }
 constexpr uint16_t ext(int scan) { return key_ext(static_cast<uint8_t>(scan)); }
-
-// Context 4, file chooser: the key-caption buttons.
-constexpr emu_rect ctx4[] = {
-    {210, 224, 40, 96, ch(k_tab)},     {210, 224, 140, 236, ext(k_shift_tab)},
-    {242, 256, 40, 128, ext(k_pgdn)},   {242, 256, 140, 212, ext(k_pgup)},
-    {274, 288, 40, 104, ext(k_down)},   {274, 288, 140, 204, ext(k_up)},
-    {306, 320, 40, 88, ch(k_enter)},   {306, 320, 140, 196, ch(k_esc)},
-};
-static_assert(sizeof ctx4 / sizeof ctx4[0] == 8);
 
 // The handler that was installed before init_emu.
 int old_mask = 0;
@@ -57,7 +48,6 @@ void click_key(int context) {
 
 }  // namespace
 
-const std::span<const emu_rect> emu_datei_rects{ctx4};
 std::span<const emu_context> emu_contexts;
 
 void mstatus(int* status, int* nbuttons) { *status = plat_mouse_reset(nbuttons); }

@@ -3,6 +3,7 @@
 #include "screen/mouse_emu.h"
 
 #include "platform/mouse.h"
+#include "screen/list_chooser.h"
 #include "screen_fixture.h"
 
 namespace {
