@@ -1,32 +1,17 @@
 // QUB1's mouse contexts: a click on an icon or button of its screens sends that key.
 #include "qub1/qub1_maus.h"
 
-#include "platform/mouse.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {
 
 using Keys = std::vector<uint16_t>;
 
-class Qub1Maus : public screen_test::ScreenTest {
+class Qub1Maus : public screen_test::EmuTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    int buttons = 0;
-    plat_mouse_reset(&buttons);
-    init_emu();
+    EmuTest::SetUp();
     emu_contexts = qub1_maus_kontexte();
-  }
-  void TearDown() override {
-    old_emu();
-    MAUS_FLAG = 0;
-  }
-  static Keys click(int x, int y) {
-    plat_mouse_button(0, true, x, y);
-    plat_mouse_button(0, false, x, y);
-    Keys out;
-    while (plat_key_available()) out.push_back(plat_key_wait());
-    return out;
   }
 };
 
@@ -60,7 +45,8 @@ TEST_F(Qub1Maus, ClicksOnItsScreensSendTheirKeys) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     MAUS_FLAG = f.context;
-    EXPECT_EQ(click(f.x, f.y), f.expect);
+    click(f.x, f.y);
+    EXPECT_EQ(keys(), f.expect);
   }
 }
 

@@ -10,30 +10,12 @@ namespace {
 
 using namespace screen_test;
 
-class MouseEmu : public ScreenTest {
+class MouseEmu : public EmuTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    int buttons = 0;
-    plat_mouse_reset(&buttons);
-    init_emu();
-    MAUS_FLAG = 0;
+    EmuTest::SetUp();
     static const emu_context datei[] = {{4, emu_datei_rects}};
     emu_contexts = datei;
-  }
-  void TearDown() override {
-    old_emu();
-    MAUS_FLAG = 0;
-  }
-  // The keys the emulation put into the ring, in order.
-  static std::vector<uint16_t> keys() {
-    std::vector<uint16_t> out;
-    while (plat_key_available()) out.push_back(plat_key_wait());
-    return out;
-  }
-  static void click(int x, int y) {
-    plat_mouse_button(0, true, x, y);
-    plat_mouse_button(0, false, x, y);
   }
 };
 
