@@ -45,20 +45,8 @@ inline constexpr char adr_tkeys[] = {k_esc,   k_enter, k_up,    k_down, k_pgup, 
 // stichw_minsp; the title two rows above the first entry.
 inline constexpr int stichw_minzl = 4, stichw_maxzl = 18, stichw_minsp = 7;
 
-// Where the form draws. The program sets the windows it declared; the defaults are
-// QUB1's numbers.
-extern int adr_form_window, adr_form_wtxt;    // top area with icons and buttons (window15)
-extern int adr_hilfe_window, adr_hilfe_wtxt;  // the form's help window (window3)
-extern int adr_liste_window, adr_liste_wtxt;  // group-name / keyword list (window37)
-
-// The direct label of the label editor (Alt-E), handed in by a program that has one;
-// each hook may be nullptr (then Alt-E does nothing).
-struct adr_etikett_hooks {
-  void (*merken)();   // on opening: remember the loaded label file's name and flags
-  void (*direkt)();   // Alt-E: the direct label with the current record (screen saved around it)
-  void (*zurueck)();  // on leaving after a direct label: restore them and reload the label file
-};
-extern adr_etikett_hooks adr_etikett;  // the label hooks the program sets (nullptr: none)
+// The form draws in the windows of the program's configuration, and its Alt-E runs
+// the configuration's direct label (adr_konfig.h).
 
 // The address entry's start state: entry 1 of an empty file, insert mode off, the first
 // field of the entry form's mask, adr_str1 all blanks.

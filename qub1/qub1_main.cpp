@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/browse.h"
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
@@ -200,36 +201,11 @@ void h_menue_f1() {
   VWCLOSE(window42);
 }
 
-// Where the dialogs of the address file draw: QUB1's windows.
-void adressen_fenster() {
-  adr_abfr_window = window39;
-  adr_abfr_wtxt = wtxt39;
-  adr_abfr_zl = abfr_zl;
-  adr_abfr_sp = abfr_sp;
-  adr_name_zl = 1;
-  adr_name_sp = 11;
-  adr_name_farbe = color6;
-  adr_sort_window = window5;
-  adr_sort_wtxt = wtxt5;
-  adr_sorthilfe_window = window11;
-  adr_sorthilfe_wtxt = wtxt11;
-  adr_such_window = window40;
-  adr_such_wtxt = wtxt40;
-  adr_filter_window = window9;
-  adr_filter_wtxt = wtxt9;
-  adr_suchhilfe_window = window12;
-  adr_suchhilfe_wtxt = wtxt12;
-  adr_view_window = window28;
-  adr_view_wtxt = wtxt28;
-  adr_delhilfe_window = window27;
-  adr_delhilfe_wtxt = wtxt27;
-  adr_form_window = window15;
-  adr_form_wtxt = wtxt15;
-  adr_hilfe_window = window3;
-  adr_hilfe_wtxt = wtxt3;
-  adr_liste_window = window37;
-  adr_liste_wtxt = wtxt37;
-}
+// The address file's dialogs in QUB1's windows, the file name at row 1, column 11;
+// the lists of the mark and search screens print labels, and the entry form's Alt-E
+// is the direct label, with the loaded label kept around it.
+constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub1_fenster_tab), abfr_zl, abfr_sp, 1, 11, color6,
+                               drck_ms_eintr, {qub_direkt_merken, qub_direkt, qub_direkt_zurueck}};
 
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
@@ -263,8 +239,6 @@ void etiketten_einrichten() {
   grp_namen_v = handb_sppl;
   qub_gruppe_warten = spool_warten;
   qub_gruppe_drucken = drck_qub_inh;
-  // The entry form's Alt-E: the direct label, with the loaded label kept around it.
-  adr_etikett = {qub_direkt_merken, qub_direkt, qub_direkt_zurueck};
 }
 
 }  // namespace
@@ -329,7 +303,7 @@ void qub1_main() {
   plat_printer_set_report(druck_meldung);
   qub1_puffer_verteilen();
   qub1_ende_einrichten();
-  adressen_fenster();
+  adr_einrichten(adr_konfig);
   etiketten_einrichten();
   // The windows of the calendar and of the clock dialogs.
   kal_window = window2;
@@ -365,7 +339,6 @@ void qub1_main() {
   drck_liste_window = window21;
   drck_liste_wtxt = wtxt21;
   qub_inhalt_drucken = drck_qub_inh_editor;
-  adr_liste_drucken = drck_ms_eintr;
 
   // The printer driver dialogs draw in QUB1's windows; the driver DRUCK.CNF names is
   // loaded once (without it QUB1 runs on with an empty table).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/browse.h"
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
@@ -110,35 +111,16 @@ void rahmen_zeichnen() {
   linie(0, 463, 639, 463);
 }
 
-// Where the shared address screens draw: QUB2's windows and cells.
+// The shared address screens in QUB2's windows, the file name at row 1, column 8;
+// the mark and search screens only collect (nothing prints labels), and there is no
+// direct label.
+constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub2_fenster_tab), abfr_zl, abfr_sp, 1, 8, color6, nullptr, {}};
+
+// The address selection of the letter and form printing.
 void adressen_fenster() {
-  adr_abfr_window = window39;
-  adr_abfr_wtxt = wtxt39;
-  adr_abfr_zl = abfr_zl;
-  adr_abfr_sp = abfr_sp;
-  adr_name_zl = 1;
-  adr_name_sp = 8;
-  adr_name_farbe = color6;
-  adr_sort_window = window5;
-  adr_sort_wtxt = wtxt5;
-  adr_sorthilfe_window = window11;
-  adr_sorthilfe_wtxt = wtxt11;
-  adr_such_window = window40;
-  adr_such_wtxt = wtxt40;
-  adr_filter_window = window9;
-  adr_filter_wtxt = wtxt9;
-  adr_suchhilfe_window = window12;
-  adr_suchhilfe_wtxt = wtxt12;
-  adr_view_window = window28;
-  adr_view_wtxt = wtxt28;
-  adr_liste_window = window37;
-  adr_liste_wtxt = wtxt37;
-  // The address selection of the letter and form printing.
   drck_ausw_window = window16;
   drck_ausw_wtxt = wtxt16;
   ausw_cursor = true;
-  // QUB2's mark and search screens only collect: nothing prints labels.
-  adr_liste_drucken = nullptr;
 }
 
 // The letter screen's windows.
@@ -231,6 +213,7 @@ void qub2_main() {
   qub2_puffer_verteilen();
   emu_contexts = qub2_maus_kontexte();
   qub2_ende_einrichten();
+  adr_einrichten(adr_konfig);
   adressen_fenster();
   brief_fenster();
   formular_einrichten();

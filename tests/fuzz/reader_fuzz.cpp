@@ -37,6 +37,7 @@
 #include "screen/menus.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
+#include "tests/common/adr_konfig.h"
 #include "tests/common/programm_puffer.h"
 #include "utilities/manual_viewer.h"
 
@@ -231,7 +232,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   h_memory();
   W_MEM();
   chooser_window = VGR(2, 21, 4, 68, 3, 0);
-  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  test_adr::konfig([](AdrKonfig& k) { k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0); });
   qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
   test_puffer::programm_puffer();
   handb_sppl = new uint8_t[handb_abschn_bytes];
