@@ -66,48 +66,28 @@ inline constexpr std::array<FensterDekl, qub1_anz_fenster> qub1_fenster_tab{{
 static_assert(qub1_fenster_tab.size() == 42 && fenster_tab_stimmt(qub1_fenster_tab));
 
 // The window numbers, by their text numbers.
-inline constexpr int hwndw = fenster_nr(qub1_fenster_tab, 1);
-inline constexpr int window2 = fenster_nr(qub1_fenster_tab, 2);
-inline constexpr int window3 = fenster_nr(qub1_fenster_tab, 3);
-inline constexpr int window5 = fenster_nr(qub1_fenster_tab, 5);
-inline constexpr int window6 = fenster_nr(qub1_fenster_tab, 6);
-inline constexpr int window7 = fenster_nr(qub1_fenster_tab, 7);
-inline constexpr int window9 = fenster_nr(qub1_fenster_tab, 9);
-inline constexpr int window10 = fenster_nr(qub1_fenster_tab, 10);
-inline constexpr int window11 = fenster_nr(qub1_fenster_tab, 11);
-inline constexpr int window12 = fenster_nr(qub1_fenster_tab, 12);
-inline constexpr int window13 = fenster_nr(qub1_fenster_tab, 13);
-inline constexpr int window14 = fenster_nr(qub1_fenster_tab, 14);
-inline constexpr int window15 = fenster_nr(qub1_fenster_tab, 15);
-inline constexpr int window16 = fenster_nr(qub1_fenster_tab, 16);
-inline constexpr int window17 = fenster_nr(qub1_fenster_tab, 17);
-inline constexpr int window18 = fenster_nr(qub1_fenster_tab, 18);
-inline constexpr int window19 = fenster_nr(qub1_fenster_tab, 19);
-inline constexpr int window20 = fenster_nr(qub1_fenster_tab, 20);
-inline constexpr int window21 = fenster_nr(qub1_fenster_tab, 21);
-inline constexpr int window22 = fenster_nr(qub1_fenster_tab, 22);
-inline constexpr int window24 = fenster_nr(qub1_fenster_tab, 24);
-inline constexpr int window25 = fenster_nr(qub1_fenster_tab, 25);
-inline constexpr int window26 = fenster_nr(qub1_fenster_tab, 26);
-inline constexpr int window27 = fenster_nr(qub1_fenster_tab, 27);
-inline constexpr int window28 = fenster_nr(qub1_fenster_tab, 28);
-inline constexpr int window29 = fenster_nr(qub1_fenster_tab, 29);
-inline constexpr int window30 = fenster_nr(qub1_fenster_tab, 30);
-inline constexpr int window31 = fenster_nr(qub1_fenster_tab, 31);
-inline constexpr int window32 = fenster_nr(qub1_fenster_tab, 32);
-inline constexpr int window33 = fenster_nr(qub1_fenster_tab, 33);
-inline constexpr int window34 = fenster_nr(qub1_fenster_tab, 34);
-inline constexpr int window35 = fenster_nr(qub1_fenster_tab, 35);
-inline constexpr int window36 = fenster_nr(qub1_fenster_tab, 36);
-inline constexpr int window37 = fenster_nr(qub1_fenster_tab, 37);
-inline constexpr int window38 = fenster_nr(qub1_fenster_tab, 38);
-inline constexpr int window39 = fenster_nr(qub1_fenster_tab, 39);
-inline constexpr int window40 = fenster_nr(qub1_fenster_tab, 40);
-inline constexpr int window41 = fenster_nr(qub1_fenster_tab, 41);
-inline constexpr int window42 = fenster_nr(qub1_fenster_tab, 42);
-inline constexpr int window44 = fenster_nr(qub1_fenster_tab, 44);
-inline constexpr int window49 = fenster_nr(qub1_fenster_tab, 49);
-inline constexpr int window51 = fenster_nr(qub1_fenster_tab, 51);
+constexpr int qub1_fenster(int wtxt) { return fenster_nr(qub1_fenster_tab, wtxt); }
+inline constexpr int hwndw = qub1_fenster(1), window2 = qub1_fenster(2), window3 = qub1_fenster(3),
+                     window5 = qub1_fenster(5), window6 = qub1_fenster(6),
+                     window7 = qub1_fenster(7), window9 = qub1_fenster(9),
+                     window10 = qub1_fenster(10), window11 = qub1_fenster(11),
+                     window12 = qub1_fenster(12), window13 = qub1_fenster(13),
+                     window14 = qub1_fenster(14), window15 = qub1_fenster(15),
+                     window16 = qub1_fenster(16), window17 = qub1_fenster(17),
+                     window18 = qub1_fenster(18), window19 = qub1_fenster(19),
+                     window20 = qub1_fenster(20), window21 = qub1_fenster(21),
+                     window22 = qub1_fenster(22), window24 = qub1_fenster(24),
+                     window25 = qub1_fenster(25), window26 = qub1_fenster(26),
+                     window27 = qub1_fenster(27), window28 = qub1_fenster(28),
+                     window29 = qub1_fenster(29), window30 = qub1_fenster(30),
+                     window31 = qub1_fenster(31), window32 = qub1_fenster(32),
+                     window33 = qub1_fenster(33), window34 = qub1_fenster(34),
+                     window35 = qub1_fenster(35), window36 = qub1_fenster(36),
+                     window37 = qub1_fenster(37), window38 = qub1_fenster(38),
+                     window39 = qub1_fenster(39), window40 = qub1_fenster(40),
+                     window41 = qub1_fenster(41), window42 = qub1_fenster(42),
+                     window44 = qub1_fenster(44), window49 = qub1_fenster(49),
+                     window51 = qub1_fenster(51);
 
 // Declares QUB1's windows with VGR in their fixed order (window number = position).
 void qub1_fenster_dekl();

@@ -54,37 +54,22 @@ inline constexpr std::array<FensterDekl, qub2_anz_fenster> qub2_fenster_tab{{
 static_assert(qub2_fenster_tab.size() == 31 && fenster_tab_stimmt(qub2_fenster_tab));
 
 // The window numbers, by their text numbers.
-inline constexpr int hwndw = fenster_nr(qub2_fenster_tab, 1);
-inline constexpr int window3 = fenster_nr(qub2_fenster_tab, 3);
-inline constexpr int window4 = fenster_nr(qub2_fenster_tab, 4);
-inline constexpr int window5 = fenster_nr(qub2_fenster_tab, 5);
-inline constexpr int window6 = fenster_nr(qub2_fenster_tab, 6);
-inline constexpr int window8 = fenster_nr(qub2_fenster_tab, 8);
-inline constexpr int window9 = fenster_nr(qub2_fenster_tab, 9);
-inline constexpr int window10 = fenster_nr(qub2_fenster_tab, 10);
-inline constexpr int window11 = fenster_nr(qub2_fenster_tab, 11);
-inline constexpr int window12 = fenster_nr(qub2_fenster_tab, 12);
-inline constexpr int window13 = fenster_nr(qub2_fenster_tab, 13);
-inline constexpr int window14 = fenster_nr(qub2_fenster_tab, 14);
-inline constexpr int window16 = fenster_nr(qub2_fenster_tab, 16);
-inline constexpr int window21 = fenster_nr(qub2_fenster_tab, 21);
-inline constexpr int window24 = fenster_nr(qub2_fenster_tab, 24);
-inline constexpr int window25 = fenster_nr(qub2_fenster_tab, 25);
-inline constexpr int window26 = fenster_nr(qub2_fenster_tab, 26);
-inline constexpr int window28 = fenster_nr(qub2_fenster_tab, 28);
-inline constexpr int window29 = fenster_nr(qub2_fenster_tab, 29);
-inline constexpr int window30 = fenster_nr(qub2_fenster_tab, 30);
-inline constexpr int window31 = fenster_nr(qub2_fenster_tab, 31);
-inline constexpr int window32 = fenster_nr(qub2_fenster_tab, 32);
-inline constexpr int window33 = fenster_nr(qub2_fenster_tab, 33);
-inline constexpr int window34 = fenster_nr(qub2_fenster_tab, 34);
-inline constexpr int window35 = fenster_nr(qub2_fenster_tab, 35);
-inline constexpr int window36 = fenster_nr(qub2_fenster_tab, 36);
-inline constexpr int window37 = fenster_nr(qub2_fenster_tab, 37);
-inline constexpr int window38 = fenster_nr(qub2_fenster_tab, 38);
-inline constexpr int window39 = fenster_nr(qub2_fenster_tab, 39);
-inline constexpr int window40 = fenster_nr(qub2_fenster_tab, 40);
-inline constexpr int window46 = fenster_nr(qub2_fenster_tab, 46);
+constexpr int qub2_fenster(int wtxt) { return fenster_nr(qub2_fenster_tab, wtxt); }
+inline constexpr int hwndw = qub2_fenster(1), window3 = qub2_fenster(3), window4 = qub2_fenster(4),
+                     window5 = qub2_fenster(5), window6 = qub2_fenster(6),
+                     window8 = qub2_fenster(8), window9 = qub2_fenster(9),
+                     window10 = qub2_fenster(10), window11 = qub2_fenster(11),
+                     window12 = qub2_fenster(12), window13 = qub2_fenster(13),
+                     window14 = qub2_fenster(14), window16 = qub2_fenster(16),
+                     window21 = qub2_fenster(21), window24 = qub2_fenster(24),
+                     window25 = qub2_fenster(25), window26 = qub2_fenster(26),
+                     window28 = qub2_fenster(28), window29 = qub2_fenster(29),
+                     window30 = qub2_fenster(30), window31 = qub2_fenster(31),
+                     window32 = qub2_fenster(32), window33 = qub2_fenster(33),
+                     window34 = qub2_fenster(34), window35 = qub2_fenster(35),
+                     window36 = qub2_fenster(36), window37 = qub2_fenster(37),
+                     window38 = qub2_fenster(38), window39 = qub2_fenster(39),
+                     window40 = qub2_fenster(40), window46 = qub2_fenster(46);
 
 // Declares QUB2's windows with VGR in their fixed order (window number = position).
 void qub2_fenster_dekl();
