@@ -22,6 +22,7 @@
 #include "platform/printer_port.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
+#include "printing/druck_konfig.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "qub1/qub1_buffers.h"
@@ -207,6 +208,10 @@ void h_menue_f1() {
 constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub1_fenster_tab), abfr_zl, abfr_sp, 1, 11, color6,
                                drck_ms_eintr, {qub_direkt_merken, qub_direkt, qub_direkt_zurueck}};
 
+// The print dialogs and the printer driver dialogs in QUB1's windows.
+constexpr Fenster f(int wtxt) { return fenster_von(qub1_fenster_tab, wtxt); }
+constexpr DruckKonfig druck_konfig{{f(20), f(16), f(17), f(21), f(7), f(14), f(49), f(51), f(29)}, false};
+
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
   qub_abfr_window = window39;
@@ -304,6 +309,7 @@ void qub1_main() {
   qub1_puffer_verteilen();
   qub1_ende_einrichten();
   adr_einrichten(adr_konfig);
+  druck_einrichten(druck_konfig);
   etiketten_einrichten();
   // The windows of the calendar and of the clock dialogs.
   kal_window = window2;
@@ -330,28 +336,10 @@ void qub1_main() {
 
   // The label print dialogs, the editor's Alt-D and the lists of the mark and
   // search screens go to the print engine.
-  drck_ausw_window = window16;
-  drck_ausw_wtxt = wtxt16;
-  drck_adr_window = window17;
-  drck_adr_wtxt = wtxt17;
-  drck_inh_window = window20;
-  drck_inh_wtxt = wtxt20;
-  drck_liste_window = window21;
-  drck_liste_wtxt = wtxt21;
   qub_inhalt_drucken = drck_qub_inh_editor;
 
   // The printer driver dialogs draw in QUB1's windows; the driver DRUCK.CNF names is
   // loaded once (without it QUB1 runs on with an empty table).
-  trb_edit_window = window7;
-  trb_edit_wtxt = wtxt7;
-  trb_seite2_window = window14;
-  trb_seite2_wtxt = wtxt14;
-  trb_seite3_window = window49;
-  trb_seite3_wtxt = wtxt49;
-  trb_typ_window = window51;
-  trb_typ_wtxt = wtxt51;
-  trb_ausw_window = window29;
-  trb_ausw_wtxt = wtxt29;
   load_anf_treiber();
 
   // The address entry starts on the first entry of an empty record, in the first

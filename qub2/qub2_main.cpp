@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
+#include "printing/druck_konfig.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
 #include "printing/engine.h"
@@ -116,12 +117,9 @@ void rahmen_zeichnen() {
 // direct label.
 constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub2_fenster_tab), abfr_zl, abfr_sp, 1, 8, color6, nullptr, {}};
 
-// The address selection of the letter and form printing.
-void adressen_fenster() {
-  drck_ausw_window = window16;
-  drck_ausw_wtxt = wtxt16;
-  ausw_cursor = true;
-}
+// The address selection of the letter and form printing, with the text cursor in its
+// one-letter inputs; QUB2 has no label and driver dialogs.
+constexpr DruckKonfig druck_konfig{{{}, fenster_von(qub2_fenster_tab, 16), {}, {}, {}, {}, {}, {}, {}}, true};
 
 // The letter screen's windows.
 void brief_fenster() {
@@ -214,7 +212,7 @@ void qub2_main() {
   emu_contexts = qub2_maus_kontexte();
   qub2_ende_einrichten();
   adr_einrichten(adr_konfig);
-  adressen_fenster();
+  druck_einrichten(druck_konfig);
   brief_fenster();
   formular_einrichten();
 
