@@ -35,6 +35,7 @@
 #include "screen/input.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
 #include "utilities/calendar.h"
@@ -293,11 +294,12 @@ void h_menue() {
   }
 }
 
-void qub1_ende_einrichten() {
-  ende_window = window39;
-  ende_wtxt = wtxt39;
-  ende_icon = 13;
-  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
+void qub1_schirm_einrichten() {
+  // The file chooser with QUB1's file categories in window6, the end dialog in
+  // window39 with the "Ende" icon and the spooler's state, the help file with the pages
+  // of its two texts (keyboard, character table), the mouse contexts of its screens.
+  schirm_einrichten({qub1_ext_v, {window6, wtxt6}, {window39, wtxt39}, 13, [] { return SPOOL_ST == 1; },
+                     "qub1.hlp", {0, 3, 2}, qub1_maus_kontexte()});
 }
 
 void qub1_main() {
@@ -307,7 +309,7 @@ void qub1_main() {
   // on the message row.
   plat_printer_set_report(druck_meldung);
   qub1_puffer_verteilen();
-  qub1_ende_einrichten();
+  qub1_schirm_einrichten();
   adr_einrichten(adr_konfig);
   druck_einrichten(druck_konfig);
   etiketten_einrichten();
@@ -319,19 +321,7 @@ void qub1_main() {
   uhr_eing_window = window36;
   uhr_eing_wtxt = wtxt36;
 
-  // The help file and the pages of its two texts (keyboard, character table).
-  htxt_datname = "qub1.hlp";
-  htxt_anzseiten[0] = 0;
-  htxt_anzseiten[1] = 3;
-  htxt_anzseiten[2] = 2;
-
-  // The file chooser: QUB1's file categories in window6, every category starting in
-  // the current drive and directory.
-  ext_v = qub1_ext_v;
-  ext_anz = 5;
-  emu_contexts = qub1_maus_kontexte();
-  chooser_window = window6;
-  chooser_wtxt = wtxt6;
+  // Every category of the file chooser starts in the current drive and directory.
   first_dat_dir();
 
   // The label print dialogs, the editor's Alt-D and the lists of the mark and

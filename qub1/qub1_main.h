@@ -14,8 +14,9 @@ extern const char* const qub1_ext_v[5];
 [[noreturn]] void qub1_main();
 // The main menu loop; ends only through the end dialog.
 [[noreturn]] void h_menue();
-// Points the end dialog at window39 with QUB1's "Ende" icon and the spooler's state.
-void qub1_ende_einrichten();
+// Hands the screen library QUB1's configuration: file chooser, end dialog (window39
+// with the "Ende" icon and the spooler's state), help file, mouse contexts.
+void qub1_schirm_einrichten();
 
 // What a key of the main menu stands for: the index of its entry in the menu table
 // (0 "laden" ... 17 "Ende"), h_menue_hilfe for F1, -1 for a key the menu ignores.

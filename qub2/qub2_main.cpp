@@ -32,6 +32,7 @@
 #include "screen/input.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
 
@@ -144,11 +145,12 @@ void ok_zeigen() { ok_mldg(); }
 
 }  // namespace
 
-void qub2_ende_einrichten() {
-  ende_window = window39;
-  ende_wtxt = wtxt39;
-  ende_icon = icon_ende;
-  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
+void qub2_schirm_einrichten() {
+  // The file choosers with QUB2's categories in window6, the end dialog in window39
+  // with the "Ende" icon and the spooler's state, the help file with its two one-page
+  // texts (form designer, form fill-in), the mouse contexts of its screens.
+  schirm_einrichten({qub2_ext_v, {window6, wtxt6}, {window39, wtxt39}, icon_ende, [] { return SPOOL_ST == 1; },
+                     "qub2.hlp", {0, 1, 1}, qub2_maus_kontexte()});
 }
 
 void qub2_menue_aktion(char key) {
@@ -209,25 +211,14 @@ void qub2_main() {
   prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
   qub2_puffer_verteilen();
-  emu_contexts = qub2_maus_kontexte();
-  qub2_ende_einrichten();
+  qub2_schirm_einrichten();
   adr_einrichten(adr_konfig);
   druck_einrichten(druck_konfig);
   brief_fenster();
   formular_einrichten();
 
-  // The help file: two one-page texts (form designer, form fill-in).
-  htxt_datname = "qub2.hlp";
-  htxt_anzseiten[0] = 0;
-  htxt_anzseiten[1] = 1;
-  htxt_anzseiten[2] = 1;
-
-  // The file choosers: QUB2's categories in window6, each starting in the current drive
-  // and directory; then the printer driver DRUCK.CNF names.
-  ext_v = qub2_ext_v;
-  ext_anz = 6;
-  chooser_window = window6;
-  chooser_wtxt = wtxt6;
+  // Every category of the file choosers starts in the current drive and directory;
+  // then the printer driver DRUCK.CNF names.
   first_dat_dir();
   load_anf_treiber();
 

@@ -17,5 +17,6 @@ extern const char* const qub2_ext_v[6];
 [[noreturn]] void qub_datei_menue();
 // Acts on the main-menu entry with key character key ('1'..'8').
 void qub2_menue_aktion(char key);
-// Points the end dialog at QUB2's window39 with its "Ende" icon and the spooler's state.
-void qub2_ende_einrichten();
+// Hands the screen library QUB2's configuration: file choosers, end dialog (window39
+// with the "Ende" icon and the spooler's state), help file, mouse contexts.
+void qub2_schirm_einrichten();

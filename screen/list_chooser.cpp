@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/schirm_konfig.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -264,7 +265,7 @@ void liste_dateien_loeschen() {
 int pfad_auswahl(char* pfad, int pfad_groesse, const ListChooser& l, ListSource q, char* dname, int dname_loeschen,
                  int dname_size) {
   MAUS_FLAG = 4;
-  VWOPEN(chooser_window, chooser_wtxt);
+  VWOPEN(schirm_kfg().datei.nr, schirm_kfg().datei.wtxt);
   write_knoepfe(datei_knoepfe);
   wr_str(pfad_zl, pfad_sp, 79, color0, pfad);
   q.verz = mit_backslash(pfad, pfad_groesse);
@@ -299,7 +300,7 @@ int pfad_auswahl(char* pfad, int pfad_groesse, const ListChooser& l, ListSource 
   }
 
   if (maus_status) mhide();
-  VWCLOSE(chooser_window);
+  VWCLOSE(schirm_kfg().datei.nr);
   liste_dateien_loeschen();
   if (l.beschr_lgth > 0) plat_file_delete(n_sppl3);
   // The chooser's screen context ends with it, as every dialog's does.

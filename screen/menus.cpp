@@ -3,6 +3,7 @@
 // matching files of that directory).
 #include "screen/menus.h"
 
+#include "screen/schirm_konfig.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -15,11 +16,8 @@
 #include <cstring>
 #include <string>
 
-const char* const* ext_v = nullptr;
-int ext_anz = 0;
 char pfad_name[6][82];
 int o_vindex = 0, u_vindex = -1, gr_vindex = -1;
-int chooser_window = 0, chooser_wtxt = 0;
 
 namespace {
 
@@ -102,8 +100,8 @@ int menue(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, bool w
 }
 
 bool gueltige_kategorie(int dflag) {
-  return dflag >= 0 && dflag < pfad_anz && dflag < ext_anz && ext_v != nullptr &&
-         ext_v[dflag] != nullptr;
+  const auto ext = schirm_kfg().ext;
+  return dflag >= 0 && dflag < pfad_anz && static_cast<size_t>(dflag) < ext.size() && ext[static_cast<size_t>(dflag)] != nullptr;
 }
 
 // The category's path, with a backslash behind it unless it ends with one.
@@ -116,7 +114,7 @@ const ListChooser datei_liste = {dat_anfzl, dat_anfsp, zeilen, spalten_abstand, 
 // The names of a category: its pattern in its start directory, at most 500, "Zuviele
 // Dateien" from 499 on.
 ListSource datei_quelle(int dflag) {
-  return {pfad_mit_backslash(dflag), std::string(ext_v[dflag], strnlen(ext_v[dflag], ext_lgth - 1)), max_namen,
+  return {pfad_mit_backslash(dflag), std::string(schirm_kfg().ext[static_cast<size_t>(dflag)], strnlen(schirm_kfg().ext[static_cast<size_t>(dflag)], ext_lgth - 1)), max_namen,
           max_name_nr, false, true, true, nullptr};
 }
 

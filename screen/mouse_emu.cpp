@@ -2,6 +2,7 @@
 // keyboard queue, chosen by the screen context in MAUS_FLAG.
 #include "screen/mouse_emu.h"
 
+#include "screen/schirm_konfig.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 
@@ -34,7 +35,7 @@ void emucall(int m, int buttons, int x, int y) {
 void click_key(int context) {
   int buttons = 0;
   mpos(&buttons, &mx, &my);
-  for (const emu_context& c : emu_contexts) {
+  for (const emu_context& c : schirm_kfg().maus) {
     if (c.context != context) continue;
     for (const emu_rect& r : c.rects) {
       if (my >= r.y1 && my <= r.y2 && mx >= r.x1 && mx <= r.x2) {
@@ -48,7 +49,6 @@ void click_key(int context) {
 
 }  // namespace
 
-std::span<const emu_context> emu_contexts;
 
 void mstatus(int* status, int* nbuttons) { *status = plat_mouse_reset(nbuttons); }
 void mshow() { plat_mouse_show(); }

@@ -39,9 +39,8 @@ struct emu_context {
   int context;                      // MAUS_FLAG value
   std::span<const emu_rect> rects;
 };
-// The rectangle tables emulation() uses: the program's, handed in at start-up
-// (none before, so a click does nothing).
-extern std::span<const emu_context> emu_contexts;
+// The rectangle tables emulation() uses are the program's, from its configuration
+// (schirm_konfig.h).
 // The file chooser's buttons (context 4), emu_datei_rects, belong to list_chooser.h.
 
 void mstatus(int* status, int* nbuttons);

@@ -26,6 +26,7 @@
 #include "platform/dos.h"
 #include "platform/bytes.h"
 #include "platform/graphics.h"
+#include "tests/common/schirm_konfig.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/key_script.h"
 #include "tests/common/scratch_test.h"
@@ -91,7 +92,6 @@ inline Bytes datei_bytes(const Datei& d) {
 using test_screen::Meldungen;
 using test_screen::row_text;
 
-inline const char* const kExt[] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
 
 // The start of QUB1, once per process: the windows the label dialogs open, with
 // QUB1's rows and columns.
@@ -116,11 +116,9 @@ inline void start_once() {
   qub_endl_window = VGR(2, 21, 20, 47, 6, 0);
   qub_laser_window = VGR(2, 10, 20, 47, 6, 0);
   qub_feld_window = VGR(1, 20, 20, 49, 6, 0);
-  chooser_window = VGR(2, 21, 4, 68, 3, 0);
+  test_schirm::konfig([](SchirmKonfig& k) { k.datei.nr = VGR(2, 21, 4, 68, 3, 0); });
   VMEM();
   s_eintrnr_v = new uint16_t[10001];
-  ext_v = kExt;
-  ext_anz = 5;
   // The buffers as QUB1 reserves them: exactly 2000 bytes each, so that a use beyond
   // them shows under the address sanitizer.
   qub_puffer_setzen(new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes],

@@ -32,7 +32,7 @@ void end_dialog_run(const fs::path& dir, int16_t spool_st) {
   const InitConfig cfg{kein_tick, kein_tick, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
   init(cfg);
   if (load_all_icons("icon1") != 1) std::_Exit(1);
-  qub1_ende_einrichten();
+  qub1_schirm_einrichten();
   SPOOL_ST = spool_st;
   abfr_ende();
   SPOOL_ST = 0;

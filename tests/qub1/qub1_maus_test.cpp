@@ -1,6 +1,7 @@
 // QUB1's mouse contexts: a click on an icon or button of its screens sends that key.
 #include "qub1/qub1_maus.h"
 
+#include "tests/common/schirm_konfig.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {
@@ -11,7 +12,7 @@ class Qub1Maus : public screen_test::EmuTest {
  protected:
   void SetUp() override {
     EmuTest::SetUp();
-    emu_contexts = qub1_maus_kontexte();
+    test_schirm::konfig([](SchirmKonfig& k) { k.maus = qub1_maus_kontexte(); });
   }
 };
 

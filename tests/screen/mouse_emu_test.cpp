@@ -5,6 +5,7 @@
 #include "platform/mouse.h"
 #include "screen/list_chooser.h"
 #include "screen_fixture.h"
+#include "tests/common/schirm_konfig.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class MouseEmu : public EmuTest {
   void SetUp() override {
     EmuTest::SetUp();
     static const emu_context datei[] = {{4, emu_datei_rects}};
-    emu_contexts = datei;
+    test_schirm::konfig([](SchirmKonfig& k) { k.maus = datei; });
   }
 };
 
@@ -130,7 +131,7 @@ TEST_F(MouseEmu, RightButtonAndBothButtonsSendNothing) {
 TEST_F(MouseEmu, AProgramCanHandInItsOwnTables) {
   static constexpr emu_rect own[] = {{0, 10, 0, 10, key_ext(61)}};
   static constexpr emu_context contexts[] = {{8, own}};
-  emu_contexts = contexts;
+  test_schirm::konfig([](SchirmKonfig& k) { k.maus = contexts; });
   MAUS_FLAG = 8;
   click(5, 5);
   EXPECT_EQ(keys(), Keys{key_ext(61)});
