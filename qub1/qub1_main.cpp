@@ -9,6 +9,7 @@
 #include "addresses/browse.h"
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
+#include "labels/etikett_konfig.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
@@ -213,38 +214,23 @@ constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub1_fenster_tab), abfr_zl, abfr_
 constexpr Fenster f(int wtxt) { return fenster_von(qub1_fenster_tab, wtxt); }
 constexpr DruckKonfig druck_konfig{{f(20), f(16), f(17), f(21), f(7), f(14), f(49), f(51), f(29)}, false};
 
+// The label dialogs in QUB1's windows; the editor's Alt-D prints the label contents
+// through the print engine, and a group prints each label with the contents dialog
+// and waits for the spooler between them.
+constexpr EtikettKonfig etikett_konfig{
+    {f(13), f(15), f(41), f(18), f(19), f(24), f(31), f(32), f(25), f(26)}, drck_qub_inh_editor, drck_qub_inh,
+    spool_warten};
+
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
   qub_abfr_window = window39;
   qub_abfr_wtxt = wtxt39;
   qub_abfr_zl = abfr_zl;
   qub_abfr_sp = abfr_sp;
-  qub_hilfe_window = window13;
-  qub_hilfe_wtxt = wtxt13;
-  qub_text_window = window15;
-  qub_text_wtxt = wtxt15;
-  qub_schrift_window = window18;
-  qub_schrift_wtxt = wtxt18;
-  qub_rahmen_window = window19;
-  qub_rahmen_wtxt = wtxt19;
-  qub_format_window = window24;
-  qub_format_wtxt = wtxt24;
-  qub_endl_window = window31;
-  qub_endl_wtxt = wtxt31;
-  qub_laser_window = window32;
-  qub_laser_wtxt = wtxt32;
-  qub_feld_window = window41;
-  qub_feld_wtxt = wtxt41;
+  etikett_einrichten(etikett_konfig);
   qub_puffer_setzen(qub_spplatz, qub_eintr_v, qub_verb_v);
-  // Label groups: their windows, their name slots at the start of the manual's work
-  // buffer, and the spooler to wait for between their labels.
-  qub_gruppe_window = window25;
-  qub_gruppe_wtxt = wtxt25;
-  qub_grpausw_window = window26;
-  qub_grpausw_wtxt = wtxt26;
+  // The name slots of label groups lie at the start of the manual's work buffer.
   grp_namen_v = handb_sppl;
-  qub_gruppe_warten = spool_warten;
-  qub_gruppe_drucken = drck_qub_inh;
 }
 
 }  // namespace
@@ -324,9 +310,6 @@ void qub1_main() {
   // Every category of the file chooser starts in the current drive and directory.
   first_dat_dir();
 
-  // The label print dialogs, the editor's Alt-D and the lists of the mark and
-  // search screens go to the print engine.
-  qub_inhalt_drucken = drck_qub_inh_editor;
 
   // The printer driver dialogs draw in QUB1's windows; the driver DRUCK.CNF names is
   // loaded once (without it QUB1 runs on with an empty table).
