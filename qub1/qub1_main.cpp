@@ -40,6 +40,7 @@
 #include "screen/startup.h"
 #include "screen/windows.h"
 #include "utilities/calendar.h"
+#include "utilities/hilfs_konfig.h"
 #include "utilities/clock_dialog.h"
 #include "utilities/manual_viewer.h"
 
@@ -300,12 +301,7 @@ void qub1_main() {
   druck_einrichten(druck_konfig);
   etiketten_einrichten();
   // The windows of the calendar and of the clock dialogs.
-  kal_window = window2;
-  kal_wtxt = wtxt2;
-  uhr_window = window22;
-  uhr_wtxt = wtxt22;
-  uhr_eing_window = window36;
-  uhr_eing_wtxt = wtxt36;
+  hilfs_einrichten({f(2), f(22), f(36)});
 
   // Every category of the file chooser starts in the current drive and directory.
   first_dat_dir();
