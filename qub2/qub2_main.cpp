@@ -10,6 +10,7 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "letters/brief_konfig.h"
 #include "letters/brief_druck.h"
 #include "letters/brief_edit.h"
 #include "platform/dos.h"
@@ -123,22 +124,8 @@ constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub2_fenster_tab), abfr_zl, abfr_
 constexpr DruckKonfig druck_konfig{{{}, fenster_von(qub2_fenster_tab, 16), {}, {}, {}, {}, {}, {}, {}}, true};
 
 // The letter screen's windows.
-void brief_fenster() {
-  brf_window = window13;
-  brf_wtxt = wtxt13;
-  brf_tasten_window = window14;
-  brf_tasten_wtxt = wtxt14;
-  brf_druck_window = window29;
-  brf_druck_wtxt = wtxt29;
-  brf_feld_window = window36;
-  brf_feld_wtxt = wtxt36;
-  brf_attr_window = window46;
-  brf_attr_wtxt = wtxt46;
-  brf_adr_window = hwndw;
-  brf_adr_wtxt = wtxt1;
-  brf_papier_window = window4;
-  brf_papier_wtxt = wtxt4;
-}
+constexpr Fenster f(int wtxt) { return fenster_von(qub2_fenster_tab, wtxt); }
+constexpr BriefKonfig brief_konfig{{f(13), f(14), f(29), f(36), f(46), f(1), f(4)}};
 
 // "OK" on the message row for a second, for a file that was loaded.
 void ok_zeigen() { ok_mldg(); }
@@ -214,7 +201,7 @@ void qub2_main() {
   qub2_schirm_einrichten();
   adr_einrichten(adr_konfig);
   druck_einrichten(druck_konfig);
-  brief_fenster();
+  brief_einrichten(brief_konfig);
   formular_einrichten();
 
   // Every category of the file choosers starts in the current drive and directory;
