@@ -1,25 +1,11 @@
 // The address subsystem's configuration, handed in by the program.
 #include "addresses/adr_konfig.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "screen/konfig.h"
 
 namespace {
-
-AdrKonfig konfig{};
-bool eingerichtet = false;
-
+Konfiguration<AdrKonfig> konfig{"Adressen"};
 }  // namespace
 
-void adr_einrichten(const AdrKonfig& k) {
-  konfig = k;
-  eingerichtet = true;
-}
-
-const AdrKonfig& adr_kfg() {
-  if (!eingerichtet) {
-    std::fputs("Adressen: vom Programm nicht eingerichtet\n", stderr);
-    std::abort();
-  }
-  return konfig;
-}
+void adr_einrichten(const AdrKonfig& k) { konfig.setzen(k); }
+const AdrKonfig& adr_kfg() { return konfig.wert(); }

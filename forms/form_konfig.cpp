@@ -1,25 +1,11 @@
 // The form subsystem's configuration, handed in by the program.
 #include "forms/form_konfig.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "screen/konfig.h"
 
 namespace {
-
-FormKonfig konfig{};
-bool eingerichtet = false;
-
+Konfiguration<FormKonfig> konfig{"Formulare"};
 }  // namespace
 
-void form_einrichten(const FormKonfig& k) {
-  konfig = k;
-  eingerichtet = true;
-}
-
-const FormKonfig& form_kfg() {
-  if (!eingerichtet) {
-    std::fputs("Formulare: vom Programm nicht eingerichtet\n", stderr);
-    std::abort();
-  }
-  return konfig;
-}
+void form_einrichten(const FormKonfig& k) { konfig.setzen(k); }
+const FormKonfig& form_kfg() { return konfig.wert(); }

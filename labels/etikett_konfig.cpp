@@ -1,25 +1,11 @@
 // The label subsystem's configuration, handed in by the program.
 #include "labels/etikett_konfig.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "screen/konfig.h"
 
 namespace {
-
-EtikettKonfig konfig{};
-bool eingerichtet = false;
-
+Konfiguration<EtikettKonfig> konfig{"Etiketten"};
 }  // namespace
 
-void etikett_einrichten(const EtikettKonfig& k) {
-  konfig = k;
-  eingerichtet = true;
-}
-
-const EtikettKonfig& etikett_kfg() {
-  if (!eingerichtet) {
-    std::fputs("Etiketten: vom Programm nicht eingerichtet\n", stderr);
-    std::abort();
-  }
-  return konfig;
-}
+void etikett_einrichten(const EtikettKonfig& k) { konfig.setzen(k); }
+const EtikettKonfig& etikett_kfg() { return konfig.wert(); }

@@ -1,25 +1,11 @@
 // The letter subsystem's configuration, handed in by the program.
 #include "letters/brief_konfig.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "screen/konfig.h"
 
 namespace {
-
-BriefKonfig konfig{};
-bool eingerichtet = false;
-
+Konfiguration<BriefKonfig> konfig{"Briefe"};
 }  // namespace
 
-void brief_einrichten(const BriefKonfig& k) {
-  konfig = k;
-  eingerichtet = true;
-}
-
-const BriefKonfig& brief_kfg() {
-  if (!eingerichtet) {
-    std::fputs("Briefe: vom Programm nicht eingerichtet\n", stderr);
-    std::abort();
-  }
-  return konfig;
-}
+void brief_einrichten(const BriefKonfig& k) { konfig.setzen(k); }
+const BriefKonfig& brief_kfg() { return konfig.wert(); }

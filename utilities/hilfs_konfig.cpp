@@ -1,25 +1,11 @@
 // The utilities' configuration, handed in by the program.
 #include "utilities/hilfs_konfig.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "screen/konfig.h"
 
 namespace {
-
-HilfsKonfig konfig{};
-bool eingerichtet = false;
-
+Konfiguration<HilfsKonfig> konfig{"Hilfsprogramme"};
 }  // namespace
 
-void hilfs_einrichten(const HilfsKonfig& k) {
-  konfig = k;
-  eingerichtet = true;
-}
-
-const HilfsKonfig& hilfs_kfg() {
-  if (!eingerichtet) {
-    std::fputs("Hilfsprogramme: vom Programm nicht eingerichtet\n", stderr);
-    std::abort();
-  }
-  return konfig;
-}
+void hilfs_einrichten(const HilfsKonfig& k) { konfig.setzen(k); }
+const HilfsKonfig& hilfs_kfg() { return konfig.wert(); }
