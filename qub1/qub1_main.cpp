@@ -281,22 +281,22 @@ void h_menue() {
   }
 }
 
-void qub1_schirm_einrichten() {
+const SchirmKonfig& qub1_schirm() {
   // The file chooser with QUB1's file categories in window6, the end dialog in
   // window39 with the "Ende" icon and the spooler's state, the help file with the pages
   // of its two texts (keyboard, character table), the mouse contexts of its screens.
-  schirm_einrichten({qub1_ext_v, {window6, wtxt6}, {window39, wtxt39}, 13, [] { return SPOOL_ST == 1; },
-                     "qub1.hlp", {0, 3, 2}, qub1_maus_kontexte()});
+  static const SchirmKonfig k{qub1_ext_v, {window6, wtxt6}, {window39, wtxt39}, 13, [] { return SPOOL_ST == 1; },
+                              "qub1.hlp", {0, 3, 2}, qub1_maus_kontexte()};
+  return k;
 }
 
 void qub1_main() {
-  const InitConfig cfg{newint_1c, altint_1c, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
+  const InitConfig cfg{newint_1c, altint_1c, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1", &qub1_schirm()};
   prg_start(cfg, qub1_icons, "icon1");
   // What the printer reports (a job handed to the system's spooler, an error) appears
   // on the message row.
   plat_printer_set_report(druck_meldung);
   qub1_puffer_verteilen();
-  qub1_schirm_einrichten();
   adr_einrichten(adr_konfig);
   druck_einrichten(druck_konfig);
   etiketten_einrichten();

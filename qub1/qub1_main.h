@@ -1,6 +1,7 @@
 // QUB1's start-up, its icon main menu and the end dialog.
 #pragma once
 #include "screen/end_dialog.h"
+#include "screen/schirm_konfig.h"
 
 // etikett_flag, 1 while a label document is loaded, belongs to the label file (qub_disk.h).
 // dbank_flag, 1 while an address file is loaded, belongs to the address file (adr_file.h).
@@ -14,9 +15,10 @@ extern const char* const qub1_ext_v[5];
 [[noreturn]] void qub1_main();
 // The main menu loop; ends only through the end dialog.
 [[noreturn]] void h_menue();
-// Hands the screen library QUB1's configuration: file chooser, end dialog (window39
-// with the "Ende" icon and the spooler's state), help file, mouse contexts.
-void qub1_schirm_einrichten();
+// QUB1's configuration of the screen library, handed to init: file chooser, end
+// dialog (window39 with the "Ende" icon and the spooler's state), help file, mouse
+// contexts.
+const SchirmKonfig& qub1_schirm();
 
 // What a key of the main menu stands for: the index of its entry in the menu table
 // (0 "laden" ... 17 "Ende"), h_menue_hilfe for F1, -1 for a key the menu ignores.

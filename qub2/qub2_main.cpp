@@ -132,12 +132,13 @@ void ok_zeigen() { ok_mldg(); }
 
 }  // namespace
 
-void qub2_schirm_einrichten() {
+const SchirmKonfig& qub2_schirm() {
   // The file choosers with QUB2's categories in window6, the end dialog in window39
   // with the "Ende" icon and the spooler's state, the help file with its two one-page
   // texts (form designer, form fill-in), the mouse contexts of its screens.
-  schirm_einrichten({qub2_ext_v, {window6, wtxt6}, {window39, wtxt39}, icon_ende, [] { return SPOOL_ST == 1; },
-                     "qub2.hlp", {0, 1, 1}, qub2_maus_kontexte()});
+  static const SchirmKonfig k{qub2_ext_v, {window6, wtxt6}, {window39, wtxt39}, icon_ende, [] { return SPOOL_ST == 1; },
+                              "qub2.hlp", {0, 1, 1}, qub2_maus_kontexte()};
+  return k;
 }
 
 void qub2_menue_aktion(char key) {
@@ -194,11 +195,10 @@ void qub_datei_menue() {
 }
 
 void qub2_main() {
-  const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2"};
+  const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2", &qub2_schirm()};
   prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
   qub2_puffer_verteilen();
-  qub2_schirm_einrichten();
   adr_einrichten(adr_konfig);
   druck_einrichten(druck_konfig);
   brief_einrichten(brief_konfig);
