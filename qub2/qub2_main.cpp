@@ -199,10 +199,11 @@ void qub2_main() {
   prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
   qub2_puffer_verteilen();
-  adr_einrichten(adr_konfig);
-  druck_einrichten(druck_konfig);
+  // The letter and form screens, and the address and print dialogs they share with QUB1.
   brief_einrichten(brief_konfig);
   formular_einrichten();
+  adr_einrichten(adr_konfig);
+  druck_einrichten(druck_konfig);
 
   // Every category of the file choosers starts in the current drive and directory;
   // then the printer driver DRUCK.CNF names.
