@@ -289,7 +289,7 @@ void fenster_dekl(std::span<const FensterDekl> tab) {
   for (size_t i = 0; i < tab.size(); ++i) {
     const FensterDekl& f = tab[i];
     if (VGR(f.ozl, f.uzl, f.lsp, f.rsp, f.attr1, f.attr2) != static_cast<int>(i) + 1) {
-      std::fputs("Fenster in falscher Reihenfolge erkl\xe4rt\n", stderr);
+      std::fputs("Fenster nicht in der Reihenfolge der Fenstertabelle deklariert\n", stderr);
       std::abort();
     }
   }

@@ -101,7 +101,7 @@ TEST_F(Windows, ATablesWindowNumbersAreTheirPositions) {
   EXPECT_EQ(F_Nr, 4);
   EXPECT_EQ(struct1[1].RSpalte, 30);
   EXPECT_EQ(struct1[2].S_Attr, -1);
-  EXPECT_DEATH(fenster_dekl(tab), "Fenster in falscher Reihenfolge");
+  EXPECT_DEATH(fenster_dekl(tab), "Fenster nicht in der Reihenfolge der Fenstertabelle");
 }
 
 TEST_F(Windows, OpenDrawsFillFrameTextAndShadowAndCloseRestoresEveryPixel) {
