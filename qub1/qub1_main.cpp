@@ -112,6 +112,20 @@ constexpr std::array<MenueEintrag, 18> menue_tab{{
 }};
 static_assert(menue_tab.size() == 18);
 
+// The main menu's click zones, from the same table: each icon's 32 pixels square above
+// its bottom row, edges included, sends the entry's key ("l\x94schen", whose letter
+// is no ASCII key, sends its Alt-P).
+constexpr auto menue_zonen = [] {
+  std::array<emu_rect, menue_tab.size()> z{};
+  for (size_t i = 0; i < menue_tab.size(); ++i) {
+    const MenueEintrag& m = menue_tab[i];
+    const uint16_t taste = i == static_cast<size_t>(menue_loeschen) ? key_ext(k_alt_p) : key_char(m.klein);
+    z[i] = {static_cast<int16_t>(m.icon_y - 32), static_cast<int16_t>(m.icon_y), static_cast<int16_t>(m.icon_x),
+            static_cast<int16_t>(m.icon_x + 32), taste};
+  }
+  return z;
+}();
+
 // The caption lines under the two icon rows (8x8 font).
 constexpr const char* caption_zl1 =
     "laden  speichern  l\x94schen  umbenennen  Format  Text  Schriftart  Rahmen drucken ";
@@ -235,6 +249,8 @@ void etiketten_einrichten() {
 }
 
 }  // namespace
+
+std::span<const emu_rect> qub1_menue_zonen() { return menue_zonen; }
 
 int h_menue_taste(int result, int code) {
   if (result == 1) {

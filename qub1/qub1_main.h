@@ -1,6 +1,9 @@
 // QUB1's start-up, its icon main menu and the end dialog.
 #pragma once
+#include <span>
+
 #include "screen/end_dialog.h"
+#include "screen/mouse_emu.h"
 #include "screen/schirm_konfig.h"
 
 // etikett_flag, 1 while a label document is loaded, belongs to the label file (qub_disk.h).
@@ -19,6 +22,9 @@ extern const char* const qub1_ext_v[5];
 // dialog (window39 with the "Ende" icon and the spooler's state), help file, mouse
 // contexts.
 const SchirmKonfig& qub1_schirm();
+
+// The click zones of the main menu's icons (mouse context 7), in the menu's order.
+std::span<const emu_rect> qub1_menue_zonen();
 
 // What a key of the main menu stands for: the index of its entry in the menu table
 // (0 "laden" ... 17 "Ende"), h_menue_hilfe for F1, -1 for a key the menu ignores.

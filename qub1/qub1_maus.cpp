@@ -1,5 +1,6 @@
 // QUB1's mouse contexts: the icons and buttons of the address entry screen, the label
-// text editor and the main menu, and the file chooser's buttons of the screen library.
+// text editor, the main menu's icons (from the menu's table) and the file chooser's
+// buttons of the screen library.
 #include "qub1/qub1_maus.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "addresses/entry_form.h"
 #include "platform/keys.h"
+#include "qub1/qub1_main.h"
 #include "screen/list_chooser.h"
 
 namespace {
@@ -39,16 +41,6 @@ constexpr emu_rect ctx6[] = {
 };
 static_assert(sizeof ctx6 / sizeof ctx6[0] == 9);
 
-// Context 7, main menu: two rows of icons; "loeschen" sends Alt-P.
-constexpr emu_rect ctx7[] = {
-    {38, 70, 16, 48, ch('l')},    {38, 70, 80, 112, ch('s')},   {38, 70, 168, 200, ext(k_alt_p)},
-    {38, 70, 240, 272, ch('m')},  {38, 70, 328, 360, ch('f')},  {38, 70, 384, 416, ch('t')},
-    {38, 70, 456, 488, ch('i')},  {38, 70, 534, 566, ch('n')},  {38, 70, 592, 624, ch('d')},
-    {91, 123, 16, 48, ch('g')},   {91, 123, 88, 120, ch('a')},  {91, 123, 160, 192, ch('r')},
-    {91, 123, 240, 272, ch('k')}, {91, 123, 312, 344, ch('z')}, {91, 123, 392, 424, ch('u')},
-    {91, 123, 448, 480, ch('c')}, {91, 123, 528, 560, ch('h')}, {91, 123, 592, 624, ch('e')},
-};
-static_assert(sizeof ctx7 / sizeof ctx7[0] == 18);
 
 }  // namespace
 
@@ -58,7 +50,7 @@ std::span<const emu_context> qub1_maus_kontexte() {
       {maus_datei, emu_datei_rects},
       {maus_adresse, ctx5},
       {maus_etikett, ctx6},
-      {maus_hauptmenue, ctx7},
+      {maus_hauptmenue, qub1_menue_zonen()},
   };
   return kontexte;
 }
