@@ -12,8 +12,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "addresses/adr_konfig.h"
 #include "addresses/adr_file.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/browse.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"

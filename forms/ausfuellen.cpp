@@ -5,13 +5,13 @@
 #include <cstring>
 #include <iterator>
 
-#include "forms/form_konfig.h"
 #include "addresses/adr_file.h"
 #include "addresses/browse.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
 #include "forms/eigenform.h"
 #include "forms/entwurf.h"
+#include "forms/form_konfig.h"
 #include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "forms/form_konfig.h"
 #include "forms/eigenform.h"
+#include "forms/form_konfig.h"
 #include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"

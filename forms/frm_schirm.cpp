@@ -1,9 +1,9 @@
 // The screen pieces the designer and the fill-in screen share.
 #include "forms/frm_schirm.h"
 
-#include "forms/form_konfig.h"
 #include "forms/eigenform.h"
 #include "forms/entwurf.h"
+#include "forms/form_konfig.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "screen/cells.h"

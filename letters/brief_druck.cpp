@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "letters/brief_konfig.h"
 #include "addresses/adr_file.h"
 #include "addresses/search.h"
 #include "letters/brief.h"
+#include "letters/brief_konfig.h"
 #include "platform/keys.h"
 #include "printing/adressdruck.h"
 #include "printing/control.h"

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstring>
 
-#include "letters/brief_konfig.h"
 #include "addresses/adr_file.h"
 #include "addresses/browse.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
 #include "letters/brief.h"
 #include "letters/brief_druck.h"
+#include "letters/brief_konfig.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "printing/adressdruck.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "printing/druck_konfig.h"
 #include "addresses/adr_file.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "printing/control.h"
+#include "printing/druck_konfig.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "screen/cells.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "printing/druck_konfig.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
+#include "printing/druck_konfig.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"

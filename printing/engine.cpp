@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "printing/druck_konfig.h"
 #include "addresses/adr_file.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
@@ -16,6 +15,7 @@
 #include "platform/printer_port.h"
 #include "printing/control.h"
 #include "printing/driver.h"
+#include "printing/druck_konfig.h"
 #include "printing/spool.h"
 #include "screen/cells.h"
 #include "screen/input.h"

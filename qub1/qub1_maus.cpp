@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/keyboard.h"
 #include "addresses/entry_form.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "qub1/qub1_main.h"
 #include "screen/list_chooser.h"

@@ -3,8 +3,8 @@
 
 #include "forms/ausfuellen.h"
 #include "forms/eigenform.h"
-#include "forms/form_konfig.h"
 #include "forms/entwurf.h"
+#include "forms/form_konfig.h"
 #include "letters/brief.h"
 #include "qub2/qub2_windows.h"
 

@@ -1,8 +1,8 @@
 // The end dialog shared by QUB1 and QUB2.
 #include "screen/end_dialog.h"
 
-#include "screen/schirm_konfig.h"
 #include "screen/cells.h"
+#include "screen/schirm_konfig.h"
 #include "screen/windows.h"
 
 

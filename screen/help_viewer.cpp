@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "screen/schirm_konfig.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/cells.h"
 #include "screen/input.h"
+#include "screen/schirm_konfig.h"
 #include "screen/startup.h"
 
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "screen/schirm_konfig.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -17,6 +16,7 @@
 #include "screen/keysort.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/windows.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // matching files of that directory).
 #include "screen/menus.h"
 
-#include "screen/schirm_konfig.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -11,6 +10,7 @@
 #include "screen/keysort.h"
 #include "screen/list_chooser.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/windows.h"
 
 #include <cstring>

@@ -2,9 +2,9 @@
 // keyboard queue, chosen by the screen context in MAUS_FLAG.
 #include "screen/mouse_emu.h"
 
-#include "screen/schirm_konfig.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "screen/schirm_konfig.h"
 
 int maus_status = 0;
 int MAUS_FLAG = 0;
