@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "addresses/adr_konfig.h"
 #include "addresses/index_files.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"
@@ -45,10 +47,6 @@ uint8_t stichw_v[stichw_maxnr + 1][stichw_anzsp] = {};
 uint8_t* d_mark_v = nullptr;
 int act_feldnr = 0;
 
-int adr_abfr_window = 36, adr_abfr_wtxt = 39;
-int adr_abfr_zl = 11, adr_abfr_sp = 12;
-int adr_name_zl = 1, adr_name_sp = 11;
-int adr_name_farbe = color6;
 
 namespace {
 
@@ -67,7 +65,7 @@ constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt wer
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int min_frei = 801;   // free bytes a new file needs
-constexpr char tkey_name[] = "\033\r";
+constexpr char tkey_name[] = {k_esc, k_enter, 0};
 
 // Records moved per read or write while copying.
 constexpr int block_saetze = 64;
@@ -215,15 +213,15 @@ int diskfree(int32_t* freebytes, int laufw) {
 }
 
 void write_adrname() {
-  wr_char(adr_name_zl, adr_name_sp, 219, adr_name_farbe, 50);
+  wr_char(adr_kfg().name_zl, adr_kfg().name_sp, 219, adr_kfg().name_farbe, 50);
   if (std::strlen(grfkname) < 51) {
-    wr_str(adr_name_zl, adr_name_sp, 79, color0, grfkname);
+    wr_str(adr_kfg().name_zl, adr_kfg().name_sp, 79, color0, grfkname);
     return;
   }
   char kurz[adr_namelgth];
   std::memcpy(kurz, grfkname + name_anfang(grfkname), sizeof kurz - name_anfang(grfkname));
   set_dat_ext(kurz, sizeof kurz, ".ADR");
-  wr_str(adr_name_zl, adr_name_sp, 79, color0, kurz);
+  wr_str(adr_kfg().name_zl, adr_kfg().name_sp, 79, color0, kurz);
 }
 
 namespace {
@@ -430,20 +428,20 @@ int save_vorsp() {
 int neue_dbank() {
   s_scrinh();
   mldg_zeile_leeren();
-  VWOPEN(adr_abfr_window, adr_abfr_wtxt);
-  wr_str(adr_abfr_zl, adr_abfr_sp, 79, color0, txt_anlegen);
+  VWOPEN(adr_fenster().abfr.nr, adr_fenster().abfr.wtxt);
+  wr_str(adr_kfg().abfr_zl, adr_kfg().abfr_sp, 79, color0, txt_anlegen);
   for (;;) {
     int code = 0;
     if (InChar(&code) != 1) continue;
     if (code == 'J' || code == 'j') break;
     if (code == 'N' || code == 'n') {
-      VWCLOSE(adr_abfr_window);
+      VWCLOSE(adr_fenster().abfr.nr);
       mldg_zeile_leeren();
       return 0;
     }
   }
   // The question is answered; the name is typed on the message row.
-  VWCLOSE(adr_abfr_window);
+  VWCLOSE(adr_fenster().abfr.nr);
 
   wr_str(mldg_zl, 1, 79, color0, txt_pfad);
   nameflag = 0;

@@ -123,12 +123,8 @@ extern uint8_t stichw_v[stichw_maxnr + 1][stichw_anzsp];   // the file's keyword
 extern uint8_t* d_mark_v;                   // d_mark_bytes mark bytes by entry number: '#' or ' '
 extern int act_feldnr;                      // current field of the entry form, 0-18
 
-// Where the dialogs draw. The program sets the windows it declared; the defaults
-// are QUB1's positions.
-extern int adr_abfr_window, adr_abfr_wtxt;  // confirmation window (window39) and its text
-extern int adr_abfr_zl, adr_abfr_sp;        // question cell inside it (row 11, column 12)
-extern int adr_name_zl, adr_name_sp;        // file name in the header line (QUB1 1, 11; QUB2 1, 8)
-extern int adr_name_farbe;                  // background colour of that line (6)
+// Where the dialogs draw and the file name stands: the program's configuration
+// (adr_konfig.h).
 
 // ---- Operations ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "addresses/adr_konfig.h"
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
@@ -15,9 +16,6 @@
 #include "screen/keysort.h"
 #include "screen/windows.h"
 
-int adr_view_window = 25, adr_view_wtxt = 28;
-int adr_delhilfe_window = 24, adr_delhilfe_wtxt = 27;
-void (*adr_liste_drucken)(int k) = nullptr;
 int16_t adr_liste_anz = 0;
 int adr_such_max = gr_eintrnr;
 
@@ -92,8 +90,8 @@ void gehe_zu(int nr) {
 // A question in the confirmation window: 1 for J or j, 0 for N or n; other keys
 // sound the bell.
 int frage(const char* text) {
-  VWOPEN(adr_abfr_window, adr_abfr_wtxt);
-  wr_str(adr_abfr_zl, adr_abfr_sp, 79, color0, text);
+  VWOPEN(adr_fenster().abfr.nr, adr_fenster().abfr.wtxt);
+  wr_str(adr_kfg().abfr_zl, adr_kfg().abfr_sp, 79, color0, text);
   int ja = 0;
   for (;;) {
     int code = 0;
@@ -105,13 +103,13 @@ int frage(const char* text) {
     if (r == 1 && (code == 'N' || code == 'n')) break;
     trill();
   }
-  VWCLOSE(adr_abfr_window);
+  VWCLOSE(adr_fenster().abfr.nr);
   return ja;
 }
 
 // The help window of mark and delete, until any key.
 void del_hilfe() {
-  VWOPEN(adr_delhilfe_window, adr_delhilfe_wtxt);
+  VWOPEN(adr_fenster().delhilfe.nr, adr_fenster().delhilfe.wtxt);
   struct knopf {
     int unten;
     const char* text;
@@ -123,7 +121,7 @@ void del_hilfe() {
   for (const knopf& k : knoepfe) write_button8(96, k.unten, k.text, 1);
   int code = 0;
   (void)InChar(&code);
-  VWCLOSE(adr_delhilfe_window);
+  VWCLOSE(adr_fenster().delhilfe.nr);
 }
 
 // How a mark screen differs: the colour of its brackets, whether F1 shows help,
@@ -209,7 +207,7 @@ void view_daten() {
     pr_message(txt_kein_datensatz);
     return;
   }
-  VWOPEN(adr_view_window, adr_view_wtxt);
+  VWOPEN(adr_fenster().view.nr, adr_fenster().view.wtxt);
   write_button8(8, 463, "Pg_down", 1);
   write_button8(160, 463, "Pg_up", 1);
   write_button8(304, 463, "Esc", 1);
@@ -231,7 +229,7 @@ void view_daten() {
     view_seite(anf);
   }
   adr_str1.fill(' ');
-  VWCLOSE(adr_view_window);
+  VWCLOSE(adr_fenster().view.nr);
 }
 
 void dat_del() {
@@ -297,8 +295,8 @@ void dat_mark_drck() {
     // The label printing with addresses prints the entries of s_eintrnr_v[1..k].
     if (k == 0)
       pr_message(txt_nichts_markiert);
-    else if (adr_liste_drucken != nullptr)
-      adr_liste_drucken(k);
+    else if (adr_kfg().liste_drucken != nullptr)
+      adr_kfg().liste_drucken(k);
   }
 
   marke_verdecken();
@@ -339,6 +337,6 @@ int dat_such_drck(int flag) {
   adr_liste_anz = static_cast<int16_t>(k);
   if (k == 0) return 0;
   // Unless flag is 2, the label printing with addresses prints the k entries.
-  if (flag != 2 && adr_liste_drucken != nullptr) adr_liste_drucken(k);
+  if (flag != 2 && adr_kfg().liste_drucken != nullptr) adr_kfg().liste_drucken(k);
   return 1;
 }

@@ -28,10 +28,7 @@ inline constexpr int view_anfzl = 2;   // cell row of the first entry; two rows 
 // The mark indicator "[", mark byte, "]" right of the entry-number box.
 inline constexpr int mark_zl = 10, mark_sp = 30;  // cell of the "["
 
-// Where the screens draw; the program sets the windows it declared. The defaults are
-// QUB1's numbers. The questions go to the confirmation window of adr_file.h.
-extern int adr_view_window, adr_view_wtxt;            // the overview (window28)
-extern int adr_delhilfe_window, adr_delhilfe_wtxt;    // help of mark and delete (window27)
+// The screens draw in the windows of the program's configuration (adr_konfig.h).
 
 // The overview list; follows s_eintrnr_v when sort_flag is 1.
 void view_daten();
@@ -45,9 +42,6 @@ extern int16_t adr_liste_anz;
 // Entries search and print collects at most: the gr_eintrnr slots s_eintrnr_v[1..]
 // holds (a smaller list for a test of the bound).
 extern int adr_such_max;
-// The label printing of the entries s_eintrnr_v[1..k] (set by the program; nullptr:
-// the collected entries are not printed).
-extern void (*adr_liste_drucken)(int k);
 // Search and print: the entries found, in the order found, in s_eintrnr_v[1..k];
 // printed unless flag is 2. 1 when at least one entry was collected.
 int dat_such_drck(int flag);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/browse.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
@@ -76,7 +77,7 @@ constexpr const char* txt_gr_titel = "Gruppenname";
 constexpr const char* txt_st_titel = "Stichworte";
 constexpr const char* txt_gr_eingeben = "Gruppennamen eingeben";
 constexpr const char* txt_st_eingeben = "Stichworte eingeben";
-constexpr char tkey_liste[] = "\rHPB";  // Enter, Up, Down, F8
+constexpr char tkey_liste[] = {k_enter, k_up, k_down, k_f8, 0};
 
 constexpr int box_zl = 10, box_sp = 8, box_lgth = 18;  // entry-number box, cells
 
@@ -97,18 +98,11 @@ constexpr icon_pos form_icons[] = {
 static_assert(sizeof form_icons / sizeof form_icons[0] == 6);
 constexpr int icon_unten = 80;
 
-// The four entry buttons at pixel column 480, bottom edge and caption.
+// A button of the help window: pixel column, bottom edge and caption.
 struct knopf {
   int16_t x, unten;
   const char* text;
 };
-constexpr knopf form_knoepfe[] = {
-    {480, 48, "Eintrag weiter "},
-    {480, 64, "Eintrag zur\x81" "ck "},
-    {480, 80, "Erster Eintrag "},
-    {480, 96, "Letzter Eintrag"},
-};
-static_assert(sizeof form_knoepfe / sizeof form_knoepfe[0] == 4);
 
 // The buttons of the help window.
 constexpr knopf hilfe_knoepfe[] = {
@@ -224,16 +218,16 @@ void form_kopf() {
   write_adrname();
   for (const icon_pos& i : form_icons) write_icon(icon_unten, i.x, i.nr);
   out_text8(8, 85, color0, txt_icons);
-  for (const knopf& k : form_knoepfe) write_button8(k.x, k.unten, k.text, 1);
+  write_knoepfe(adr_form_knoepfe);
 }
 
 // F1: the keys of the form explained, until any key.
 void form_hilfe() {
-  VWOPEN(adr_hilfe_window, adr_hilfe_wtxt);
+  VWOPEN(adr_fenster().hilfe.nr, adr_fenster().hilfe.wtxt);
   for (const knopf& k : hilfe_knoepfe) write_button8(k.x, k.unten, k.text, 1);
   int code = 0;
   InChar(&code);
-  VWCLOSE(adr_hilfe_window);
+  VWCLOSE(adr_fenster().hilfe.nr);
 }
 
 // Alt-F: save, then the search; the search shows the entry that is current afterwards.
@@ -265,9 +259,9 @@ void form_ueberblick() {
 
 // Alt-E: the direct label of the label editor with the current record. 1 when it ran.
 int form_direkt() {
-  if (adr_etikett.direkt == nullptr) return 0;
+  if (adr_kfg().etikett.direkt == nullptr) return 0;
   save_scr();
-  adr_etikett.direkt();
+  adr_kfg().etikett.direkt();
   load_scr();
   return 1;
 }
@@ -301,7 +295,7 @@ void liste_zeigen(const listen_eintrag* v) {
 // The editor of a list: entry by entry until F8, which stores every entry
 // blank-padded and rewrites the file header.
 void liste_eingeben(listen_eintrag* v, const char* titel) {
-  VWOPEN(adr_liste_window, adr_liste_wtxt);
+  VWOPEN(adr_fenster().liste.nr, adr_fenster().liste.wtxt);
   wr_str(stichw_minzl - 2, stichw_minsp, 79, color0, titel);
   wr_str(mldg_zl, 0, 79, color0, txt_abspeichern);
   write_button8(8, 479, "F8", 1);
@@ -323,7 +317,7 @@ void liste_eingeben(listen_eintrag* v, const char* titel) {
       if (b == 0) b = ' ';
   save_vorsp();
   mldg_zeile_leeren();
-  VWCLOSE(adr_liste_window);
+  VWCLOSE(adr_fenster().liste.nr);
 }
 
 // Field i of the entry form's mask: its bytes in adr_str1, its place on the screen.
@@ -342,10 +336,6 @@ ptr_ch adr_ptr1[max_feldnr1 + 1] = {
 ptr_ch* msk_ptr = adr_ptr1;
 int max_feldnr = max_feldnr1;
 
-adr_etikett_hooks adr_etikett = {nullptr, nullptr, nullptr};
-int adr_form_window = 13, adr_form_wtxt = 15;
-int adr_hilfe_window = 3, adr_hilfe_wtxt = 3;
-int adr_liste_window = 34, adr_liste_wtxt = 37;
 
 int eintr_leer() {
   for (uint8_t b : adr_str1)
@@ -442,9 +432,9 @@ void adr_eingabe_anfang() {
 int adr_daten_inp(int flag) {
   (void)flag;  // every caller gets the same form
   // The loaded label file, for the way out after a direct label.
-  if (adr_etikett.merken != nullptr) adr_etikett.merken();
+  if (adr_kfg().etikett.merken != nullptr) adr_kfg().etikett.merken();
   bool direkt_benutzt = false;
-  VWOPEN(adr_form_window, adr_form_wtxt);
+  VWOPEN(adr_fenster().form.nr, adr_fenster().form.wtxt);
   form_kopf();
   int mx_alt = maus_start_x, my_alt = maus_start_y;
   maus_form_ein(mx_alt, my_alt);
@@ -500,8 +490,8 @@ int adr_daten_inp(int flag) {
         form_ende();
         if (maus_status) mhide();
         MAUS_FLAG = 0;
-        VWCLOSE(adr_form_window);
-        if (direkt_benutzt && adr_etikett.zurueck != nullptr) adr_etikett.zurueck();
+        VWCLOSE(adr_fenster().form.nr);
+        if (direkt_benutzt && adr_kfg().etikett.zurueck != nullptr) adr_kfg().etikett.zurueck();
         return k_esc;
       default:
         break;
@@ -515,7 +505,7 @@ int gr_stichw_ausw(int flag, int bszl, int bssp, int anzsp, const char* tkey, ch
   // Deliberate: at most one list entry's width is copied, so a field wider than an
   // entry never reads past the table.
   const int kopie = anzsp < stichw_anzsp ? anzsp : stichw_anzsp;
-  VWOPEN(adr_liste_window, adr_liste_wtxt);
+  VWOPEN(adr_fenster().liste.nr, adr_fenster().liste.wtxt);
   wr_char(bszl, bssp - 1, '>', color0, 1);
   wr_str(mldg_zl, 0, 79, color0, txt_auswahl);
   wr_str(stichw_minzl - 2, stichw_minsp, 79, color0, flag == 1 ? txt_gr_titel : txt_st_titel);
@@ -539,7 +529,7 @@ int gr_stichw_ausw(int flag, int bszl, int bssp, int anzsp, const char* tkey, ch
   }
   mldg_zeile_leeren();
   wr_char(bszl, bssp - 1, block, color3, 1);
-  VWCLOSE(adr_liste_window);
+  VWCLOSE(adr_fenster().liste.nr);
   return code;
 }
 

@@ -1,7 +1,11 @@
 // The address entry form: one record at a time in 19 fields, paging, the group-name
 // and keyword lists.
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "platform/keys.h"
+#include "screen/cells.h"
 
 // One field of a form mask: where its bytes lie and where it stands on the screen.
 struct ptr_ch {
@@ -21,28 +25,28 @@ extern int max_feldnr;                    // last field number of the current ma
 inline constexpr int eintr_zl = 10, eintr_sp = 21;
 inline constexpr int eintr_nr_lgth = 5;
 
-// The form's terminator keys: Esc, Enter, Up, Down, PgUp, PgDn, Alt-L, Alt-E, Alt-F,
-// Alt-V, Home, End, F1 (as InChar's codes with result 0).
-inline constexpr char adr_tkeys[] = "\033\rHPIQ&\022!/GO;";
+// The four entry buttons at pixel column 480 and the keys their clicks send (the
+// program's mouse context of the form takes their zones: the 16-pixel rows they
+// stand in, knopf_zonen(adr_form_knoepfe, -2, -1)).
+inline constexpr std::array<knopf8, 4> adr_form_knoepfe{{
+    // left bottom caption                  key
+    {480, 48, "Eintrag weiter ",            key_ext(k_pgdn)},
+    {480, 64, "Eintrag zur\x81" "ck ",     key_ext(k_pgup)},
+    {480, 80, "Erster Eintrag ",            key_ext(k_home)},
+    {480, 96, "Letzter Eintrag",            key_ext(k_end)},
+}};
+inline constexpr int adr_form_zone_oben = -2, adr_form_zone_unten = -1;
+
+// The form's terminator keys (as InChar's codes with result 0).
+inline constexpr char adr_tkeys[] = {k_esc,   k_enter, k_up,    k_down, k_pgup, k_pgdn, k_alt_l,
+                                     k_alt_e, k_alt_f, k_alt_v, k_home, k_end,  k_f1,   0};
 
 // Group-name and keyword list windows: entry k at row stichw_minzl + k, column
 // stichw_minsp; the title two rows above the first entry.
 inline constexpr int stichw_minzl = 4, stichw_maxzl = 18, stichw_minsp = 7;
 
-// Where the form draws. The program sets the windows it declared; the defaults are
-// QUB1's numbers.
-extern int adr_form_window, adr_form_wtxt;    // top area with icons and buttons (window15)
-extern int adr_hilfe_window, adr_hilfe_wtxt;  // the form's help window (window3)
-extern int adr_liste_window, adr_liste_wtxt;  // group-name / keyword list (window37)
-
-// The direct label of the label editor (Alt-E), handed in by a program that has one;
-// each hook may be nullptr (then Alt-E does nothing).
-struct adr_etikett_hooks {
-  void (*merken)();   // on opening: remember the loaded label file's name and flags
-  void (*direkt)();   // Alt-E: the direct label with the current record (screen saved around it)
-  void (*zurueck)();  // on leaving after a direct label: restore them and reload the label file
-};
-extern adr_etikett_hooks adr_etikett;  // the label hooks the program sets (nullptr: none)
+// The form draws in the windows of the program's configuration, and its Alt-E runs
+// the configuration's direct label (adr_konfig.h).
 
 // The address entry's start state: entry 1 of an empty file, insert mode off, the first
 // field of the entry form's mask, adr_str1 all blanks.

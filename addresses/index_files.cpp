@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "addresses/adr_konfig.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -15,8 +16,6 @@
 int ausw_nr1 = 0;
 int sort_flag = 0;
 char s_menue1 = '1';
-int adr_sort_window = 4, adr_sort_wtxt = 5;
-int adr_sorthilfe_window = 9, adr_sorthilfe_wtxt = 11;
 
 namespace {
 
@@ -234,12 +233,12 @@ int sort_ausw(char* sel1, int anz) {
         zeige_kriterium(akt);
         break;
       case k_f1:
-        VWOPEN(adr_sorthilfe_window, adr_sorthilfe_wtxt);
+        VWOPEN(adr_fenster().sorthilfe.nr, adr_fenster().sorthilfe.wtxt);
         write_button8(400, 79, "Up", 1);
         write_button8(400, 95, "Down", 1);
         write_button8(400, 127, "F8", 1);
         (void)InChar(&code);
-        VWCLOSE(adr_sorthilfe_window);
+        VWCLOSE(adr_fenster().sorthilfe.nr);
         break;
       case k_esc:
       case k_f8:
@@ -253,7 +252,7 @@ int sort_ausw(char* sel1, int anz) {
 }
 
 int sort_dbank() {
-  VWOPEN(adr_sort_window, adr_sort_wtxt);
+  VWOPEN(adr_fenster().sort.nr, adr_fenster().sort.wtxt);
   write_button8(176, 207, "F1", 1);
   write_button8(288, 207, "F8", 1);
   zeige_kriterium(menue_index(s_menue1, sort_max_feldnr));
@@ -261,6 +260,6 @@ int sort_dbank() {
   zw_krit_flag = 0;
   int ergebnis = 27;
   if (taste == k_f8) ergebnis = ausw_nr1 == sort_unsortiert || sortiere_daten() ? 1 : 27;
-  VWCLOSE(adr_sort_window);
+  VWCLOSE(adr_fenster().sort.nr);
   return ergebnis;
 }

@@ -35,9 +35,7 @@ extern int ausw_nr1;   // criterion: 0 FIRMA, 1 NAME/VORNAME, 2 PLZ, 3 WOHNORT, 
 extern int sort_flag;  // 1 while s_eintrnr_v[1..count] holds an order the callers follow
 extern char s_menue1;  // key character of the last sort choice ('1' after loading a file)
 
-// Where the sort dialog draws; the program sets the windows it declared.
-extern int adr_sort_window, adr_sort_wtxt;          // sort window (window5) and its text
-extern int adr_sorthilfe_window, adr_sorthilfe_wtxt; // help window of the menu (window11)
+// The sort dialog draws in the windows of the program's configuration (adr_konfig.h).
 
 // Rebuilds the four key files of the address file dname from its act_gr_eintrnr
 // records, beside the old ones, which are replaced together only when all four are

@@ -3,6 +3,7 @@
 // filter test. Every search scans the entries in entry-number order, shows a hit in
 // the entry form and asks whether to go on.
 #include "addresses/search.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/index_files.h"
 
 #include <algorithm>
@@ -50,9 +51,6 @@ const char bed_v[2][bed_lgth] = {
     "Alle Bedingungen m\x81ssen erf\x81llt sein ",
 };
 
-int adr_such_window = 37, adr_such_wtxt = 40;
-int adr_filter_window = 7, adr_filter_wtxt = 9;
-int adr_suchhilfe_window = 10, adr_suchhilfe_wtxt = 12;
 
 namespace {
 
@@ -69,8 +67,8 @@ constexpr const char* txt_filter_titel =
     " Filterdaten eingeben        /                 Abbrechen         Ende/Filtern   ";
 
 constexpr unsigned char block = 219;  // the full block that erases a cell
-constexpr char tkey_such[] = "\033B";           // Esc, F8
-constexpr char tkey_felder[] = "\033\rHP;?B";   // Esc, Enter, Up, Down, F1, F5, F8
+constexpr char tkey_such[] = {k_esc, k_f8, 0};
+constexpr char tkey_felder[] = {k_esc, k_enter, k_up, k_down, k_f1, k_f5, k_f8, 0};
 constexpr int weiter_lgth = 50;                 // cells cleared around "Weitersuchen"
 constexpr int key_lgth = vergl_vindex1;         // bytes of a primary key
 
@@ -266,14 +264,14 @@ int such_eingabe(int zl, int sp, uint8_t* text, int lgth) {
 
 // The help window of the all-fields search, until any key.
 void such_hilfe() {
-  VWOPEN(adr_suchhilfe_window, adr_suchhilfe_wtxt);
+  VWOPEN(adr_fenster().suchhilfe.nr, adr_fenster().suchhilfe.wtxt);
   write_button8(392, 79, "Up", 1);
   write_button8(432, 79, "Down", 1);
   write_button8(392, 111, "F8", 1);
   write_button8(392, 127, "Esc", 1);
   int code = 0;
   (void)InChar(&code);
-  VWCLOSE(adr_suchhilfe_window);
+  VWCLOSE(adr_fenster().suchhilfe.nr);
 }
 
 // The value form of the filter (suche false) and of the all-fields search (true):
@@ -281,7 +279,7 @@ void such_hilfe() {
 // ended with F8 and some text was typed (the lengths in lg), Esc after Esc, 0 after
 // F8 without any text.
 int werte_form(bool suche, int* modus, int16_t* lg) {
-  VWOPEN(adr_filter_window, adr_filter_wtxt);
+  VWOPEN(adr_fenster().filter.nr, adr_fenster().filter.wtxt);
   wr_char(0, 0, block, color15, 80);
   if (suche) {
     wr_str(0, 0, 79, color0, txt_such_titel);
@@ -318,7 +316,7 @@ int werte_form(bool suche, int* modus, int16_t* lg) {
         if (f > 0) --f;
         break;
       case k_esc:
-        VWCLOSE(adr_filter_window);
+        VWCLOSE(adr_fenster().filter.nr);
         return k_esc;
       case k_f1:
         if (suche) such_hilfe();
@@ -331,10 +329,10 @@ int werte_form(bool suche, int* modus, int16_t* lg) {
       case k_f8:
         if (!laengen(lg)) {
           pr_message(txt_keine_daten);
-          VWCLOSE(adr_filter_window);
+          VWCLOSE(adr_fenster().filter.nr);
           return 0;
         }
-        VWCLOSE(adr_filter_window);
+        VWCLOSE(adr_fenster().filter.nr);
         return k_f8;
       default:
         break;
@@ -369,16 +367,16 @@ int such_ausw() {
 }
 
 int suche_daten() {
-  VWOPEN(adr_such_window, adr_such_wtxt);
+  VWOPEN(adr_fenster().such.nr, adr_fenster().such.wtxt);
   write_button8(408, 207, "F8", 1);
   const int taste = such_ausw();
   zw_krit_flag = 0;
   if (taste != k_f8) {
-    VWCLOSE(adr_such_window);
+    VWCLOSE(adr_fenster().such.nr);
     return 0;
   }
   if (ausw_nr1 == such_alle) {
-    VWCLOSE(adr_such_window);
+    VWCLOSE(adr_fenster().such.nr);
     return suche_alle_felder();
   }
   return suche_ausw_felder(such_feldnr[ausw_nr1]);
@@ -404,16 +402,16 @@ int suche_ausw_felder(int feldnr) {
     taste = such_eingabe(such_zl, m->lg + such_sp + 1, text_von(feldnr), breite);
   }
   if (taste == k_esc) {
-    VWCLOSE(adr_such_window);
+    VWCLOSE(adr_fenster().such.nr);
     return 0;
   }
   such_anz_bschr_sp[feldnr] = static_cast<int16_t>(sig_lgth(text_von(feldnr), breite));
   if (such_anz_bschr_sp[feldnr] == 0) {
     pr_message(txt_keine_daten);
-    VWCLOSE(adr_such_window);
+    VWCLOSE(adr_fenster().such.nr);
     return 0;
   }
-  VWCLOSE(adr_such_window);
+  VWCLOSE(adr_fenster().such.nr);
   wr_str(mldg_zl, 1, 79, color0, txt_moment);
   if (!oeffne_such()) return 0;
   such_feld = feldnr;

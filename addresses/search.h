@@ -55,11 +55,8 @@ inline constexpr int such_feldnr[such_alle] = {feld_firma, feld_name, feld_plz1,
 inline constexpr int such_zl = 10, such_sp = 22;     // label of the text (NAME: row 10, VORNAME: row 11)
 inline constexpr int such_name_sp = 34;              // column of the NAME and VORNAME texts
 
-// Where the search and the filter draw; the program sets the windows it declared.
-// The defaults are QUB1's numbers.
-extern int adr_such_window, adr_such_wtxt;            // search dialog (window40)
-extern int adr_filter_window, adr_filter_wtxt;        // filter / all-fields form (window9)
-extern int adr_suchhilfe_window, adr_suchhilfe_wtxt;  // help of the all-fields search (window12)
+// The search and the filter draw in the windows of the program's configuration
+// (adr_konfig.h).
 
 // ---- Operations ------------------------------------------------------------------------
 

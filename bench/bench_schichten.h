@@ -17,6 +17,7 @@
 #include "screen/keysort.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
+#include "tests/common/adr_konfig.h"
 
 namespace bench {
 
@@ -34,7 +35,7 @@ inline void schichten_starten(const std::filesystem::path& dir) {
     std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
   h_memory();
   W_MEM();
-  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  test_adr::konfig([](AdrKonfig& k) { k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0); });
   VMEM();
   s_eintrnr_v = new uint16_t[s_eintrnr_anz];
   d_mark_v = new uint8_t[d_mark_bytes];

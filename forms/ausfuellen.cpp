@@ -11,6 +11,7 @@
 #include "addresses/search.h"
 #include "forms/eigenform.h"
 #include "forms/entwurf.h"
+#include "forms/form_konfig.h"
 #include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"
@@ -210,7 +211,7 @@ void zeichen(int ch) {
 
 int feld_wahl() {
   maus_aus();
-  VWOPEN(frm_fenster[36], 36);
+  VWOPEN(frm_fenster_nr(36), 36);
   wr_char(mldg_zl, 0, block, color15, 80);
   wr_str(mldg_zl, 1, 79, color0, " Auswahl: <A> ... <P>    ");
   int k = -1;
@@ -224,14 +225,14 @@ int feld_wahl() {
     if (r == 1) break;
   }
   wr_char(mldg_zl, 0, block, color15, 80);
-  VWCLOSE(frm_fenster[36]);
+  VWCLOSE(frm_fenster_nr(36));
   if (maus_status) mshow();
   return k;
 }
 
 // The print choice of kind 4: "mit Adressen" or "Einzeldruck"; 0 on Esc.
 int drck_ausw_dialog() {
-  VWOPEN(frm_fenster[3], 3);
+  VWOPEN(frm_fenster_nr(3), 3);
   write_button8(168, 191, "Up", 1);
   write_button8(208, 191, "Down", 1);
   write_button8(264, 191, "CR", 1);
@@ -269,7 +270,7 @@ int drck_ausw_dialog() {
       trill();
     }
   }
-  VWCLOSE(frm_fenster[3]);
+  VWCLOSE(frm_fenster_nr(3));
   return ergebnis;
 }
 
@@ -305,7 +306,7 @@ void drck_eigen_form(int kind) {
 
 void druck_fenster() {
   maus_aus();
-  VWOPEN(frm_fenster[31], 31);
+  VWOPEN(frm_fenster_nr(31), 31);
   int wahl = 0;
   while (wahl == 0) {
     int c = 0;
@@ -314,7 +315,7 @@ void druck_fenster() {
     if (c == 'B' || c == 'b') wahl = 'B';
     if (c == 'C' || c == 'c') wahl = 'C';
   }
-  VWCLOSE(frm_fenster[31]);
+  VWCLOSE(frm_fenster_nr(31));
   int kind = 0;
   if (wahl == 'A') {
     drck_sort_flag = 0;
@@ -322,12 +323,12 @@ void druck_fenster() {
   } else if (dbank_flag != 1) {
     pr_message("Keine Datenbank im Speicher");
   } else if (wahl == 'B') {
-    VWOPEN(frm_fenster[1], 1);
+    VWOPEN(frm_fenster_nr(1), 1);
     drck_sort_flag = 0;
     adr_liste_anz = 0;
     const int r = dat_such_drck(3);
     frm_anz_adr = adr_liste_anz;
-    VWCLOSE(frm_fenster[1]);
+    VWCLOSE(frm_fenster_nr(1));
     if (r == 1) kind = frm_kind_gesucht;
   } else if (filter_inp() == 1) {
     ausw_nr1 = 1;
@@ -594,6 +595,6 @@ void ausf_eigenform() {
   }
   MAUS_FLAG = 0;
   maus_aus();
-  VWCLOSE(frm_fenster[33]);
+  VWCLOSE(frm_fenster_nr(33));
   load_scr();
 }

@@ -167,8 +167,6 @@ char form_datname2[frm_namelgth];
 char frm_info_txt[frm_inh_length];
 int16_t eigenform_flag = 0;
 
-int frm_window_anpsg = 0, frm_window_chooser = 0, frm_window_verkl = 0;
-int frm_wtxt_anpsg = 32, frm_wtxt_chooser = 6, frm_wtxt_verkl = 25;
 
 void eigen_puffer_setzen(uint8_t* text, uint8_t* erl, uint8_t* feld) {
   eigen_sppl_ptr = text;

@@ -74,11 +74,7 @@ extern char form_datname2[frm_namelgth];   // its backup during dialogs
 extern char frm_info_txt[frm_inh_length];  // description, at most 40 characters
 extern int16_t eigenform_flag;             // nonzero while a usable form is in memory
 
-// Windows of the form dialogs (window numbers from VGR), set by the program.
-extern int frm_window_anpsg;    // window32: the adjustment
-extern int frm_window_chooser;  // window6: the form chooser
-extern int frm_window_verkl;    // window25: the picture reduction
-extern int frm_wtxt_anpsg, frm_wtxt_chooser, frm_wtxt_verkl;  // their text numbers
+// The form dialogs draw in the windows of the program's configuration (form_konfig.h).
 
 // Points the form at the buffers the program reserved (each at least eigen_map_bytes);
 // the field map is the letter's field-mark buffer. Clears them.

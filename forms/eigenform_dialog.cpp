@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "forms/eigenform.h"
+#include "forms/form_konfig.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -176,7 +177,7 @@ int save_frm_rzchn() {
 }
 
 void eigen_anpsg() {
-  VWOPEN(frm_window_anpsg, frm_wtxt_anpsg);
+  VWOPEN(form_kfg().anpsg.nr, form_kfg().anpsg.wtxt);
   write_button8(96, 175, "Up", 1);
   write_button8(136, 175, "Down", 1);
   write_button8(192, 175, "BS", 1);
@@ -208,5 +209,5 @@ void eigen_anpsg() {
     }
   }
   save_frm_rzchn();
-  VWCLOSE(frm_window_anpsg);
+  VWCLOSE(form_kfg().anpsg.nr);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "forms/eigenform.h"
+#include "forms/form_konfig.h"
 #include "forms/frm_schirm.h"
 #include "forms/grafik.h"
 #include "forms/grafikdruck.h"
@@ -19,7 +20,6 @@
 #include "screen/mouse_emu.h"
 #include "screen/windows.h"
 
-std::array<int, 47> frm_fenster{};
 namespace entwurf {
 std::array<std::array<uint8_t, 6>, 6> rahmencode = {{
     {196, 179, 218, 191, 192, 217},
@@ -157,7 +157,7 @@ void vtext_eingabe() {
   if (e == k_esc) return;
   maus_aus();
   // Font choice.
-  VWOPEN(frm_fenster[26], 26);
+  VWOPEN(frm_fenster_nr(26), 26);
   write_button8(136, 303, "Up", 1);
   write_button8(168, 303, "Down", 1);
   write_button8(136, 319, "CR", 1);
@@ -184,9 +184,9 @@ void vtext_eingabe() {
       muster(s_art, 1, 136, 48, "Text");
     }
   }
-  VWCLOSE(frm_fenster[26]);
+  VWCLOSE(frm_fenster_nr(26));
   // Size choice.
-  VWOPEN(frm_fenster[24], 24);
+  VWOPEN(frm_fenster_nr(24), 24);
   write_button8(32, 415, "Up", 1);
   write_button8(80, 415, "Down", 1);
   write_button8(32, 431, "CR", 1);
@@ -206,7 +206,7 @@ void vtext_eingabe() {
       muster(s_art, s_groesse, 40, 176, "A");
     }
   }
-  VWCLOSE(frm_fenster[24]);
+  VWCLOSE(frm_fenster_nr(24));
   maus_ein();
   vtext_ch t{};
   std::memcpy(t.vtext, text, sizeof t.vtext);
@@ -236,7 +236,7 @@ const char* datei_teil(const char* p) {
 int objekt_waehlen(int art) {
   const int anz = art == 0 ? anz_pcx_bilder : art == 1 ? anz_icon_bilder : anz_vtext;
   const int fenster = art == 2 ? 38 : 34;
-  VWOPEN(frm_fenster[size_t(fenster)], fenster);
+  VWOPEN(frm_fenster_nr(fenster), fenster);
   for (int i = 0; i < anz; ++i) {
     const int zl = 4 + i;
     char t[64];
@@ -279,7 +279,7 @@ int objekt_waehlen(int art) {
       }
     }
   }
-  VWCLOSE(frm_fenster[size_t(fenster)]);
+  VWCLOSE(frm_fenster_nr(fenster));
   return wahl;
 }
 
@@ -313,18 +313,18 @@ void entfernen(int art) {
 
 void entfernen_dialog() {
   maus_aus();
-  VWOPEN(frm_fenster[35], 35);
+  VWOPEN(frm_fenster_nr(35), 35);
   for (;;) {
     int c = 0;
     const int r = frm_taste(&c);
     if (r == 1 && c == k_esc) {
-      VWCLOSE(frm_fenster[35]);
+      VWCLOSE(frm_fenster_nr(35));
       return;
     }
     if (r != 1) continue;
     const int art = (c | 0x20) - 'a';
     if (art >= 0 && art <= 2) {
-      VWCLOSE(frm_fenster[35]);
+      VWCLOSE(frm_fenster_nr(35));
       entfernen(art);
       return;
     }
@@ -357,7 +357,7 @@ void oeffnen_bild() {
 }
 
 void schliessen_bild() {
-  VWCLOSE(frm_fenster[33]);
+  VWCLOSE(frm_fenster_nr(33));
   load_scr();
 }
 
@@ -432,7 +432,7 @@ void rahmen_schritt(int scan) {
 }
 
 void eigen_randzchn() {
-  VWOPEN(frm_fenster[21], 21);
+  VWOPEN(frm_fenster_nr(21), 21);
   static constexpr int bx[] = {80, 144, 208, 272, 328, 448, 520};
   static constexpr const char* btext[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8"};
   for (int i = 0; i < 7; ++i) write_button8(bx[i], 463, btext[i], 1);
@@ -497,7 +497,7 @@ void eigen_randzchn() {
     write_flag = 1;
     rahmen_setzen(frm_zeile, frm_spalte, r_hor);
   }
-  VWCLOSE(frm_fenster[21]);
+  VWCLOSE(frm_fenster_nr(21));
 }
 
 int creat_eigenform(int mode) {

@@ -5,9 +5,8 @@
 #include <array>
 #include <cstdint>
 
-// Window numbers of the form screens by their text number (window33 at index 33),
-// set by the program at start-up.
-extern std::array<int, 47> frm_fenster;
+// The form screens find their windows by text number in the program's window table
+// (form_konfig.h).
 
 // The designer's state; the names are those of QUB1's label frames too, so they live
 // in the designer's namespace.

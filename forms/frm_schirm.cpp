@@ -3,6 +3,7 @@
 
 #include "forms/eigenform.h"
 #include "forms/entwurf.h"
+#include "forms/form_konfig.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -50,7 +51,7 @@ void frm_bild_oeffnen(const frm_icon_pos* icons, int anz, const char* leiste) {
   save_scr();
   plat_set_fill_style(FILL_SOLID, color15);
   plat_bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-  VWOPEN(frm_fenster[33], 33);
+  VWOPEN(frm_fenster_nr(33), 33);
   plat_set_fill_style(FILL_SOLID, color2);
   plat_bar(0, 0, 639, 15);
   plat_set_fill_style(FILL_SOLID, color6);

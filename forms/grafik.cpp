@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "forms/form_konfig.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -292,7 +293,7 @@ void del_pcx_grafik(int nr, int bsspalte_max) {
 }
 
 int verkleinerung(int richtung) {
-  VWOPEN(frm_window_verkl, frm_wtxt_verkl);
+  VWOPEN(form_kfg().verkl.nr, form_kfg().verkl.wtxt);
   const bool hor = richtung == 1;
   wr_str(1, 13, 79, color0, hor ? "x-Richtung" : "y-Richtung");
   wr_str(5, 12, 79, color0, hor ? "Anzahl Spalten:" : "Anzahl Zeilen:");
@@ -325,7 +326,7 @@ int verkleinerung(int richtung) {
       break;
     }
   }
-  VWCLOSE(frm_window_verkl);
+  VWCLOSE(form_kfg().verkl.nr);
   return hor ? i + 1 : i;
 }
 

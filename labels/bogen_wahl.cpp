@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "labels/bogen.h"
+#include "labels/etikett_konfig.h"
 #include "labels/qub_format.h"
 #include "platform/bytes.h"
 #include "platform/cp437.h"
@@ -15,8 +16,6 @@
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/windows.h"
-
-int qub_bogen_window = 0, qub_bogen_wtxt = 52;
 
 namespace {
 
@@ -127,7 +126,7 @@ void bewegen(Wahl& w, int um) {
 
 int qub_bogen_wahl() {
   bogen_bibliothek_laden(bogen_eigene_datei);
-  VWOPEN(qub_bogen_window, qub_bogen_wtxt);
+  VWOPEN(etikett_fenster().bogen.nr, etikett_fenster().bogen.wtxt);
   write_button8(bogen_wahl_sp * 8, 26 * 16 - 1, "Up", 1);
   write_button8((bogen_wahl_sp + 4) * 8, 26 * 16 - 1, "Down", 1);
   write_button8((bogen_wahl_sp + 10) * 8, 26 * 16 - 1, "Pg_up", 1);
@@ -175,11 +174,11 @@ int qub_bogen_wahl() {
         pr_message(cp437("Bogen nicht verwendbar: " + grund).substr(0, 78).c_str());
         continue;
       }
-      VWCLOSE(qub_bogen_window);
+      VWCLOSE(etikett_fenster().bogen.nr);
       (void)write_qub_bogen(b, &grund);
       return 1;
     }
   }
-  VWCLOSE(qub_bogen_window);
+  VWCLOSE(etikett_fenster().bogen.nr);
   return ergebnis;
 }

@@ -4,9 +4,6 @@
 // choosing a sheet applies it to the label as a format does.
 #pragma once
 
-// Where the chooser draws: QUB1's window52 and its text.
-extern int qub_bogen_window, qub_bogen_wtxt;
-
 inline constexpr int bogen_wahl_zl = 7;       // screen row of the first list row
 inline constexpr int bogen_wahl_zeilen = 16;  // list rows a page
 inline constexpr int bogen_wahl_sp = 4;       // screen column of the rows

@@ -96,7 +96,7 @@ constexpr const char* txt_loeschen_frage = "Datei wirklich l\x94schen ? (J/N)";
 constexpr const char* txt_umbenennen_wahl = "Dateiname ausw\x84hlen";
 constexpr const char* txt_umbenennen_name = "Neuer Dateiname:";
 constexpr const char* txt_fehler = "Fehler!";
-constexpr char tkey_name[] = "\033\r";
+constexpr char tkey_name[] = {k_esc, k_enter, 0};
 
 void kopiere(char* ziel, int groesse, const char* quelle) {
   std::snprintf(ziel, static_cast<size_t>(groesse), "%s", quelle);

@@ -163,9 +163,9 @@ extern int qub_abfr_window, qub_abfr_wtxt, qub_abfr_zl, qub_abfr_sp;
 // the maps cleared.
 void qub_puffer_setzen(uint8_t* txt, uint8_t* feld, uint8_t* rahm);
 
-// Main-menu command: chooses a label file and loads it; 1 when a file was chosen.
 // A question in the label question window, answered with J or N; true for J.
 bool qub_frage_jn(const char* text);
+// Main-menu command: chooses a label file and loads it; 1 when a file was chosen.
 int load_qub();
 // Loads the label file name (a full path) into the document; 1 on success.
 int lies_qub_daten(const char* name);

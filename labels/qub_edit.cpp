@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "labels/etikett_konfig.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_zusatz.h"
 #include "labels/qub_format.h"
@@ -23,11 +24,7 @@ int16_t schriftart_anfsp = 8;
 uint8_t* qub_ptr = nullptr;
 int16_t ausw_nr = -1;
 
-int qub_hilfe_window = 11, qub_hilfe_wtxt = 13;
-int qub_text_window = 13, qub_text_wtxt = 15;
-int qub_feld_window = 38, qub_feld_wtxt = 41;
 
-void (*qub_inhalt_drucken)() = nullptr;
 
 namespace {
 
@@ -207,7 +204,7 @@ void platzhalter_liste(const uint8_t* zeile) {
     trill();
     return;
   }
-  VWOPEN(qub_feld_window, qub_feld_wtxt);
+  VWOPEN(etikett_fenster().feld.nr, etikett_fenster().feld.wtxt);
   wr_str(18, 22, 79, color0, "Q)   DATUM");
   wr_str(19, 22, 79, color0, "R)   LAUFENDE NUMMER");
   wr_str(mldg_zl, 0, 79, color0, " Auswahl: <A> ... <R>    ");
@@ -222,7 +219,7 @@ void platzhalter_liste(const uint8_t* zeile) {
     if (code == k_esc) break;
   }
   wr_char(mldg_zl, 0, block, color15, 80);
-  VWCLOSE(qub_feld_window);
+  VWCLOSE(etikett_fenster().feld.nr);
   if (ausw_nr >= 0) qub_feld_einfuegen(ausw_nr);
 }
 
@@ -291,7 +288,7 @@ void maus_aus() {
 
 // F1: the keys of the editor, until any key.
 void tasten_hilfe() {
-  VWOPEN(qub_hilfe_window, qub_hilfe_wtxt);
+  VWOPEN(etikett_fenster().hilfe.nr, etikett_fenster().hilfe.wtxt);
   constexpr struct {
     int x, y;
     const char* text;
@@ -304,7 +301,7 @@ void tasten_hilfe() {
   for (const auto& k : knoepfe) write_button8(k.x, k.y, k.text, 1);
   int code = 0;
   InChar(&code);
-  VWCLOSE(qub_hilfe_window);
+  VWCLOSE(etikett_fenster().hilfe.nr);
 }
 
 }  // namespace
@@ -552,7 +549,7 @@ void daten_inp() {
         // The label contents are printed by the print engine once it is part of the
         // program (drck_qub_inh with one copy).
         maus_aus();
-        if (qub_inhalt_drucken != nullptr) qub_inhalt_drucken();
+        if (etikett_kfg().inhalt_drucken != nullptr) etikett_kfg().inhalt_drucken();
         maus_modus6();
         break;
       case k_f1:
@@ -589,10 +586,10 @@ void qub_text_titel() {
 }
 
 void qub_text_inp() {
-  VWOPEN(qub_text_window, qub_text_wtxt);
+  VWOPEN(etikett_fenster().text.nr, etikett_fenster().text.wtxt);
   qub_text_titel();
   daten_inp();
-  VWCLOSE(qub_text_window);
+  VWCLOSE(etikett_fenster().text.nr);
 }
 
 void qub_rand_ausw() {
@@ -605,7 +602,7 @@ void qub_rand_ausw() {
       {18, 36, 2, &qub_abstzl},     {20, 49, 2, &qub_abstsp},      {21, 12, 2, &qub_lrand},
       {9, 65, 2, &abst_qub1},       {17, 65, 2, &abst_qub2},
   };
-  VWOPEN(qub_format_window, qub_format_wtxt);
+  VWOPEN(etikett_fenster().format.nr, etikett_fenster().format.wtxt);
   write_button8(384, 191, "Up", 1);
   write_button8(424, 191, "Down", 1);
   write_button8(464, 95, "Esc", 1);
@@ -667,5 +664,5 @@ void qub_rand_ausw() {
       trill();
   }
   for (int n = 1; n < 8; ++n) *felder[n].wert = static_cast<int16_t>(std::atoi(werte[n]));
-  VWCLOSE(qub_format_window);
+  VWCLOSE(etikett_fenster().format.nr);
 }

@@ -20,14 +20,8 @@ extern int16_t schriftart_anfsp;  // screen column of the font names
 extern uint8_t* qub_ptr;          // the cursor line in the text buffer
 extern int16_t ausw_nr;           // placeholder chosen from the list, -1 none
 
-// Where the editor draws (QUB1's windows 13, 15 and 41 and their texts).
-extern int qub_hilfe_window, qub_hilfe_wtxt;  // key help
-extern int qub_text_window, qub_text_wtxt;    // title and icon bar
-extern int qub_feld_window, qub_feld_wtxt;    // placeholder list
-
-// Alt-D prints the label contents through the print engine, which sets this hook
-// (nullptr: the key does nothing).
-extern void (*qub_inhalt_drucken)();
+// The editor draws in the windows of the program's configuration, and its Alt-D
+// prints the label contents through the configuration's hook (etikett_konfig.h).
 
 // Main-menu command "Text": the editor with its title and icon bar.
 void qub_text_inp();

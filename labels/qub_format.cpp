@@ -9,6 +9,7 @@
 
 #include "labels/bogen.h"
 #include "labels/bogen_wahl.h"
+#include "labels/etikett_konfig.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
 #include "labels/qub_zusatz.h"
@@ -33,11 +34,6 @@ uint8_t rahmencode[7][6] = {
     {0, 0, 0, 0, 0, 0},              // not used
 };
 
-int qub_schrift_window = 16, qub_schrift_wtxt = 18;
-int qub_rahmen_window = 17, qub_rahmen_wtxt = 19;
-int qub_format_window = 21, qub_format_wtxt = 24;
-int qub_endl_window = 28, qub_endl_wtxt = 31;
-int qub_laser_window = 29, qub_laser_wtxt = 32;
 
 extern const std::array<u_ch, ausw2_anz + 2> ausw2{{
     // key  text                  lg  row col flag hotkey col, char, key
@@ -268,12 +264,12 @@ qub_spalten qub_eigen_spalten(int w, int h) {
 }
 
 int qub_endl_format() {
-  return format_menue(qub_endl_window, qub_endl_wtxt, ausw2.data(), ausw2_anz, htxt_ausw2.data(),
+  return format_menue(etikett_fenster().endl.nr, etikett_fenster().endl.wtxt, ausw2.data(), ausw2_anz, htxt_ausw2.data(),
                       endl_aktionen);
 }
 
 int qub_laser_format() {
-  return format_menue(qub_laser_window, qub_laser_wtxt, ausw6.data(), ausw6_anz, htxt_ausw6.data(),
+  return format_menue(etikett_fenster().laser.nr, etikett_fenster().laser.wtxt, ausw6.data(), ausw6_anz, htxt_ausw6.data(),
                       laser_aktionen);
 }
 
@@ -305,7 +301,7 @@ void write_qub() {
 }
 
 void qub_eigen_format() {
-  VWOPEN(qub_format_window, qub_format_wtxt);
+  VWOPEN(etikett_fenster().format.nr, etikett_fenster().format.wtxt);
   wr_char(4, 9, block, color6, 40);
   wr_str(4, 9, 79, color0, "Minimale Etikettengr\x94sse: 36 mm x 10 mm ");
   wr_char(5, 9, block, color6, 40);
@@ -341,14 +337,14 @@ void qub_eigen_format() {
   }
   wr_char(mldg_zl, 1, block, color15, 78);
   if (abbruch) {
-    VWCLOSE(qub_format_window);
+    VWCLOSE(etikett_fenster().format.nr);
     return;
   }
   const int w = std::atoi(eigen_v[0]);
   const int h = std::atoi(eigen_v[1]);
   if (w < qub_hor_mm_min || w > qub_hor_mm_max || h < qub_vert_mm_min || h > qub_vert_mm_max) {
     pr_message(txt_grenzen);
-    VWCLOSE(qub_format_window);
+    VWCLOSE(etikett_fenster().format.nr);
     return;
   }
   end_faktor1 = int32_t(w) * faktor1 / faktor3 - 1;
@@ -366,7 +362,7 @@ void qub_eigen_format() {
   std::snprintf(zahl, sizeof zahl, "%d", normal_anzsp);
   wr_str(qub_anzsp_tvzl, qub_anzsp_tvsp, 79, color0, zahl);
   plat_pause(1000);
-  VWCLOSE(qub_format_window);
+  VWCLOSE(etikett_fenster().format.nr);
   del_qub_scr();
 
   char qubgr_v[11] = "   x   mm";
@@ -387,7 +383,7 @@ void qub_eigen_format() {
 }
 
 void qub_schriftart() {
-  VWOPEN(qub_schrift_window, qub_schrift_wtxt);
+  VWOPEN(etikett_fenster().schrift.nr, etikett_fenster().schrift.wtxt);
   write_button8(520, 15, "Esc", 1);
   write_button8(8, 47, "F1", 1);
   write_button8(184, 47, "F2", 1);
@@ -418,7 +414,7 @@ void qub_schriftart() {
   for (int z = 1; z < L; ++z)
     if (qub_grsp_v[z] != qub_grsp_v[0]) schrift_flag = 0;
   schrift_markieren(i, false);
-  VWCLOSE(qub_schrift_window);
+  VWCLOSE(etikett_fenster().schrift.nr);
   qub_wr_daten(0, L - 1, qub_l_strsp, qub_r_strsp, qub_bszeile_min, qub_bsspalte_min);
 }
 
@@ -472,7 +468,7 @@ void qub_rahmen() {
   }
 
   r_nr = -1;
-  VWOPEN(qub_rahmen_window, qub_rahmen_wtxt);
+  VWOPEN(etikett_fenster().rahmen.nr, etikett_fenster().rahmen.wtxt);
   write_button8(8, 47, "F1", 1);
   write_button8(96, 47, "F2", 1);
   write_button8(176, 47, "F3", 1);
@@ -510,7 +506,7 @@ void qub_rahmen() {
     }
     if (r_nr >= 0) qub_rahmen_setzen(r_nr);
   }
-  VWCLOSE(qub_rahmen_window);
+  VWCLOSE(etikett_fenster().rahmen.nr);
 }
 
 namespace {

@@ -95,12 +95,7 @@ extern int left_sp, right_sp, top_zl, bottom_zl;  // the highlight bar: pixel co
 extern uint8_t rahmencode[7][6];  // the frame characters, code page 437
 extern int r_nr;  // the entry chosen in the frame dialog, -1 none yet
 
-// Where the dialogs draw (QUB1's windows 18, 19, 24, 31, 32 and their texts).
-extern int qub_schrift_window, qub_schrift_wtxt;  // fonts
-extern int qub_rahmen_window, qub_rahmen_wtxt;    // frames
-extern int qub_format_window, qub_format_wtxt;    // own format and layout
-extern int qub_endl_window, qub_endl_wtxt;        // continuous formats
-extern int qub_laser_window, qub_laser_wtxt;      // laser formats
+// The dialogs draw in the windows of the program's configuration (etikett_konfig.h).
 
 // Before a format is applied (it clears the text): 1 when the label holds no text or
 // the user lets it go ("J" to the question), 0 for "N".

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "labels/etikett_konfig.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -30,11 +31,7 @@ uint8_t* grp_namen_v = eigene_slots.data();
 int16_t anz_qub_v[grp_anz_max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 char grp_datname[qub_namelgth];
 
-int qub_gruppe_window = 0, qub_gruppe_wtxt = 25;
-int qub_grpausw_window = 0, qub_grpausw_wtxt = 26;
 
-void (*qub_gruppe_drucken)(int anz_w) = nullptr;
-void (*qub_gruppe_warten)() = nullptr;
 
 namespace {
 
@@ -62,7 +59,7 @@ constexpr const char* txt_keine_gruppe = "Keine Gruppendatei gefunden";
 constexpr const char* txt_kein_etikett = "Keine Etikett -Datei gefunden";
 constexpr const char* txt_zu_lang = "Pfad zu lang";
 constexpr char tkey_kopien[] = {k_up, k_down, k_f8, 0};  // Up, Down, F8
-constexpr char tkey_name[] = "\033\r";
+constexpr char tkey_name[] = {k_esc, k_enter, 0};
 
 void gross(char* s) {
   for (; *s != 0; ++s)
@@ -202,7 +199,7 @@ int grp_lesen(const char* name, int* offen) {
 // ---- Creating a group -------------------------------------------------------------
 
 int grp_d_ausw(char* dname) {
-  VWOPEN(qub_grpausw_window, qub_grpausw_wtxt);
+  VWOPEN(etikett_fenster().grpausw.nr, etikett_fenster().grpausw.wtxt);
   wr_str(anz_zl, 6, 79, color0, txt_anzahl);
   write_button8(40, 224, " CR ", 1);
   listen_knoepfe();
@@ -214,7 +211,7 @@ int grp_d_ausw(char* dname) {
 
   ext_flag = 0;
   const auto schliessen = [&](int r) {
-    VWCLOSE(qub_grpausw_window);
+    VWCLOSE(etikett_fenster().grpausw.nr);
     return r;
   };
   // A listing that failed has shown its message already.
@@ -261,7 +258,7 @@ void new_qub_gruppe() {
   if (r == k_esc || r == 0) return;
   for (int16_t& a : anz_qub_v) a = 1;
 
-  VWOPEN(qub_gruppe_window, qub_gruppe_wtxt);
+  VWOPEN(etikett_fenster().gruppe.nr, etikett_fenster().gruppe.wtxt);
   wr_str(18, name_sp, 79, color0, txt_zurueck);
   wr_str(19, name_sp, 79, color0, txt_weiter);
   wr_str(20, name_sp, 79, color0, txt_beenden);
@@ -274,7 +271,7 @@ void new_qub_gruppe() {
     zeige_zahl(kopien_zl + i, kopien_sp, anz_qub_v[i]);
   }
   kopien_eingeben();
-  VWCLOSE(qub_gruppe_window);
+  VWCLOSE(etikett_fenster().gruppe.nr);
   save_qub_gruppe();
 }
 
@@ -353,7 +350,7 @@ int save_qub_gruppe() {
 // ---- Printing a group -------------------------------------------------------------
 
 int grp_d_ausw2(char* dname) {
-  VWOPEN(qub_grpausw_window, qub_grpausw_wtxt);
+  VWOPEN(etikett_fenster().grpausw.nr, etikett_fenster().grpausw.wtxt);
   wr_char(13, 30, block, color3, 35);
   listen_knoepfe();
   write_button8(40, 320, " CR ", 1);
@@ -363,7 +360,7 @@ int grp_d_ausw2(char* dname) {
   const auto schliessen = [](int r) {
     // Deliberate: the label chooser lists label files again afterwards.
     ext_flag = 0;
-    VWCLOSE(qub_grpausw_window);
+    VWCLOSE(etikett_fenster().grpausw.nr);
     return r;
   };
   ext_flag = 1;
@@ -423,10 +420,10 @@ void drck_qub_gruppe() {
     plat_pause(1000);
     if (geladen == 1) {
       std::memcpy(qub_datname1, qub_datname2, sizeof qub_datname1);
-      if (qub_gruppe_drucken != nullptr) qub_gruppe_drucken(anz_qub_v[i]);
+      if (etikett_kfg().gruppe_drucken != nullptr) etikett_kfg().gruppe_drucken(anz_qub_v[i]);
     }
     wr_str(mldg_zl, 1, 79, color0, txt_moment);
-    if (qub_gruppe_warten != nullptr) qub_gruppe_warten();
+    if (etikett_kfg().gruppe_warten != nullptr) etikett_kfg().gruppe_warten();
     wr_char(mldg_zl, 1, block, color15, 20);
   }
   load_zl0();

@@ -34,17 +34,8 @@ extern uint8_t* grp_namen_v;
 extern int16_t anz_qub_v[grp_anz_max];   // copies per label file, entry i for slot i
 extern char grp_datname[qub_namelgth];   // the group file's path while it is saved
 
-// The windows of the dialogs: window25 (copies of a new group) and window26 (the
-// choosers of label files and of group files), with their text numbers.
-extern int qub_gruppe_window, qub_gruppe_wtxt;
-extern int qub_grpausw_window, qub_grpausw_wtxt;
-
-// The contents print dialog of the print engine with the proposed number of copies;
-// QUB1 sets it at start-up (nullptr: a group's labels are only loaded, not printed).
-extern void (*qub_gruppe_drucken)(int anz_w);
-// Waits until the background spooler has passed every byte to the printer; set by
-// QUB1 at start-up (nullptr: no wait).
-extern void (*qub_gruppe_warten)();
+// The dialogs draw in the windows of the program's configuration; a group's labels
+// are printed and waited for through its hooks (etikett_konfig.h).
 
 // Creates a group: chooses the label files, sets the copies, saves the group.
 void new_qub_gruppe();

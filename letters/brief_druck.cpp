@@ -7,6 +7,7 @@
 #include "addresses/adr_file.h"
 #include "addresses/search.h"
 #include "letters/brief.h"
+#include "letters/brief_konfig.h"
 #include "platform/keys.h"
 #include "printing/adressdruck.h"
 #include "printing/control.h"
@@ -23,7 +24,6 @@ int16_t brf_anz_adr = 0;
 int16_t l_bschr_brfzl[2] = {-1, -1};
 int16_t brf_attr_flags[12] = {};
 int16_t drck3_flag = 1;
-int brf_papier_window = 3, brf_papier_wtxt = 4;
 
 namespace {
 
@@ -351,13 +351,13 @@ void drck_dina4_brf(int flag) {
     drck3_flag = 1;
   } else {
     adressen_auswahl();
-    VWOPEN(brf_papier_window, brf_papier_wtxt);
+    VWOPEN(brief_fenster().papier.nr, brief_fenster().papier.wtxt);
     write_button8(168, 143, "CR", 1);
     write_button8(176, 175, "F3", 1);
     dina4_s_laenge = drck3_flag ? brf_laenge_endl() : brf_laenge_einzel();
     papier_zeigen();
     const int t = drck_ausw();
-    VWCLOSE(brf_papier_window);
+    VWCLOSE(brief_fenster().papier.nr);
     if (t == k_esc) return;
   }
   if (check_drucker() == k_esc) return;

@@ -52,5 +52,4 @@ void on_out(uint8_t b);
 // check, F5/F6 choice, generation and hand-over to the spooler.
 void drck_dina4_brf(int flag);
 
-// Windows of the paper dialog (window4), set by the program.
-extern int brf_papier_window, brf_papier_wtxt;
+// The paper dialog draws in the window of the program's configuration (brief_konfig.h).

@@ -11,6 +11,7 @@
 #include "addresses/search.h"
 #include "letters/brief.h"
 #include "letters/brief_druck.h"
+#include "letters/brief_konfig.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "printing/adressdruck.h"
@@ -20,12 +21,6 @@
 #include "screen/mouse_emu.h"
 #include "screen/windows.h"
 
-int brf_window = 11, brf_wtxt = 13;
-int brf_tasten_window = 12, brf_tasten_wtxt = 14;
-int brf_druck_window = 19, brf_druck_wtxt = 29;
-int brf_feld_window = 26, brf_feld_wtxt = 36;
-int brf_attr_window = 31, brf_attr_wtxt = 46;
-int brf_adr_window = 1, brf_adr_wtxt = 1;
 
 namespace {
 
@@ -146,12 +141,12 @@ void maus_aus() {
 void attribut_menue() {
   if (brf_marke_zelle(brf_str_zeile, brf_str_spalte) != 0) return;
   maus_aus();
-  VWOPEN(brf_attr_window, brf_attr_wtxt);
+  VWOPEN(brief_fenster().attr.nr, brief_fenster().attr.wtxt);
   write_button8(184, 319, "Up", 1);
   write_button8(232, 319, "Down", 1);
   write_button8(288, 319, "CR", 1);
   const int t = ausw_menue3(art_ausw1.data(), &attr_sel, brf_anz_marken - 1, h_ausw1.data());
-  VWCLOSE(brf_attr_window);
+  VWCLOSE(brief_fenster().attr.nr);
   MAUS_FLAG = maus_brief;
   if (maus_status) mshow();
   if (t == k_esc) return;
@@ -167,7 +162,7 @@ void feld_menue() {
     return;
   }
   maus_aus();
-  VWOPEN(brf_feld_window, brf_feld_wtxt);
+  VWOPEN(brief_fenster().feld.nr, brief_fenster().feld.wtxt);
   wr_str(mldg_zl, 0, 79, color0, txt_auswahl);
   int k = -1;
   for (;;) {
@@ -180,7 +175,7 @@ void feld_menue() {
     if (c == k_esc) break;
   }
   wr_char(mldg_zl, 0, block, color15, 80);
-  VWCLOSE(brf_feld_window);
+  VWCLOSE(brief_fenster().feld.nr);
   MAUS_FLAG = maus_brief;
   if (maus_status) mshow();
   if (k >= 0) (void)brf_feld_setzen(k);
@@ -189,7 +184,7 @@ void feld_menue() {
 // F1: the key overview until any key.
 void tasten_uebersicht() {
   maus_aus();
-  VWOPEN(brf_tasten_window, brf_tasten_wtxt);
+  VWOPEN(brief_fenster().tasten.nr, brief_fenster().tasten.wtxt);
   constexpr struct {
     int left, bottom;
     const char* text;
@@ -202,7 +197,7 @@ void tasten_uebersicht() {
   for (const auto& k : knoepfe) write_button8(k.left, k.bottom, k.text, 1);
   int c = 0;
   (void)InChar(&c);
-  VWCLOSE(brf_tasten_window);
+  VWCLOSE(brief_fenster().tasten.nr);
 }
 
 // The mark screen of the address file: 1 when confirmed with marks (their number in
@@ -229,9 +224,9 @@ int im_adressfenster(int (*bildschirm_fn)()) {
   save_scr();
   sort_flag = 0;
   MAUS_FLAG = 0;
-  VWOPEN(brf_adr_window, brf_adr_wtxt);
+  VWOPEN(brief_fenster().adr.nr, brief_fenster().adr.wtxt);
   const int r = bildschirm_fn();
-  VWCLOSE(brf_adr_window);
+  VWCLOSE(brief_fenster().adr.nr);
   load_scr();
   return r;
 }
@@ -239,7 +234,7 @@ int im_adressfenster(int (*bildschirm_fn)()) {
 // Alt-D: the print choice.
 void druck_dialog() {
   maus_aus();
-  VWOPEN(brf_druck_window, brf_druck_wtxt);
+  VWOPEN(brief_fenster().druck.nr, brief_fenster().druck.wtxt);
   const char* tasten[] = {"F5", "F6", "F7", "F8", "F9"};
   for (int i = 0; i < 5; ++i) write_button8(168, 96 + 16 * i, tasten[i], 1);
   int c = 0;
@@ -247,7 +242,7 @@ void druck_dialog() {
     if (InChar(&c) == 1) continue;
     if (c == k_esc || (c >= k_f5 && c <= k_f9)) break;
   }
-  VWCLOSE(brf_druck_window);
+  VWCLOSE(brief_fenster().druck.nr);
   if (c == k_esc) return;
   if (c == k_f5) {
     drck_dina4_brf(brf_allein);
@@ -571,7 +566,7 @@ int brf_bearbeiten() {
 }
 
 void schreibe_brf() {
-  VWOPEN(brf_window, brf_wtxt);
+  VWOPEN(brief_fenster().brief.nr, brief_fenster().brief.wtxt);
   plat_set_fill_style(FILL_SOLID, color2);
   plat_bar(0, 0, 639, 15);
   plat_set_fill_style(FILL_SOLID, color6);
@@ -601,5 +596,5 @@ void schreibe_brf() {
   wr_str(1, 70, 79, color0, "Seite 1");
   (void)brf_bearbeiten();
   bildschirm = false;
-  VWCLOSE(brf_window);
+  VWCLOSE(brief_fenster().brief.nr);
 }

@@ -7,16 +7,8 @@
 
 #include "platform/keys.h"
 
-// Windows of the letter screen, set by the program: the screen (window13), the key
-// overview (window14), the print choice (window29), the field list (window36), the
-// attribute menu (window46) and the address list behind the mark and search screens
-// (hwndw).
-extern int brf_window, brf_wtxt;
-extern int brf_tasten_window, brf_tasten_wtxt;
-extern int brf_druck_window, brf_druck_wtxt;
-extern int brf_feld_window, brf_feld_wtxt;
-extern int brf_attr_window, brf_attr_wtxt;
-extern int brf_adr_window, brf_adr_wtxt;
+// The letter screen and its dialogs draw in the windows of the program's
+// configuration (brief_konfig.h).
 
 // The keys that end the inner line input: up, down, Enter, PgUp, PgDn, Alt-E, Alt-L,
 // Alt-D, Alt-1, Alt-2, F1, F2, F3, Esc.

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "printing/control.h"
+#include "printing/druck_konfig.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "screen/cells.h"
@@ -26,7 +27,6 @@ char adressdruck::code = ' ';
 char plz_v[9] = {};
 char wohnort_v[21] = {};
 int16_t drck_sort_flag = 0;
-bool ausw_cursor = false;
 
 using adressdruck::code;
 
@@ -155,7 +155,7 @@ void write_spool3(int d_anz) {
 }
 
 void adressen_auswahl() {
-  VWOPEN(drck_ausw_window, drck_ausw_wtxt);
+  VWOPEN(druck_fenster().ausw.nr, druck_fenster().ausw.wtxt);
   int c = 0;
   for (;;) {
     const int r = InChar(&c);
@@ -168,7 +168,7 @@ void adressen_auswahl() {
     if (sort_dbank() == 1 && ausw_nr1 != 4) drck_sort_flag = 1;
   } else {
     if (k == 'B') {
-      if (ausw_cursor) set_cursor(5, 47);
+      if (druck_kfg().ausw_cursor) set_cursor(5, 47);
       for (;;) {
         int z = 0;
         if (InChar(&z) != 1) continue;
@@ -177,12 +177,12 @@ void adressen_auswahl() {
           break;
         }
       }
-      if (ausw_cursor) del_cursor(5, 47);
+      if (druck_kfg().ausw_cursor) del_cursor(5, 47);
       const char t[2] = {code, 0};
       wr_str(5, 47, 79, color0, t);
       eine_sekunde();
     } else if (k == 'C') {
-      if (ausw_cursor) set_cursor(7, 47);
+      if (druck_kfg().ausw_cursor) set_cursor(7, 47);
       for (;;) {
         int z = 0;
         if (InChar(&z) == 1 && z >= '0' && z <= '9') {
@@ -190,7 +190,7 @@ void adressen_auswahl() {
           break;
         }
       }
-      if (ausw_cursor) del_cursor(7, 47);
+      if (druck_kfg().ausw_cursor) del_cursor(7, 47);
       const char t[2] = {code, 0};
       wr_str(7, 47, 79, color0, t);
       eine_sekunde();
@@ -209,7 +209,7 @@ void adressen_auswahl() {
     (void)sortiere_daten();
     drck_sort_flag = 1;
   }
-  VWCLOSE(drck_ausw_window);
+  VWCLOSE(druck_fenster().ausw.nr);
 }
 
 void drck_qub_adr() {
@@ -218,7 +218,7 @@ void drck_qub_adr() {
     return;
   }
   adressen_auswahl();
-  VWOPEN(drck_adr_window, drck_adr_wtxt);
+  VWOPEN(druck_fenster().adr.nr, druck_fenster().adr.wtxt);
   write_button8(96, 239, "Alt-R", 1);
   write_button8(96, 287, "Alt-N", 1);
   write_button8(184, 351, "F3", 1);
@@ -228,7 +228,7 @@ void drck_qub_adr() {
   qub_bahn_nr = 1;
   qub_bahn_boxen(1);
   const int taste = qub_bahn_ausw();
-  VWCLOSE(drck_adr_window);
+  VWCLOSE(druck_fenster().adr.nr);
   if (taste == k_esc) return;
   if (!pruef_anfang()) return;
   drucken_und_uebergeben([](int) { write_spool1(); }, 0);
@@ -236,7 +236,7 @@ void drck_qub_adr() {
 
 void drck_ms_eintr(int d_anz) {
   if (!pruef_anfang()) return;
-  VWOPEN(drck_liste_window, drck_liste_wtxt);
+  VWOPEN(druck_fenster().liste.nr, druck_fenster().liste.wtxt);
   write_button8(96, 239, "Alt-R", 1);
   write_button8(96, 272, "Alt-N", 1);
   write_button8(200, 303, "Up", 1);
@@ -253,10 +253,10 @@ void drck_ms_eintr(int d_anz) {
     const int r = InChar(&z);
     wr_char(mldg_zl, 1, block, color15, 78);
     if (r == 1 && (z == 'j' || z == 'J')) {
-      VWCLOSE(drck_liste_window);
+      VWCLOSE(druck_fenster().liste.nr);
       return;
     }
   }
-  VWCLOSE(drck_liste_window);
+  VWCLOSE(druck_fenster().liste.nr);
   drucken_und_uebergeben(write_spool3, d_anz);
 }

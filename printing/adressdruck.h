@@ -13,8 +13,6 @@ extern char plz_v[9];        // text of option D
 extern char wohnort_v[21];   // text of option E
 // 1: print in the order of s_eintrnr_v, 0: in file order.
 extern int16_t drck_sort_flag;
-// QUB2's selection dialog shows the text cursor in its one-letter inputs (B, C).
-extern bool ausw_cursor;
 
 void drck_qub_adr();
 void adressen_auswahl();

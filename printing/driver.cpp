@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
+#include "printing/druck_konfig.h"
 #include "screen/cells.h"
 #include "screen/dat_name.h"
 #include "screen/input.h"
@@ -82,11 +83,6 @@ char drck_zln_v[anz_zln_bytes][4];
 char trb_pfad[dname_lgth];
 
 // QUB1's window numbers as its declaration hands them out; the program sets them.
-int trb_edit_window = 6, trb_edit_wtxt = 7;
-int trb_seite2_window = 12, trb_seite2_wtxt = 14;
-int trb_seite3_window = 41, trb_seite3_wtxt = 49;
-int trb_typ_window = 42, trb_typ_wtxt = 51;
-int trb_ausw_window = 26, trb_ausw_wtxt = 29;
 
 namespace {
 
@@ -233,7 +229,7 @@ void zeige_rahmen() {
   write_button8(392, 200, "Entf", 1);
 }
 
-int seiten_window(int seite) { return seite == 2 ? trb_seite2_window : trb_seite3_window; }
+int seiten_window(int seite) { return seite == 2 ? druck_fenster().trb_seite2.nr : druck_fenster().trb_seite3.nr; }
 
 // ---- Chooser ------------------------------------------------------------------------
 
@@ -460,7 +456,7 @@ int name_ausw2() {
 
 int treiber_d_ausw() {
   MAUS_FLAG = 4;
-  VWOPEN(trb_ausw_window, trb_ausw_wtxt);
+  VWOPEN(druck_fenster().trb_ausw.nr, druck_fenster().trb_ausw.wtxt);
   listen_knoepfe();
   write_button8(40, 320, " CR ", 1);
   write_button8(140, 320, " Esc ", 1);
@@ -479,7 +475,7 @@ int treiber_d_ausw() {
     ergebnis = name_ausw2() == k_enter ? 1 : k_esc;
     if (maus_status) mhide();
   }
-  VWCLOSE(trb_ausw_window);
+  VWCLOSE(druck_fenster().trb_ausw.nr);
   plat_file_delete(n_sppl1);
   plat_file_delete(n_sppl2);
   plat_file_delete(n_sppl3);
@@ -490,7 +486,7 @@ int treiber_d_ausw() {
 // ---- Editor -----------------------------------------------------------------------------
 
 void auswahl_drtyp() {
-  VWOPEN(trb_typ_window, trb_typ_wtxt);
+  VWOPEN(druck_fenster().trb_typ.nr, druck_fenster().trb_typ.wtxt);
   for (;;) {
     int code = 0;
     if (InChar(&code) == 1) {
@@ -502,7 +498,7 @@ void auswahl_drtyp() {
     }
     trill();
   }
-  VWCLOSE(trb_typ_window);
+  VWCLOSE(druck_fenster().trb_typ.nr);
 }
 
 int save_treiber(int flag) {
@@ -544,7 +540,7 @@ int save_treiber(int flag) {
 }
 
 void steuer_zchn(int flag) {
-  VWOPEN(trb_edit_window, trb_edit_wtxt);
+  VWOPEN(druck_fenster().trb_edit.nr, druck_fenster().trb_edit.wtxt);
   zeige_rahmen();
   if (flag == 2) {
     texte_loeschen();
@@ -582,7 +578,7 @@ void steuer_zchn(int flag) {
       case k_pgdn:
         if (seite < 3) {
           ++seite;
-          VWOPEN(seiten_window(seite), seite == 2 ? trb_seite2_wtxt : trb_seite3_wtxt);
+          VWOPEN(seiten_window(seite), seite == 2 ? druck_fenster().trb_seite2.wtxt : druck_fenster().trb_seite3.wtxt);
           zeige_seite(seite);
           zl = erste_zl;
           nr = 0;
@@ -602,5 +598,5 @@ void steuer_zchn(int flag) {
   auswahl_drtyp();
   save_treiber(flag);
   while (seite > 1) VWCLOSE(seiten_window(seite--));
-  VWCLOSE(trb_edit_window);
+  VWCLOSE(druck_fenster().trb_edit.nr);
 }

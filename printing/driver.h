@@ -54,12 +54,8 @@ extern char drck_st_v[anz_st_bytes][4];      // editing form of the codes
 extern char drck_zln_v[anz_zln_bytes][4];    // editing form of the page values
 extern char trb_pfad[dname_lgth];            // path the driver chooser chose
 
-// Windows of the driver dialogs (window number and text number), set by the program.
-extern int trb_edit_window, trb_edit_wtxt;    // editor, page 1 (and its frame)
-extern int trb_seite2_window, trb_seite2_wtxt;  // editor, page 2
-extern int trb_seite3_window, trb_seite3_wtxt;  // editor, page 3
-extern int trb_typ_window, trb_typ_wtxt;      // printer type A..E
-extern int trb_ausw_window, trb_ausw_wtxt;    // driver chooser
+// The driver dialogs draw in the windows of the program's configuration
+// (druck_konfig.h).
 
 // Start-up: loads the driver named by DRUCK.CNF; 1 on success.
 int load_anf_treiber();

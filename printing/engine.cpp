@@ -18,6 +18,7 @@
 #include "platform/printer_port.h"
 #include "printing/control.h"
 #include "printing/driver.h"
+#include "printing/druck_konfig.h"
 #include "printing/spool.h"
 #include "screen/cells.h"
 #include "screen/input.h"
@@ -32,10 +33,6 @@ int16_t undln_flag = 0, fett_flag = 0;
 int16_t qub_erste_spalte = 1;
 int16_t qub_folge_bahn = 0;
 
-int drck_inh_window = 0, drck_inh_wtxt = 20;
-int drck_ausw_window = 0, drck_ausw_wtxt = 16;
-int drck_adr_window = 0, drck_adr_wtxt = 17;
-int drck_liste_window = 0, drck_liste_wtxt = 21;
 
 namespace {
 
@@ -675,7 +672,7 @@ void drck_qub_inh(int anz_w) {
     pr_message("Keine Daten zum Drucken");
     return;
   }
-  VWOPEN(drck_inh_window, drck_inh_wtxt);
+  VWOPEN(druck_fenster().inh.nr, druck_fenster().inh.wtxt);
   write_button8(96, 239, "Alt-R", 1);
   write_button8(96, 272, "Alt-N", 1);
   write_button8(96, 287, "Tab", 1);
@@ -720,11 +717,11 @@ void drck_qub_inh(int anz_w) {
     break;
   }
   if (taste == k_esc) {
-    VWCLOSE(drck_inh_window);
+    VWCLOSE(druck_fenster().inh.nr);
     return;
   }
   anz_qub_wdh = static_cast<int16_t>(std::atoi(anz));
-  VWCLOSE(drck_inh_window);
+  VWCLOSE(druck_fenster().inh.nr);
   datum_in_v();
   wr_str(mldg_zl, 1, 79, color0, "Moment bitte...");
   qub_drck::write_spool2();

@@ -20,13 +20,8 @@ extern int16_t qub_erste_spalte;
 // The row every further sheet begins at; 0: the starting row qub_bahn_nr.
 extern int16_t qub_folge_bahn;
 
-// Where the print dialogs draw (window number and text number), set by the program:
-// the contents dialog, the address selection, the "drucken" dialog and the dialog for
-// lists and filters.
-extern int drck_inh_window, drck_inh_wtxt;
-extern int drck_ausw_window, drck_ausw_wtxt;
-extern int drck_adr_window, drck_adr_wtxt;
-extern int drck_liste_window, drck_liste_wtxt;
+// The print dialogs draw in the windows of the program's configuration
+// (druck_konfig.h).
 
 // Positioning: absolute horizontal position of label column b (1/60 inch), the feed
 // to label row v (v >= 2: the gap between rows), the feed to the starting row.

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/browse.h"
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
+#include "labels/etikett_konfig.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_edit.h"
@@ -22,9 +24,11 @@
 #include "platform/printer_port.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
+#include "printing/druck_konfig.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "qub1/qub1_buffers.h"
+#include "qub1/qub1_maus.h"
 #include "qub1/qub1_menus.h"
 #include "qub1/qub1_windows.h"
 #include "screen/cells.h"
@@ -33,11 +37,15 @@
 #include "screen/input.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
 #include "utilities/calendar.h"
+#include "utilities/hilfs_konfig.h"
 #include "utilities/clock_dialog.h"
 #include "utilities/manual_viewer.h"
+
+extern const char* const qub1_ext_v[5] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
 
 namespace {
 
@@ -104,6 +112,20 @@ constexpr std::array<MenueEintrag, 18> menue_tab{{
     {"Ende",        123, 592, 13, 592, 139,  'e',    'E',    false, false, abfr_ende},
 }};
 static_assert(menue_tab.size() == 18);
+
+// The main menu's click zones, from the same table: each icon's 32 pixels square above
+// its bottom row, edges included, sends the entry's key ("l\x94schen", whose letter
+// is no ASCII key, sends its Alt-P).
+constexpr auto menue_zonen = [] {
+  std::array<emu_rect, menue_tab.size()> z{};
+  for (size_t i = 0; i < menue_tab.size(); ++i) {
+    const MenueEintrag& m = menue_tab[i];
+    const uint16_t taste = i == static_cast<size_t>(menue_loeschen) ? key_ext(k_alt_p) : key_char(m.klein);
+    z[i] = {static_cast<int16_t>(m.icon_y - 32), static_cast<int16_t>(m.icon_y), static_cast<int16_t>(m.icon_x),
+            static_cast<int16_t>(m.icon_x + 32), taste};
+  }
+  return z;
+}();
 
 // The caption lines under the two icon rows (8x8 font).
 constexpr const char* caption_zl1 =
@@ -198,36 +220,22 @@ void h_menue_f1() {
   VWCLOSE(window42);
 }
 
-// Where the dialogs of the address file draw: QUB1's windows.
-void adressen_fenster() {
-  adr_abfr_window = window39;
-  adr_abfr_wtxt = wtxt39;
-  adr_abfr_zl = abfr_zl;
-  adr_abfr_sp = abfr_sp;
-  adr_name_zl = 1;
-  adr_name_sp = 11;
-  adr_name_farbe = color6;
-  adr_sort_window = window5;
-  adr_sort_wtxt = wtxt5;
-  adr_sorthilfe_window = window11;
-  adr_sorthilfe_wtxt = wtxt11;
-  adr_such_window = window40;
-  adr_such_wtxt = wtxt40;
-  adr_filter_window = window9;
-  adr_filter_wtxt = wtxt9;
-  adr_suchhilfe_window = window12;
-  adr_suchhilfe_wtxt = wtxt12;
-  adr_view_window = window28;
-  adr_view_wtxt = wtxt28;
-  adr_delhilfe_window = window27;
-  adr_delhilfe_wtxt = wtxt27;
-  adr_form_window = window15;
-  adr_form_wtxt = wtxt15;
-  adr_hilfe_window = window3;
-  adr_hilfe_wtxt = wtxt3;
-  adr_liste_window = window37;
-  adr_liste_wtxt = wtxt37;
-}
+// The address file's dialogs in QUB1's windows, the file name at row 1, column 11;
+// the lists of the mark and search screens print labels, and the entry form's Alt-E
+// is the direct label, with the loaded label kept around it.
+constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub1_fenster_tab), abfr_zl, abfr_sp, 1, 11, color6,
+                               drck_ms_eintr, {qub_direkt_merken, qub_direkt, qub_direkt_zurueck}};
+
+// The print dialogs and the printer driver dialogs in QUB1's windows.
+constexpr Fenster f(int wtxt) { return fenster_von(qub1_fenster_tab, wtxt); }
+constexpr DruckKonfig druck_konfig{{f(20), f(16), f(17), f(21), f(7), f(14), f(49), f(51), f(29)}, false};
+
+// The label dialogs in QUB1's windows; the editor's Alt-D prints the label contents
+// through the print engine, and a group prints each label with the contents dialog
+// and waits for the spooler between them.
+constexpr EtikettKonfig etikett_konfig{
+    {f(13), f(15), f(41), f(18), f(19), f(24), f(31), f(32), f(52), f(25), f(26)}, drck_qub_inh_editor, drck_qub_inh,
+    spool_warten};
 
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
@@ -235,39 +243,15 @@ void etiketten_einrichten() {
   qub_abfr_wtxt = wtxt39;
   qub_abfr_zl = abfr_zl;
   qub_abfr_sp = abfr_sp;
-  qub_hilfe_window = window13;
-  qub_hilfe_wtxt = wtxt13;
-  qub_text_window = window15;
-  qub_text_wtxt = wtxt15;
-  qub_schrift_window = window18;
-  qub_schrift_wtxt = wtxt18;
-  qub_rahmen_window = window19;
-  qub_rahmen_wtxt = wtxt19;
-  qub_format_window = window24;
-  qub_format_wtxt = wtxt24;
-  qub_endl_window = window31;
-  qub_endl_wtxt = wtxt31;
-  qub_laser_window = window32;
-  qub_laser_wtxt = wtxt32;
-  qub_bogen_window = window52;
-  qub_bogen_wtxt = wtxt52;
-  qub_feld_window = window41;
-  qub_feld_wtxt = wtxt41;
+  etikett_einrichten(etikett_konfig);
   qub_puffer_setzen(qub_spplatz, qub_eintr_v, qub_verb_v);
-  // Label groups: their windows, their name slots at the start of the manual's work
-  // buffer, and the spooler to wait for between their labels.
-  qub_gruppe_window = window25;
-  qub_gruppe_wtxt = wtxt25;
-  qub_grpausw_window = window26;
-  qub_grpausw_wtxt = wtxt26;
+  // The name slots of label groups lie at the start of the manual's work buffer.
   grp_namen_v = handb_sppl;
-  qub_gruppe_warten = spool_warten;
-  qub_gruppe_drucken = drck_qub_inh;
-  // The entry form's Alt-E: the direct label, with the loaded label kept around it.
-  adr_etikett = {qub_direkt_merken, qub_direkt, qub_direkt_zurueck};
 }
 
 }  // namespace
+
+std::span<const emu_rect> qub1_menue_zonen() { return menue_zonen; }
 
 int h_menue_taste(int result, int code) {
   if (result == 1) {
@@ -314,15 +298,17 @@ void h_menue() {
   }
 }
 
-void qub1_ende_einrichten() {
-  ende_window = window39;
-  ende_wtxt = wtxt39;
-  ende_icon = 13;
-  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
+const SchirmKonfig& qub1_schirm() {
+  // The file chooser with QUB1's file categories in window6, the end dialog in
+  // window39 with the "Ende" icon and the spooler's state, the help file with the pages
+  // of its two texts (keyboard, character table), the mouse contexts of its screens.
+  static const SchirmKonfig k{qub1_ext_v, {window6, wtxt6}, {window39, wtxt39}, 13, [] { return SPOOL_ST == 1; },
+                              "qub1.hlp", {0, 3, 2}, qub1_maus_kontexte()};
+  return k;
 }
 
 void qub1_main() {
-  const InitConfig cfg{newint_1c, altint_1c, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
+  const InitConfig cfg{newint_1c, altint_1c, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1", &qub1_schirm()};
   prg_start(cfg, qub1_icons, "icon1");
   // What the printer reports (a job handed to the system's spooler, an error) appears
   // on the message row.
@@ -330,56 +316,18 @@ void qub1_main() {
   plat_printer_set_hint("Drucker w\u00e4hlen: Treiber, F8");
   plat_printer_set_title("QUB1");
   qub1_puffer_verteilen();
-  qub1_ende_einrichten();
-  adressen_fenster();
+  adr_einrichten(adr_konfig);
+  druck_einrichten(druck_konfig);
   etiketten_einrichten();
   // The windows of the calendar and of the clock dialogs.
-  kal_window = window2;
-  kal_wtxt = wtxt2;
-  uhr_window = window22;
-  uhr_wtxt = wtxt22;
-  uhr_eing_window = window36;
-  uhr_eing_wtxt = wtxt36;
+  hilfs_einrichten({f(2), f(22), f(36)});
 
-  // The help file and the pages of its two texts (keyboard, character table).
-  htxt_datname = "qub1.hlp";
-  htxt_anzseiten[0] = 0;
-  htxt_anzseiten[1] = 3;
-  htxt_anzseiten[2] = 2;
-
-  // The file chooser: QUB1's file categories in window6, every category starting in
-  // the current drive and directory.
-  ext_v = qub1_ext_v;
-  ext_anz = 5;
-  chooser_window = window6;
-  chooser_wtxt = wtxt6;
+  // Every category of the file chooser starts in the current drive and directory.
   first_dat_dir();
 
-  // The label print dialogs, the editor's Alt-D and the lists of the mark and
-  // search screens go to the print engine.
-  drck_ausw_window = window16;
-  drck_ausw_wtxt = wtxt16;
-  drck_adr_window = window17;
-  drck_adr_wtxt = wtxt17;
-  drck_inh_window = window20;
-  drck_inh_wtxt = wtxt20;
-  drck_liste_window = window21;
-  drck_liste_wtxt = wtxt21;
-  qub_inhalt_drucken = drck_qub_inh_editor;
-  adr_liste_drucken = drck_ms_eintr;
 
   // The printer driver dialogs draw in QUB1's windows; the driver DRUCK.CNF names is
   // loaded once (without it QUB1 runs on with an empty table).
-  trb_edit_window = window7;
-  trb_edit_wtxt = wtxt7;
-  trb_seite2_window = window14;
-  trb_seite2_wtxt = wtxt14;
-  trb_seite3_window = window49;
-  trb_seite3_wtxt = wtxt49;
-  trb_typ_window = window51;
-  trb_typ_wtxt = wtxt51;
-  trb_ausw_window = window29;
-  trb_ausw_wtxt = wtxt29;
   load_anf_treiber();
 
   // The address entry starts on the first entry of an empty record, in the first

@@ -16,6 +16,7 @@
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
+#include "labels/qub_disk.h"
 #include "labels/qub_gruppe.h"
 #include "platform/clock.h"
 #include "platform/keys.h"

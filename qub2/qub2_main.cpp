@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_konfig.h"
 #include "addresses/browse.h"
 #include "addresses/entry_form.h"
 #include "addresses/index_files.h"
@@ -12,6 +13,7 @@
 #include "forms/eigenform.h"
 #include "letters/brief_druck.h"
 #include "letters/brief_edit.h"
+#include "letters/brief_konfig.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -19,6 +21,7 @@
 #include "platform/printer_port.h"
 #include "printing/adressdruck.h"
 #include "printing/driver.h"
+#include "printing/druck_konfig.h"
 #include "printing/engine.h"
 #include "printing/spool.h"
 #include "qub2/qub2_buffers.h"
@@ -32,6 +35,7 @@
 #include "screen/input.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
 
@@ -112,65 +116,31 @@ void rahmen_zeichnen() {
   linie(0, 463, 639, 463);
 }
 
-// Where the shared address screens draw: QUB2's windows and cells.
-void adressen_fenster() {
-  adr_abfr_window = window39;
-  adr_abfr_wtxt = wtxt39;
-  adr_abfr_zl = abfr_zl;
-  adr_abfr_sp = abfr_sp;
-  adr_name_zl = 1;
-  adr_name_sp = 8;
-  adr_name_farbe = color6;
-  adr_sort_window = window5;
-  adr_sort_wtxt = wtxt5;
-  adr_sorthilfe_window = window11;
-  adr_sorthilfe_wtxt = wtxt11;
-  adr_such_window = window40;
-  adr_such_wtxt = wtxt40;
-  adr_filter_window = window9;
-  adr_filter_wtxt = wtxt9;
-  adr_suchhilfe_window = window12;
-  adr_suchhilfe_wtxt = wtxt12;
-  adr_view_window = window28;
-  adr_view_wtxt = wtxt28;
-  adr_liste_window = window37;
-  adr_liste_wtxt = wtxt37;
-  // The address selection of the letter and form printing.
-  drck_ausw_window = window16;
-  drck_ausw_wtxt = wtxt16;
-  ausw_cursor = true;
-  // QUB2's mark and search screens only collect: nothing prints labels.
-  adr_liste_drucken = nullptr;
-}
+// The shared address screens in QUB2's windows, the file name at row 1, column 8;
+// the mark and search screens only collect (nothing prints labels), and there is no
+// direct label.
+constexpr AdrKonfig adr_konfig{adr_fenster_aus(qub2_fenster_tab), abfr_zl, abfr_sp, 1, 8, color6, nullptr, {}};
+
+// The address selection of the letter and form printing, with the text cursor in its
+// one-letter inputs; QUB2 has no label and driver dialogs.
+constexpr DruckKonfig druck_konfig{{{}, fenster_von(qub2_fenster_tab, 16), {}, {}, {}, {}, {}, {}, {}}, true};
 
 // The letter screen's windows.
-void brief_fenster() {
-  brf_window = window13;
-  brf_wtxt = wtxt13;
-  brf_tasten_window = window14;
-  brf_tasten_wtxt = wtxt14;
-  brf_druck_window = window29;
-  brf_druck_wtxt = wtxt29;
-  brf_feld_window = window36;
-  brf_feld_wtxt = wtxt36;
-  brf_attr_window = window46;
-  brf_attr_wtxt = wtxt46;
-  brf_adr_window = hwndw;
-  brf_adr_wtxt = wtxt1;
-  brf_papier_window = window4;
-  brf_papier_wtxt = wtxt4;
-}
+constexpr Fenster f(int wtxt) { return fenster_von(qub2_fenster_tab, wtxt); }
+constexpr BriefKonfig brief_konfig{{f(13), f(14), f(29), f(36), f(46), f(1), f(4)}};
 
 // "OK" on the message row for a second, for a file that was loaded.
 void ok_zeigen() { ok_mldg(); }
 
 }  // namespace
 
-void qub2_ende_einrichten() {
-  ende_window = window39;
-  ende_wtxt = wtxt39;
-  ende_icon = icon_ende;
-  ende_spool_aktiv = [] { return SPOOL_ST == 1; };
+const SchirmKonfig& qub2_schirm() {
+  // The file choosers with QUB2's categories in window6, the end dialog in window39
+  // with the "Ende" icon and the spooler's state, the help file with its two one-page
+  // texts (form designer, form fill-in), the mouse contexts of its screens.
+  static const SchirmKonfig k{qub2_ext_v, {window6, wtxt6}, {window39, wtxt39}, icon_ende, [] { return SPOOL_ST == 1; },
+                              "qub2.hlp", {0, 1, 1}, qub2_maus_kontexte()};
+  return k;
 }
 
 namespace {
@@ -260,30 +230,20 @@ void qub_datei_menue() {
 }
 
 void qub2_main() {
-  const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2"};
+  const InitConfig cfg{newint_1c, altint_1c, qub2_puffer(), qub2_fenster_dekl, "WINDAT.WD2", &qub2_schirm()};
   prg_start(cfg, qub2_icons, "icon2");
   plat_printer_set_report(druck_meldung);
   plat_printer_set_hint("Drucker w\u00e4hlen: Hauptmen\u00fc F8");
   plat_printer_set_title("QUB2");
   qub2_puffer_verteilen();
-  emu_contexts = qub2_maus_kontexte();
-  qub2_ende_einrichten();
-  adressen_fenster();
-  brief_fenster();
+  // The letter and form screens, and the address and print dialogs they share with QUB1.
+  brief_einrichten(brief_konfig);
   formular_einrichten();
+  adr_einrichten(adr_konfig);
+  druck_einrichten(druck_konfig);
 
-  // The help file: two one-page texts (form designer, form fill-in).
-  htxt_datname = "qub2.hlp";
-  htxt_anzseiten[0] = 0;
-  htxt_anzseiten[1] = 1;
-  htxt_anzseiten[2] = 1;
-
-  // The file choosers: QUB2's categories in window6, each starting in the current drive
-  // and directory; then the printer driver DRUCK.CNF names.
-  ext_v = qub2_ext_v;
-  ext_anz = 6;
-  chooser_window = window6;
-  chooser_wtxt = wtxt6;
+  // Every category of the file choosers starts in the current drive and directory;
+  // then the printer driver DRUCK.CNF names.
   first_dat_dir();
   load_anf_treiber();
 

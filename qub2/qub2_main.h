@@ -3,6 +3,7 @@
 #include <array>
 
 #include "screen/menus.h"
+#include "screen/schirm_konfig.h"
 
 // The main menu ausw1: eight entries and the terminating entry; one help line each.
 inline constexpr int ausw1_anz = 7;  // last entry index
@@ -17,5 +18,7 @@ extern const char* const qub2_ext_v[6];
 [[noreturn]] void qub_datei_menue();
 // Acts on the main-menu entry with key character key ('1'..'8').
 void qub2_menue_aktion(char key);
-// Points the end dialog at QUB2's window39 with its "Ende" icon and the spooler's state.
-void qub2_ende_einrichten();
+// QUB2's configuration of the screen library, handed to init: file choosers, end
+// dialog (window39 with the "Ende" icon and the spooler's state), help file, mouse
+// contexts.
+const SchirmKonfig& qub2_schirm();

@@ -6,6 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "screen/list_chooser.h"
 
 namespace {
 

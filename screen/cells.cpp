@@ -105,14 +105,17 @@ void write_button(int left, int bottom, const char* str, int size) {
 }
 
 void write_button8(int left, int bottom, const char* str, int size) {
-  const int n = static_cast<int>(std::strlen(str));
-  const int right = left + 8 * (n + 2);
+  const int right = button8_rechts(left, str);
   const int top = bottom - 14;
   button_face(left, top, right, bottom);
   plat_set_text_style(0, size);
   plat_set_color(color0);
   plat_out_text_xy(left + 10, bottom - 10, str);
   plat_set_text_style(0, 1);
+}
+
+void write_knoepfe(std::span<const knopf8> tab) {
+  for (const knopf8& k : tab) write_button8(k.left, k.bottom, k.caption, 1);
 }
 
 int write_icon(int bs_pxln, int bs_pxsp, int icon_nr) {

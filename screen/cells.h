@@ -2,6 +2,8 @@
 // keys, bell and the operating system's clock.
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
 
 // Palette indices under their names; never changed.
 inline constexpr int color0 = 0, color1 = 1, color2 = 2, color3 = 3, color4 = 4, color5 = 5,
@@ -35,6 +37,22 @@ void del_cursor8(int bszl, int bssp);
 // Buttons: stroked text (triplex) and 8x8 text.
 void write_button(int left, int bottom, const char* str, int size);
 void write_button8(int left, int bottom, const char* str, int size);
+// Right edge of the face write_button8 draws for caption str at left (pixels): a
+// glyph cell before and after the caption.
+constexpr int button8_rechts(int left, const char* str) {
+  return left + 8 * (static_cast<int>(std::char_traits<char>::length(str)) + 2);
+}
+
+// One button of a screen's button table: drawn with write_button8 (size 1) and
+// clicked in the zone the table gives it (knopf_zone, mouse_emu.h).
+struct knopf8 {
+  int16_t left, bottom;    // lower left corner of the face, pixels
+  const char* caption;     // 8x8 text
+  uint16_t key;            // the key a click sends: character code low, scan code high
+  int16_t zone_plus = 0;   // pixels the click zone reaches right of the face
+};
+// Draws the buttons of a table in its order.
+void write_knoepfe(std::span<const knopf8> tab);
 
 // Icon icon_nr of the icon store, bottom edge at pixel row bs_pxln, left at bs_pxsp.
 int write_icon(int bs_pxln, int bs_pxsp, int icon_nr);

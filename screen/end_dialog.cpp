@@ -2,18 +2,17 @@
 #include "screen/end_dialog.h"
 
 #include "screen/cells.h"
+#include "screen/schirm_konfig.h"
 #include "screen/windows.h"
 
-int ende_window = 36, ende_wtxt = 39;  // QUB1's window39
-int ende_icon = 13;
-bool (*ende_spool_aktiv)() = nullptr;
 
 void abfr_ende() {
-  VWOPEN(ende_window, ende_wtxt);
-  write_icon(264, 384, ende_icon);
+  const SchirmKonfig& k = schirm_kfg();
+  VWOPEN(k.ende.nr, k.ende.wtxt);
+  write_icon(264, 384, k.ende_icon);
   const int x = 8 * abfr_sp;
   const int y = 16 * abfr_zl - 1;
-  if (ende_spool_aktiv != nullptr && ende_spool_aktiv()) {
+  if (k.spool_aktiv != nullptr && k.spool_aktiv()) {
     out_text8(x, y, color0, "Noch nicht alle Daten an Drucker \x81" "bergeben!");
     out_text8(x, y + 16, color0, "Programm trotzdem beenden ?");
   } else {
@@ -29,7 +28,7 @@ void abfr_ende() {
       prg_end();
     }
     if (result == 1 && (code == 'n' || code == 'N')) {
-      VWCLOSE(ende_window);
+      VWCLOSE(k.ende.nr);
       return;
     }
     trill();

@@ -7,10 +7,9 @@
 #include "platform/graphics.h"
 #include "screen/cells.h"
 #include "screen/input.h"
+#include "screen/schirm_konfig.h"
 #include "screen/startup.h"
 
-const char* htxt_datname = nullptr;
-int16_t htxt_anzseiten[htxt_anz + 1] = {0, 0, 0};
 
 namespace {
 
@@ -40,10 +39,12 @@ int lies_zeile(int h, uint8_t* ziel) {
 
 void h_text(int txtnr) {
   // The page table names texts 1..htxt_anz only; the page buffer must be there.
+  const char* htxt_datname = schirm_kfg().hilfe_datei;
+  const auto& htxt_anzseiten = schirm_kfg().hilfe_seiten;
   if (txtnr < 1 || txtnr > htxt_anz || htxt_datname == nullptr || hlptxtptr == nullptr) return;
   long offset = 0;
-  for (int i = 1; i < txtnr; ++i) offset += static_cast<long>(htxt_anzseiten[i]) * htxt_seite_bytes;
-  const int seiten = htxt_anzseiten[txtnr];
+  for (int i = 1; i < txtnr; ++i) offset += static_cast<long>(htxt_anzseiten[static_cast<size_t>(i)]) * htxt_seite_bytes;
+  const int seiten = htxt_anzseiten[static_cast<size_t>(txtnr)];
 
   const int h = plat_file_open(htxt_datname, DOS_READ);
   if (h < 0) {

@@ -13,10 +13,8 @@ inline constexpr int htxt_seite_zln = 25;  // lines of a page
 inline constexpr int htxt_seite_bytes = htxt_zl_bytes * htxt_seite_zln;  // bytes of a page
 inline constexpr int htxt_anz = 2;         // help texts of a program
 
-// Set by the program at start-up: its help file ("qub1.hlp", "qub2.hlp") and the pages
-// of its texts (index = text number, index 0 holds 0).
-extern const char* htxt_datname;
-extern int16_t htxt_anzseiten[htxt_anz + 1];
+// The help file and the pages of its texts come from the program's configuration
+// (schirm_konfig.h).
 
 // Shows help text txtnr (1 or 2); returns when it has been paged through or the file
 // ends. A missing file gives "Hilfstext nicht gefunden" and leaves the screen alone.

@@ -3,17 +3,20 @@
 // the path field built on them.
 #include "screen/list_chooser.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/keysort.h"
 #include "screen/menus.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/windows.h"
 
 namespace {
@@ -27,6 +30,24 @@ constexpr const char* txt_zuviele = "Zuviele Dateien";
 constexpr char tkey_pfad[] = {k_esc, k_enter, k_tab, k_shift_tab, 0};
 constexpr int pfad_zl = 3, pfad_sp = 12;  // the path field of the file chooser
 constexpr int pfad_lgth = datlgth - 1;    // its edited length
+
+// The file chooser's buttons, drawn in this order, and the keys their clicks send.
+// The Up zone is as wide as the Down button beside it.
+constexpr std::array<knopf8, 8> datei_knoepfe{{
+    // left bottom caption         key
+    {40,  224, " Tab ",      key_char(k_tab)},
+    {140, 224, " Tab_back ", key_ext(k_shift_tab)},
+    {40,  256, " Pg_down ",  key_ext(k_pgdn)},
+    {140, 256, " Pg_up ",    key_ext(k_pgup)},
+    {40,  288, " Down ",     key_ext(k_down)},
+    {140, 288, " Up ",       key_ext(k_up), 16},
+    {40,  320, " CR ",       key_char(k_enter)},
+    {140, 320, " Esc ",      key_char(k_esc)},
+}};
+static_assert(datei_knoepfe.size() == 8);
+constexpr auto datei_zonen = knopf_zonen(datei_knoepfe);
+// The buttons of the list keys: rows 256 and 288.
+constexpr std::span<const knopf8> listen_knoepfe_tab = std::span(datei_knoepfe).subspan(2, 4);
 
 // Cell of slot i of a page: filled column by column.
 int slot_zl(const ListChooser& l, int i) { return l.anf_zl + i % l.zeilen; }
@@ -232,12 +253,9 @@ int datei_name_ausw(const ListChooser& l, const std::string& verz, char* dname, 
   return r == liste_fehler ? k_shift_tab : r;
 }
 
-void listen_knoepfe() {
-  write_button8(40, 256, " Pg_down ", 1);
-  write_button8(140, 256, " Pg_up ", 1);
-  write_button8(40, 288, " Down ", 1);
-  write_button8(140, 288, " Up ", 1);
-}
+const std::span<const emu_rect> emu_datei_rects{datei_zonen};
+
+void listen_knoepfe() { write_knoepfe(listen_knoepfe_tab); }
 
 void liste_dateien_loeschen() {
   plat_file_delete(n_sppl1);
@@ -247,12 +265,8 @@ void liste_dateien_loeschen() {
 int pfad_auswahl(char* pfad, int pfad_groesse, const ListChooser& l, ListSource q, char* dname, int dname_loeschen,
                  int dname_size) {
   MAUS_FLAG = 4;
-  VWOPEN(chooser_window, chooser_wtxt);
-  write_button8(40, 224, " Tab ", 1);
-  write_button8(140, 224, " Tab_back ", 1);
-  listen_knoepfe();
-  write_button8(40, 320, " CR ", 1);
-  write_button8(140, 320, " Esc ", 1);
+  VWOPEN(schirm_kfg().datei.nr, schirm_kfg().datei.wtxt);
+  write_knoepfe(datei_knoepfe);
   wr_str(pfad_zl, pfad_sp, 79, color0, pfad);
   q.verz = mit_backslash(pfad, pfad_groesse);
   liste_lesen(l, q);
@@ -286,7 +300,7 @@ int pfad_auswahl(char* pfad, int pfad_groesse, const ListChooser& l, ListSource 
   }
 
   if (maus_status) mhide();
-  VWCLOSE(chooser_window);
+  VWCLOSE(schirm_kfg().datei.nr);
   liste_dateien_loeschen();
   if (l.beschr_lgth > 0) plat_file_delete(n_sppl3);
   // The chooser's screen context ends with it, as every dialog's does.

@@ -15,7 +15,10 @@
 // and icon choosers.
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
+
+#include "screen/mouse_emu.h"
 
 // Where the slots of a list are, how its names and their description are drawn, and
 // the page state it keeps.
@@ -91,6 +94,9 @@ int datei_name_ausw(const ListChooser& l, const std::string& verz, char* dname, 
 // The buttons of the list keys under a list: " Pg_down ", " Pg_up " on pixel row 256,
 // " Down ", " Up " on row 288, at pixel columns 40 and 140.
 void listen_knoepfe();
+// The click zones of the file chooser's buttons (mouse context 4), in the order the
+// chooser draws them: Tab, Shift-Tab, Page down, Page up, Down, Up, Enter, Esc.
+extern const std::span<const emu_rect> emu_datei_rects;
 
 // Deletes the work files of the lists.
 void liste_dateien_loeschen();

@@ -10,18 +10,14 @@
 #include "screen/keysort.h"
 #include "screen/list_chooser.h"
 #include "screen/mouse_emu.h"
+#include "screen/schirm_konfig.h"
 #include "screen/windows.h"
 
 #include <cstring>
 #include <string>
 
-extern const char* const qub1_ext_v[5] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
-
-const char* const* ext_v = qub1_ext_v;
-int ext_anz = 5;
 char pfad_name[6][82];
 int o_vindex = 0, u_vindex = -1, gr_vindex = -1;
-int chooser_window = 5, chooser_wtxt = 6;  // QUB1's window6
 
 namespace {
 
@@ -104,8 +100,8 @@ int menue(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw, bool w
 }
 
 bool gueltige_kategorie(int dflag) {
-  return dflag >= 0 && dflag < pfad_anz && dflag < ext_anz && ext_v != nullptr &&
-         ext_v[dflag] != nullptr;
+  const auto ext = schirm_kfg().ext;
+  return dflag >= 0 && dflag < pfad_anz && static_cast<size_t>(dflag) < ext.size() && ext[static_cast<size_t>(dflag)] != nullptr;
 }
 
 // The category's path, with a backslash behind it unless it ends with one.
@@ -118,7 +114,7 @@ const ListChooser datei_liste = {dat_anfzl, dat_anfsp, zeilen, spalten_abstand, 
 // The names of a category: its pattern in its start directory, at most 500, "Zuviele
 // Dateien" from 499 on.
 ListSource datei_quelle(int dflag) {
-  return {pfad_mit_backslash(dflag), std::string(ext_v[dflag], strnlen(ext_v[dflag], ext_lgth - 1)), max_namen,
+  return {pfad_mit_backslash(dflag), std::string(schirm_kfg().ext[static_cast<size_t>(dflag)], strnlen(schirm_kfg().ext[static_cast<size_t>(dflag)], ext_lgth - 1)), max_namen,
           max_name_nr, false, true, true, nullptr};
 }
 

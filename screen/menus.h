@@ -41,12 +41,8 @@ inline constexpr int max_name_nr = 499; // last name index
 // Bytes datei_ausw may write into dname: the edited path, "\\", a name and the NUL.
 inline constexpr int dname_lgth = datlgth + name_lgth;
 
-extern const char* const* ext_v;  // search pattern per category (the program's table)
-extern const char* const qub1_ext_v[5];  // QUB1's categories: *.QUB *.ADR *.QUB *.UEB *.MSK
-extern int ext_anz;               // number of categories in ext_v
 extern char pfad_name[6][82];     // start directory per category
 extern int o_vindex, u_vindex, gr_vindex;  // page state of the chooser list
-extern int chooser_window, chooser_wtxt;   // window and text number of the chooser (window6)
 
 int ausw_menue2(const u_ch* l, int8_t* sel, int anz, const char* const* h_ausw);
 // ende_taste: one more extended key (scan code) that ends the menu like Esc, 0 none.

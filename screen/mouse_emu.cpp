@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "screen/schirm_konfig.h"
 
 int maus_status = 0;
 int MAUS_FLAG = 0;
@@ -12,49 +13,10 @@ int mxd = 0, myd = 0;
 
 namespace {
 
-// Key words the rectangles send: control keys with character code only, extended
+// Key words the emulation sends: control keys with character code only, extended
 // keys with their scan code.
 constexpr uint16_t ch(int code) { return key_char(static_cast<uint8_t>(code)); }
 constexpr uint16_t ext(int scan) { return key_ext(static_cast<uint8_t>(scan)); }
-
-// Context 4, file chooser: the key-caption buttons.
-constexpr emu_rect ctx4[] = {
-    {210, 224, 40, 96, ch(k_tab)},     {210, 224, 140, 236, ext(k_shift_tab)},
-    {242, 256, 40, 128, ext(k_pgdn)},   {242, 256, 140, 212, ext(k_pgup)},
-    {274, 288, 40, 104, ext(k_down)},   {274, 288, 140, 204, ext(k_up)},
-    {306, 320, 40, 88, ch(k_enter)},   {306, 320, 140, 196, ch(k_esc)},
-};
-static_assert(sizeof ctx4 / sizeof ctx4[0] == 8);
-
-// Context 5, address entry screen: the icons and the four entry buttons.
-constexpr emu_rect ctx5[] = {
-    {38, 70, 16, 48, ext(k_alt_e)},   {38, 70, 88, 120, ext(k_alt_f)},  {38, 70, 160, 192, ext(k_alt_v)},
-    {38, 70, 240, 272, ext(k_alt_l)}, {38, 70, 312, 344, ext(k_f1)},    {38, 70, 360, 392, ch(k_esc)},
-    {32, 47, 480, 616, ext(k_pgdn)},  {48, 63, 480, 616, ext(k_pgup)},  {64, 79, 480, 616, ext(k_home)},
-    {80, 95, 480, 616, ext(k_end)},
-};
-static_assert(sizeof ctx5 / sizeof ctx5[0] == 10);
-
-// Context 6, label text editor: the icons.
-constexpr emu_rect ctx6[] = {
-    {38, 70, 16, 48, ext(k_f2)},      {38, 70, 80, 112, ext(k_f3)},     {38, 70, 152, 184, ext(k_alt_i)},
-    {38, 70, 208, 240, ext(k_alt_d)}, {38, 70, 280, 312, ext(k_f8)},    {38, 70, 348, 380, ext(k_alt_z)},
-    {38, 70, 400, 432, ext(k_alt_r)}, {38, 70, 448, 480, ext(k_f1)},    {38, 70, 496, 528, ch(k_esc)},
-};
-static_assert(sizeof ctx6 / sizeof ctx6[0] == 9);
-
-// Context 7, main menu: two rows of icons; "loeschen" sends Alt-P.
-constexpr emu_rect ctx7[] = {
-    {38, 70, 16, 48, ch('l')},    {38, 70, 80, 112, ch('s')},   {38, 70, 168, 200, ext(k_alt_p)},
-    {38, 70, 240, 272, ch('m')},  {38, 70, 328, 360, ch('f')},  {38, 70, 384, 416, ch('t')},
-    {38, 70, 456, 488, ch('i')},  {38, 70, 534, 566, ch('n')},  {38, 70, 592, 624, ch('d')},
-    {91, 123, 16, 48, ch('g')},   {91, 123, 88, 120, ch('a')},  {91, 123, 160, 192, ch('r')},
-    {91, 123, 240, 272, ch('k')}, {91, 123, 312, 344, ch('z')}, {91, 123, 392, 424, ch('u')},
-    {91, 123, 448, 480, ch('c')}, {91, 123, 528, 560, ch('h')}, {91, 123, 592, 624, ch('e')},
-};
-static_assert(sizeof ctx7 / sizeof ctx7[0] == 18);
-
-constexpr emu_context qub1_contexts[] = {{4, ctx4}, {5, ctx5}, {6, ctx6}, {7, ctx7}};
 
 // The handler that was installed before init_emu.
 int old_mask = 0;
@@ -73,7 +35,7 @@ void emucall(int m, int buttons, int x, int y) {
 void click_key(int context) {
   int buttons = 0;
   mpos(&buttons, &mx, &my);
-  for (const emu_context& c : emu_contexts) {
+  for (const emu_context& c : schirm_kfg().maus) {
     if (c.context != context) continue;
     for (const emu_rect& r : c.rects) {
       if (my >= r.y1 && my <= r.y2 && mx >= r.x1 && mx <= r.x2) {
@@ -87,9 +49,6 @@ void click_key(int context) {
 
 }  // namespace
 
-const std::span<const emu_context> qub1_emu_contexts{qub1_contexts};
-const std::span<const emu_rect> emu_datei_rects{ctx4};
-std::span<const emu_context> emu_contexts{qub1_contexts};
 
 void mstatus(int* status, int* nbuttons) { *status = plat_mouse_reset(nbuttons); }
 void mshow() { plat_mouse_show(); }

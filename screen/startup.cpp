@@ -108,6 +108,7 @@ void init(const InitConfig& cfg) {
   h_memory();
   W_MEM();
   if (cfg.declare_windows != nullptr) cfg.declare_windows();
+  if (cfg.schirm != nullptr) schirm_einrichten(*cfg.schirm);
   VMEM();
   if (!lies_fenstertext(cfg.windat)) prg_end();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "screen/schirm_konfig.h"
+
 // One buffer a program reserves at start-up, filled with blanks.
 struct InitBuffer {
   uint8_t** ptr;   // where the buffer's address goes
@@ -16,6 +18,7 @@ struct InitConfig {
   std::span<const InitBuffer> buffers;  // the program's buffers, in reservation order
   void (*declare_windows)();          // VGR calls in the program's order
   const char* windat;                 // "WINDAT.WD1" or "WINDAT.WD2"
+  const SchirmKonfig* schirm = nullptr;  // the library's configuration (nullptr: handed in later)
 };
 
 extern uint8_t* bspptr;     // row buffer of "bspptr_1"

@@ -11,6 +11,8 @@
 #include "screen/cells.h"
 #include "screen/mouse_emu.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -282,4 +284,14 @@ void prg_end() {
   for (const char* name : {"shadow1", "shadow2", "winsppl", "bspptr_1", "bspptr_2"})
     (void)plat_file_delete(name);
   plat_exit(0);
+}
+
+void fenster_dekl(std::span<const FensterDekl> tab) {
+  for (size_t i = 0; i < tab.size(); ++i) {
+    const FensterDekl& f = tab[i];
+    if (VGR(f.ozl, f.uzl, f.lsp, f.rsp, f.attr1, f.attr2) != static_cast<int>(i) + 1) {
+      std::fputs("Fenster nicht in der Reihenfolge der Fenstertabelle deklariert\n", stderr);
+      std::abort();
+    }
+  }
 }

@@ -1,7 +1,9 @@
 // Window manager: declared windows, their fixed texts, up to seven open windows
 // with saved backgrounds and shadows.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct w_struc {
   int16_t OZeile, UZeile;    // top / bottom cell row, inclusive
@@ -30,17 +32,36 @@ extern uint32_t ges_bs_bytes;          // 30 * bs_bytes
 
 int VGR(int ozl, int uzl, int lsp, int rsp, int attr1, int attr2);
 
-// One window of a program's window set: where its number goes, rows and columns
-// (cells, inclusive), fill and shadow colour (-1 = no shadow).
+// One window of a program's window table: the number of its fixed text, rows and
+// columns (cells, inclusive), fill and shadow colour (-1 = no shadow).
 struct FensterDekl {
-  int* fenster;
+  int wtxt;
   int ozl, uzl, lsp, rsp, attr1, attr2;
 };
-// Declares a program's windows with VGR in the table's order (window number = position).
-template <typename Tabelle>
-void fenster_dekl(const Tabelle& tab) {
-  for (const FensterDekl& f : tab) *f.fenster = VGR(f.ozl, f.uzl, f.lsp, f.rsp, f.attr1, f.attr2);
+// The number VGR hands the window with text wtxt of a program's window table: its
+// position in the table, counted from 1; 0 when the table has no such window.
+constexpr int fenster_nr(std::span<const FensterDekl> tab, int wtxt) {
+  for (size_t i = 0; i < tab.size(); ++i)
+    if (tab[i].wtxt == wtxt) return static_cast<int>(i) + 1;
+  return 0;
 }
+// A window table is right when no text number stands twice (for static_assert).
+constexpr bool fenster_tab_stimmt(std::span<const FensterDekl> tab) {
+  for (size_t i = 0; i < tab.size(); ++i)
+    if (tab[i].wtxt <= 0 || fenster_nr(tab, tab[i].wtxt) != static_cast<int>(i) + 1) return false;
+  return tab.size() <= static_cast<size_t>(maxfnr);
+}
+// A window and its fixed text, as the dialogs of a subsystem open them.
+struct Fenster {
+  int nr = 0;    // window number (0: not configured)
+  int wtxt = 0;  // text number
+};
+// The window with text wtxt of a program's window table.
+constexpr Fenster fenster_von(std::span<const FensterDekl> tab, int wtxt) { return {fenster_nr(tab, wtxt), wtxt}; }
+// Declares a program's windows with VGR in the table's order, so that each gets the
+// number fenster_nr gives it; a declaration that does not start at window 1 ends the
+// program with a message (the numbers the program uses would be wrong).
+void fenster_dekl(std::span<const FensterDekl> tab);
 void VRAHMEN(int txt_nummer, int ozl, int uzl, int lsp, int rsp);
 void VWOPEN(int f_nummer, int txt_nummer);
 void VWCLOSE(int f_nummer);

@@ -1,25 +1,29 @@
 #!/bin/sh
-# The layering of the sources: dependencies run one way, platform <- screen <- the
-# subsystems <- the programs.
-# - SDL and POSIX belong to platform/ and tools/ only: no subsystem folder, no program
-#   folder and no benchmark includes them.
-# - No #include points upward: platform/ includes only platform/; screen/ only platform/
-#   and screen/; a subsystem only platform/, screen/ and the subsystems; no source
-#   includes tools/, tests/ or bench/ (except tools/, tests/ and bench/ themselves),
-#   and no project include climbs out of its folder with "../".
+# The layering of the sources. The order of the library folders, lowest first; each
+# may include only its own folder and the folders before it:
+#
+#   platform < screen < addresses < labels < printing < utilities < letters < forms
+#
+# The programs (qub1, qub2, start, import) stand above all of them: each may include
+# the library folders and its own folder, never another program's.
+# - SDL and POSIX belong to platform/ and tools/ only: no library folder above
+#   platform/, no program folder and no benchmark includes them.
+# - No source includes tools/, tests/ or bench/ (except tools/, tests/ and bench/
+#   themselves), and no project include climbs out of its folder with "../".
+# Usage: layout_check.sh ROOT
 cd "$1" || exit 2
 status=0
 
+ordnung="platform screen addresses labels printing utilities letters forms"
+programme="qub1 qub2 start import"
+
 found=$(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](SDL|unistd\.h|fcntl\.h|dirent\.h|pthread\.h|signal\.h|spawn\.h|termios\.h|sys/|poll\.h)' \
-  screen qub1 qub2 addresses labels printing utilities letters forms start import bench 2>/dev/null)
+  $(echo "$ordnung" | cut -d' ' -f2-) $programme bench 2>/dev/null)
 if [ -n "$found" ]; then
   echo "SDL or POSIX used outside platform/ and tools/:"
   echo "$found"
   status=1
 fi
-
-subsystems="addresses labels printing utilities letters forms"
-programs="qub1 qub2 start import"
 
 # The project includes of folder $1 (those naming a folder; a bare name is a header
 # beside the source or a generated one) whose folder is not one of the allowed ones
@@ -36,21 +40,21 @@ upward() {
 check() {
   out=$(upward "$@")
   if [ -n "$out" ]; then
-    echo "$1/ includes above its layer:"
+    echo "$1/ includes against the order ($ordnung; programs $programme):"
     echo "$out"
     status=1
   fi
 }
 
-check platform platform
-check screen platform screen
-for s in $subsystems; do
+unten=""
+for s in $ordnung; do
+  unten="$unten $s"
   # shellcheck disable=SC2086
-  check "$s" platform screen $subsystems
+  check "$s" $unten
 done
-for p in $programs; do
+for p in $programme; do
   # shellcheck disable=SC2086
-  check "$p" platform screen $subsystems $programs
+  check "$p" $ordnung "$p"
 done
 
 [ "$status" -eq 0 ] && echo "layout check passed"

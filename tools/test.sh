@@ -31,7 +31,7 @@ cmake --build build-asan -j"$JOBS"
 (export ASAN_OPTIONS=detect_leaks=0; run_tests build-asan -j"$JOBS")
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_FUZZ=ON \
   -DKORVANT_WERROR=ON >/dev/null
-cmake --build build-fuzz -j"$JOBS" --target reader_fuzz qub1 qub2 qubstart qub_imp korvant-run korvant-etiketten korvant-briefe \
+cmake --build build-fuzz -j"$JOBS" --target reader_fuzz printer_fuzz qub1 qub2 qubstart qub_imp korvant-run korvant-etiketten korvant-briefe \
   korvant-druck korvant-adressen
 run_tests build-fuzz -j"$JOBS" -L fuzz
 cmake -S . -B build-tsan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANT_TSAN=ON \

@@ -9,6 +9,7 @@
 #include "screen/input.h"
 #include "screen/windows.h"
 #include "utilities/clock_dialog.h"
+#include "utilities/hilfs_konfig.h"
 
 f_eing f_tage1[f_tage_anz] = {
     {1, 1, "Neujahr", 1},
@@ -39,7 +40,6 @@ int tage_im_jahr = 0;
 int W_Tag = 0;
 int m_anf_tag = 1;
 int m_end_tag = 0;
-int kal_window = 0, kal_wtxt = 0;
 
 namespace {
 
@@ -282,7 +282,7 @@ void write_m_kal(int m_zahl) {
 
 void monat_kal() {
   anf_daten();
-  VWOPEN(kal_window, kal_wtxt);
+  VWOPEN(hilfs_kfg().kal.nr, hilfs_kfg().kal.wtxt);
   kal_rahmen();
   write_button8(352, 80, "Pg_Up", 1);
   write_button8(352, 112, "Pg_Down", 1);
@@ -333,5 +333,5 @@ void monat_kal() {
       write_m_kal(monat);
     }
   }
-  VWCLOSE(kal_window);
+  VWCLOSE(hilfs_kfg().kal.nr);
 }

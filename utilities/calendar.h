@@ -36,8 +36,7 @@ extern int W_Tag;      // weekday from lies_datum, then the computed weekday (1-
 extern int m_anf_tag;  // weekday of the shown month's first day: 1 Monday ... 7 Sunday
 extern int m_end_tag;  // weekday of its last day: 1 Monday ... 6 Saturday, 0 Sunday
 
-// The calendar's window and the number of its fixed texts; set by the program.
-extern int kal_window, kal_wtxt;
+// The calendar draws in the window of the program's configuration (hilfs_konfig.h).
 
 // The calendar dialog; returns on Esc.
 void monat_kal();

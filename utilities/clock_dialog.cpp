@@ -11,6 +11,7 @@
 #include "screen/cells.h"
 #include "screen/input.h"
 #include "screen/windows.h"
+#include "utilities/hilfs_konfig.h"
 
 int act_tag_zahl = 0;
 int act_monat_zahl = 0;
@@ -21,8 +22,6 @@ int act_minute = 0;
 const char* const wtag_name[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                   "Donnerstag", "Freitag", "Samstag"};
 
-int uhr_window = 0, uhr_wtxt = 0;
-int uhr_eing_window = 0, uhr_eing_wtxt = 0;
 
 namespace {
 
@@ -154,7 +153,7 @@ bool datum_gueltig() {
 void lies_uhr_dat() {
   int stunde = 0, minute = 0;
   lies_uhrzeit(&stunde, &minute);
-  VWOPEN(uhr_window, uhr_wtxt);
+  VWOPEN(hilfs_kfg().uhr.nr, hilfs_kfg().uhr.wtxt);
   write_button8(392, 192, "F5", 1);
   write_button8(392, 224, "F6", 1);
   write_button8(392, 256, "Esc", 1);
@@ -181,11 +180,11 @@ void lies_uhr_dat() {
       datum_zeigen();
     }
   }
-  VWCLOSE(uhr_window);
+  VWCLOSE(hilfs_kfg().uhr.nr);
 }
 
 void neu_datum() {
-  VWOPEN(uhr_eing_window, uhr_eing_wtxt);
+  VWOPEN(hilfs_kfg().uhr_eing.nr, hilfs_kfg().uhr_eing.wtxt);
   eing_knoepfe();
   wr_str(13, 45, 79, color0, "Eingabe des Datums");
   wr_str(9, 27, 79, color0, "Tag:");
@@ -208,14 +207,14 @@ void neu_datum() {
     falsche_eingabe("Falsches Datum      ", "Neues Datum eingeben", 20);
     felder_leeren(datum, datum_strlgth, 3);
   }
-  VWCLOSE(uhr_eing_window);
+  VWCLOSE(hilfs_kfg().uhr_eing.nr);
   setze_datum(act_jahr_zahl, static_cast<unsigned char>(act_monat_zahl),
               static_cast<unsigned char>(act_tag_zahl));
 }
 
 void neu_uhrzeit() {
   static constexpr int lgth[2] = {n_uhr_strlgth, n_uhr_strlgth};
-  VWOPEN(uhr_eing_window, uhr_eing_wtxt);
+  VWOPEN(hilfs_kfg().uhr_eing.nr, hilfs_kfg().uhr_eing.wtxt);
   eing_knoepfe();
   wr_str(13, 45, 79, color0, "Eingabe der Uhrzeit");
   wr_str(9, 27, 79, color0, "Stunde:");
@@ -236,6 +235,6 @@ void neu_uhrzeit() {
     falsche_eingabe("Falsche Uhrzeit       ", "Neue Uhrzeit eingeben", 25);
     felder_leeren(n_uhr, lgth, 2);
   }
-  VWCLOSE(uhr_eing_window);
+  VWCLOSE(hilfs_kfg().uhr_eing.nr);
   setze_uhrzeit(act_stunde, act_minute);
 }

@@ -13,10 +13,8 @@ extern int act_minute;  // 0-59
 
 extern const char* const wtag_name[7];  // by the system's weekday, 0 = Sunday
 
-// The windows of the clock (uhr) and of the date and time entry (eing), and the
-// numbers of their fixed texts; set by the program.
-extern int uhr_window, uhr_wtxt;
-extern int uhr_eing_window, uhr_eing_wtxt;
+// The clock dialogs draw in the windows of the program's configuration
+// (hilfs_konfig.h).
 
 // The clock window: time, weekday and date; F5 sets the time, F6 the date, Esc ends.
 void lies_uhr_dat();

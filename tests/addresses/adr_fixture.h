@@ -24,6 +24,8 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "tests/common/schirm_konfig.h"
+#include "tests/common/adr_konfig.h"
 #include "tests/common/adr_files.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/scratch_test.h"
@@ -116,8 +118,6 @@ using test_io::spit;
 using test_screen::Meldungen;
 using test_screen::row_text;
 
-inline const char* const kExt[] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
-
 // The start of a program, once per process.
 inline void start_once() {
   static bool started = false;
@@ -125,21 +125,17 @@ inline void start_once() {
   started = true;
   test_screen::bildschirm_starten("2024-03-15T10:30");
   // QUB1's rows and columns for the windows these dialogs open.
-  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
-  adr_abfr_wtxt = 39;
-  adr_sort_window = VGR(1, 12, 20, 51, 3, 0);
-  adr_sort_wtxt = 5;
-  adr_sorthilfe_window = VGR(1, 9, 20, 61, 2, 0);
-  adr_sorthilfe_wtxt = 11;
-  chooser_window = VGR(2, 21, 4, 68, 3, 0);
-  chooser_wtxt = 6;
+  test_adr::konfig([](AdrKonfig& k) {
+    k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0);
+    k.fenster.sort.nr = VGR(1, 12, 20, 51, 3, 0);
+    k.fenster.sorthilfe.nr = VGR(1, 9, 20, 61, 2, 0);
+  });
+  test_schirm::konfig([](SchirmKonfig& k) { k.datei.nr = VGR(2, 21, 4, 68, 3, 0); });
   VMEM();
   // Exactly the slots the program reserves, so that a use beyond them shows.
   s_eintrnr_v = new uint16_t[s_eintrnr_anz];
   d_mark_v = new uint8_t[d_mark_bytes];
   std::memset(d_mark_v, ' ', d_mark_bytes);
-  ext_v = kExt;
-  ext_anz = 5;
   plat_tick_install(&Meldungen::tick);
 }
 

@@ -21,12 +21,11 @@ void form_fenster() {
   static bool done = false;
   if (done) return;
   done = true;
-  adr_form_window = VGR(0, 8, 0, 79, 15, -1);
-  adr_form_wtxt = 15;
-  adr_hilfe_window = VGR(1, 14, 5, 74, 3, 0);
-  adr_hilfe_wtxt = 3;
-  adr_liste_window = VGR(1, 19, 2, 33, 6, 0);
-  adr_liste_wtxt = 37;
+  test_adr::konfig([](AdrKonfig& k) {
+    k.fenster.form.nr = VGR(0, 8, 0, 79, 15, -1);
+    k.fenster.hilfe.nr = VGR(1, 14, 5, 74, 3, 0);
+    k.fenster.liste.nr = VGR(1, 19, 2, 33, 6, 0);
+  });
 }
 
 // The text of n cells from (zl, sp) as the screen shows it, trailing blanks cut.
@@ -350,12 +349,14 @@ TEST_F(EntryForm, EditedListIsWhatTheFieldThenPicks) {
 TEST_F(EntryForm, DirectLabelRunsWithTheCurrentRecordAndIsUndoneOnLeaving) {
   static std::vector<std::string> aufrufe;
   aufrufe.clear();
-  adr_etikett = {[] { aufrufe.push_back("merken"); },
+  test_adr::konfig([](AdrKonfig& k) {
+    k.etikett = {[] { aufrufe.push_back("merken"); },
                  [] {
                    aufrufe.push_back("direkt " + std::string(adr_str1.begin(), adr_str1.begin() + 5));
                    del_scr(0, 29, 0, 79, color4);  // the label editor draws over everything
                  },
                  [] { aufrufe.push_back("zurueck"); }};
+  });
   datei({kAlpha, kMeier});
   EXPECT_EQ(form("Home\nA-E\nEsc\n"), 27);
   EXPECT_EQ(aufrufe, (std::vector<std::string>{"merken", "direkt Alpha", "zurueck"}));
@@ -364,7 +365,7 @@ TEST_F(EntryForm, DirectLabelRunsWithTheCurrentRecordAndIsUndoneOnLeaving) {
   aufrufe.clear();
   EXPECT_EQ(form("Esc\n"), 27);
   EXPECT_EQ(aufrufe, (std::vector<std::string>{"merken"}));
-  adr_etikett = {nullptr, nullptr, nullptr};
+  test_adr::konfig([](AdrKonfig& k) { k.etikett = {nullptr, nullptr, nullptr}; });
   EXPECT_EQ(form("A-E\nEsc\n"), 27);  // without a label editor Alt-E does nothing
   expect_datei({kAlpha, kMeier});
 }

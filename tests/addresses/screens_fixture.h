@@ -51,12 +51,14 @@ class ScreensTest : public AdrTest {
     if (!erklaert) {
       erklaert = true;
       // QUB1's rows and columns of the windows these screens open.
-      adr_such_window = VGR(1, 12, 20, 67, 3, 0);
-      adr_filter_window = VGR(0, 29, 0, 79, 3, -1);
-      adr_suchhilfe_window = VGR(1, 9, 20, 61, 2, 0);
-      adr_liste_window = VGR(1, 19, 2, 33, 6, 0);
-      adr_view_window = VGR(0, 29, 0, 79, 15, -1);
-      adr_delhilfe_window = VGR(4, 22, 10, 46, 2, 0);
+      test_adr::konfig([](AdrKonfig& k) {
+        k.fenster.such.nr = VGR(1, 12, 20, 67, 3, 0);
+        k.fenster.filter.nr = VGR(0, 29, 0, 79, 3, -1);
+        k.fenster.suchhilfe.nr = VGR(1, 9, 20, 61, 2, 0);
+        k.fenster.liste.nr = VGR(1, 19, 2, 33, 6, 0);
+        k.fenster.view.nr = VGR(0, 29, 0, 79, 15, -1);
+        k.fenster.delhilfe.nr = VGR(4, 22, 10, 46, 2, 0);
+      });
     }
     bed_flag = 0;
     such_bed_flag = 0;

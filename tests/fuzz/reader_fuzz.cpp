@@ -41,6 +41,8 @@
 #include "screen/menus.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
+#include "tests/common/schirm_konfig.h"
+#include "tests/common/adr_konfig.h"
 #include "tests/common/programm_puffer.h"
 #include "utilities/manual_viewer.h"
 
@@ -152,12 +154,13 @@ void formular(const uint8_t* d, size_t n) {
 // The help file: both texts, a key for every page.
 void hilfe(const uint8_t* d, size_t n) {
   schreiben("QUB1.HLP", d, n);
-  htxt_datname = "qub1.hlp";
-  htxt_anzseiten[1] = 3;
-  htxt_anzseiten[2] = 2;
+  test_schirm::konfig([](SchirmKonfig& k) {
+    k.hilfe_datei = "qub1.hlp";
+    k.hilfe_seiten = {0, 3, 2};
+  });
   for (int t = 1; t <= 2; ++t) {
     tasten_leeren();
-    for (int k = 0; k < htxt_anzseiten[t]; ++k) plat_key_put(key_char('x'));
+    for (int k = 0; k < schirm_kfg().hilfe_seiten[static_cast<size_t>(t)]; ++k) plat_key_put(key_char('x'));
     h_text(t);
   }
 }
@@ -274,8 +277,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (int g = 0; g < 256; ++g) std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
   h_memory();
   W_MEM();
-  chooser_window = VGR(2, 21, 4, 68, 3, 0);
-  adr_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  test_schirm::konfig([](SchirmKonfig& k) { k.datei.nr = VGR(2, 21, 4, 68, 3, 0); });
+  test_adr::konfig([](AdrKonfig& k) { k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0); });
   qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
   test_puffer::programm_puffer();
   handb_sppl = new uint8_t[handb_abschn_bytes];

@@ -26,6 +26,8 @@
 #include "platform/dos.h"
 #include "platform/bytes.h"
 #include "platform/graphics.h"
+#include "tests/common/etikett_konfig.h"
+#include "tests/common/schirm_konfig.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/key_script.h"
 #include "tests/common/scratch_test.h"
@@ -90,7 +92,6 @@ inline Bytes datei_bytes(const Datei& d) {
 using test_screen::Meldungen;
 using test_screen::row_text;
 
-inline const char* const kExt[] = {"*.QUB", "*.ADR", "*.QUB", "*.UEB", "*.MSK"};
 
 // The start of QUB1, once per process: the windows the label dialogs open, with
 // QUB1's rows and columns.
@@ -107,19 +108,19 @@ inline void start_once() {
   h_memory();
   W_MEM();
   qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
-  qub_hilfe_window = VGR(1, 15, 5, 72, 2, 0);
-  qub_text_window = VGR(0, 8, 0, 79, 15, -1);
-  qub_schrift_window = VGR(0, 8, 0, 79, 2, -1);
-  qub_rahmen_window = VGR(0, 8, 0, 79, 2, -1);
-  qub_format_window = VGR(3, 22, 7, 74, 6, 0);
-  qub_endl_window = VGR(2, 21, 20, 47, 6, 0);
-  qub_laser_window = VGR(2, 10, 20, 47, 6, 0);
-  qub_feld_window = VGR(1, 20, 20, 49, 6, 0);
-  chooser_window = VGR(2, 21, 4, 68, 3, 0);
+  test_etikett::konfig([](EtikettKonfig& k) {
+    k.fenster.hilfe.nr = VGR(1, 15, 5, 72, 2, 0);
+    k.fenster.text.nr = VGR(0, 8, 0, 79, 15, -1);
+    k.fenster.schrift.nr = VGR(0, 8, 0, 79, 2, -1);
+    k.fenster.rahmen.nr = VGR(0, 8, 0, 79, 2, -1);
+    k.fenster.format.nr = VGR(3, 22, 7, 74, 6, 0);
+    k.fenster.endl.nr = VGR(2, 21, 20, 47, 6, 0);
+    k.fenster.laser.nr = VGR(2, 10, 20, 47, 6, 0);
+    k.fenster.feld.nr = VGR(1, 20, 20, 49, 6, 0);
+  });
+  test_schirm::konfig([](SchirmKonfig& k) { k.datei.nr = VGR(2, 21, 4, 68, 3, 0); });
   VMEM();
   s_eintrnr_v = new uint16_t[10001];
-  ext_v = kExt;
-  ext_anz = 5;
   // The buffers as QUB1 reserves them: exactly 2000 bytes each, so that a use beyond
   // them shows under the address sanitizer.
   qub_puffer_setzen(new uint8_t[qub_puffer_bytes], new uint8_t[qub_puffer_bytes],

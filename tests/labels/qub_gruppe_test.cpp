@@ -25,21 +25,27 @@ class QubGruppe : public QubTest {
   void SetUp() override {
     QubTest::SetUp();
     static const bool fenster = [] {
-      qub_gruppe_window = VGR(2, 21, 20, 52, 6, 0);
-      qub_grpausw_window = VGR(2, 23, 4, 68, 3, 0);
+      test_etikett::konfig([](EtikettKonfig& k) {
+        k.fenster.gruppe.nr = VGR(2, 21, 20, 52, 6, 0);
+        k.fenster.grpausw.nr = VGR(2, 23, 4, 68, 3, 0);
+      });
       return true;
     }();
     (void)fenster;
     anz_grp_namen = 0;
     for (int16_t& a : anz_qub_v) a = 1;
     std::memset(qub_info_txt, 0, sizeof qub_info_txt);
-    qub_gruppe_drucken = drucken_hook;
-    qub_gruppe_warten = warten_hook;
+    test_etikett::konfig([](EtikettKonfig& k) {
+      k.gruppe_drucken = drucken_hook;
+      k.gruppe_warten = warten_hook;
+    });
     ablauf.clear();
   }
   void TearDown() override {
-    qub_gruppe_drucken = nullptr;
-    qub_gruppe_warten = nullptr;
+    test_etikett::konfig([](EtikettKonfig& k) {
+      k.gruppe_drucken = nullptr;
+      k.gruppe_warten = nullptr;
+    });
     QubTest::TearDown();
   }
 

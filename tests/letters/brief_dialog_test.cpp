@@ -14,6 +14,7 @@
 #include "screen/keysort.h"
 #include "screen/menus.h"
 #include "screen/windows.h"
+#include "tests/common/schirm_konfig.h"
 #include "tests/common/key_script.h"
 #include "tests/common/screen_text.h"
 
@@ -30,11 +31,12 @@ void start_once() {
   if (gestartet) return;
   gestartet = true;
   test_screen::bildschirm_starten("2026-12-22T09:00");
-  chooser_window = VGR(2, 21, 4, 68, 3, 0);
+  test_schirm::konfig([](SchirmKonfig& k) {
+    k.datei.nr = VGR(2, 21, 4, 68, 3, 0);
+    k.ext = kExt;
+  });
   VMEM();
   s_eintrnr_v = new uint16_t[10001];
-  ext_v = kExt;
-  ext_anz = 6;
   brf_spplatz = text_puffer;
   feld_eintr_v = marken_puffer;
   plat_tick_install(&Meldungen::tick);

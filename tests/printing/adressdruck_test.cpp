@@ -76,7 +76,8 @@ class AdressDruckTest : public AdrTest {
     puffer_.assign(spool_pgraph * 16u, ' ');
     spool_ptr = spool_ptr1 = puffer_.data();
     SPOOL_ST = 0;
-    drck_ausw_window = adr_abfr_window;  // any declared window will do for the selection
+    // any declared window will do for the selection
+    test_adr::druck_konfig([](DruckKonfig& k) { k.fenster.ausw.nr = adr_fenster().abfr.nr; });
 
     write_set("KUNDEN", {rec({{2, "Meier"}, {5, "79100"}}), rec({{2, "mueller"}, {5, "12345"}}),
                          rec({{2, "Maier"}, {5, "80799"}}), rec({{2, "\x99ztas"}, {5, "17900"}}),

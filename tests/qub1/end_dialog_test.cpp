@@ -29,10 +29,9 @@ void end_dialog_run(const fs::path& dir, int16_t spool_st) {
   setenv("KORVANT_SHOTS", (dir / "shots").c_str(), 1);
   plat_start("qub1");
   anz_icons = 19;
-  const InitConfig cfg{kein_tick, kein_tick, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1"};
+  const InitConfig cfg{kein_tick, kein_tick, qub1_puffer(), qub1_fenster_dekl, "WINDAT.WD1", &qub1_schirm()};
   init(cfg);
   if (load_all_icons("icon1") != 1) std::_Exit(1);
-  qub1_ende_einrichten();
   SPOOL_ST = spool_st;
   abfr_ende();
   SPOOL_ST = 0;

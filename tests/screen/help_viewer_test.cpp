@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/schirm_konfig.h"
 #include "tests/common/key_script.h"
 
 #include <cstdio>
@@ -56,10 +57,10 @@ class HelpViewer : public ScreenTest {
     ScreenTest::SetUp();
     plat_set_screen_font(chset);
     h_memory();
-    htxt_datname = "test.hlp";
-    htxt_anzseiten[0] = 0;
-    htxt_anzseiten[1] = 3;
-    htxt_anzseiten[2] = 2;
+    test_schirm::konfig([](SchirmKonfig& k) {
+      k.hilfe_datei = "test.hlp";
+      k.hilfe_seiten = {0, 3, 2};
+    });
   }
 };
 
@@ -156,8 +157,7 @@ TEST_F(HelpViewer, MissingFileShowsItsMessageAndLeavesTheScreen) {
 TEST_F(HelpViewer, QUB2PageTableStartsTextTwoAfterOnePage) {
   ScratchDir dir("qub2");
   std::ofstream(dir.path() / "test.hlp", std::ios::binary) << datei(2);
-  htxt_anzseiten[1] = 1;
-  htxt_anzseiten[2] = 1;
+  test_schirm::konfig([](SchirmKonfig& k) { k.hilfe_seiten = {0, 1, 1}; });
   Skript s(dir.path(), "shot s0\nEsc\n");
   h_text(2);
   EXPECT_TRUE(Skript::verbraucht());

@@ -12,6 +12,7 @@
 #include "screen/startup.h"
 #include "screen/windows.h"
 #include "screen_fixture.h"
+#include "tests/common/schirm_konfig.h"
 #include "tests/common/key_script.h"
 
 namespace {
@@ -218,16 +219,13 @@ class Chooser : public ScreenTest {
     h_memory();
     W_MEM();
     F_Nr = 1;
-    chooser_window = VGR(2, 21, 4, 68, 3, 0);
-    chooser_wtxt = 6;
-    anz_puf[chooser_wtxt - 1] = 0;
-    VRAHMEN(chooser_wtxt, 0, 0, 0, 0);
+    test_schirm::konfig([](SchirmKonfig& k) { k.datei.nr = VGR(2, 21, 4, 68, 3, 0); });
+    anz_puf[schirm_kfg().datei.wtxt - 1] = 0;
+    VRAHMEN(schirm_kfg().datei.wtxt, 0, 0, 0, 0);
     VMEM();
     dir_ = std::make_unique<ScratchDir>("chooser");
     liste_.assign(10001, 0);
     s_eintrnr_v = liste_.data();
-    ext_v = qub1_ext_v;
-    ext_anz = 5;
     first_dat_dir();
     MAUS_FLAG = 0;
     maus_status = 0;
@@ -282,7 +280,7 @@ TEST_F(Chooser, TwentyOneFilesArePagedByTwenty) {
   files("DATEN", {"OTHER.QUB", "LONGFILENAME.ADR"});
   fs::create_directories(dir_->path() / "DATEN" / "SUB.ADR");  // a directory is no file
   set_path(1, "C:\\DATEN");
-  VWOPEN(chooser_window, chooser_wtxt);
+  VWOPEN(schirm_kfg().datei.nr, schirm_kfg().datei.wtxt);
   ASSERT_EQ(lies_dat(1), 1);
   EXPECT_EQ(gr_vindex, 20);
   EXPECT_EQ(o_vindex, 0);
@@ -315,7 +313,7 @@ TEST_F(Chooser, TwentyOneFilesArePagedByTwenty) {
   EXPECT_EQ(name_ausw(dname, 1), 15);
   EXPECT_FALSE(slot_highlighted(0));
   EXPECT_FALSE(slot_highlighted(1));
-  VWCLOSE(chooser_window);
+  VWCLOSE(schirm_kfg().datei.nr);
 }
 
 TEST_F(Chooser, PageUpGoesBackOnePage) {
@@ -420,7 +418,7 @@ TEST_F(Chooser, BackToThePathFieldWithoutFilesAndWithShiftTab) {
 TEST_F(Chooser, MixedCaseHostNamesShowInUpperCase) {
   files("daten", {"Kunden.adr", "mixed.ADR", "ZZ.Adr", "notes.txt"});
   set_path(1, "C:\\DATEN");
-  VWOPEN(chooser_window, chooser_wtxt);
+  VWOPEN(schirm_kfg().datei.nr, schirm_kfg().datei.wtxt);
   ASSERT_EQ(lies_dat(1), 1);
   EXPECT_EQ(gr_vindex, 2);
   EXPECT_EQ(slot(0), "KUNDEN.ADR");
@@ -431,7 +429,7 @@ TEST_F(Chooser, MixedCaseHostNamesShowInUpperCase) {
   keys({DOWN, ENTER});
   EXPECT_EQ(name_ausw(dname, 1), 13);
   EXPECT_STREQ(dname, "C:\\DATEN\\MIXED.ADR");
-  VWCLOSE(chooser_window);
+  VWCLOSE(schirm_kfg().datei.nr);
   // The host file is found under its upper-case DOS name.
   EXPECT_EQ(plat_file_exists(dname), 1);
 }

@@ -3,35 +3,20 @@
 #include "screen/mouse_emu.h"
 
 #include "platform/mouse.h"
+#include "screen/list_chooser.h"
 #include "screen_fixture.h"
+#include "tests/common/schirm_konfig.h"
 
 namespace {
 
 using namespace screen_test;
 
-class MouseEmu : public ScreenTest {
+class MouseEmu : public EmuTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    int buttons = 0;
-    plat_mouse_reset(&buttons);
-    init_emu();
-    MAUS_FLAG = 0;
-    emu_contexts = qub1_emu_contexts;
-  }
-  void TearDown() override {
-    old_emu();
-    MAUS_FLAG = 0;
-  }
-  // The keys the emulation put into the ring, in order.
-  static std::vector<uint16_t> keys() {
-    std::vector<uint16_t> out;
-    while (plat_key_available()) out.push_back(plat_key_wait());
-    return out;
-  }
-  static void click(int x, int y) {
-    plat_mouse_button(0, true, x, y);
-    plat_mouse_button(0, false, x, y);
+    EmuTest::SetUp();
+    static const emu_context datei[] = {{4, emu_datei_rects}};
+    test_schirm::konfig([](SchirmKonfig& k) { k.maus = datei; });
   }
 };
 
@@ -114,17 +99,8 @@ TEST_F(MouseEmu, LeftClicksSendTheKeyOfTheirRectangle) {
       {"chooser Esc", 4, 140, 320, {key_char(27)}},
       {"chooser Enter", 4, 40, 306, {key_char(13)}},
       {"chooser between rows", 4, 60, 230, {}},
-      {"address entry Alt-E", 5, 16, 38, {key_ext(18)}},
-      {"address entry End button", 5, 616, 95, {key_ext(79)}},
-      {"address entry Page up button", 5, 500, 48, {key_ext(73)}},
-      {"label editor Alt-Z", 6, 348, 70, {key_ext(44)}},
-      {"label editor Esc", 6, 528, 50, {key_char(27)}},
-      {"main menu l", 7, 16, 38, {key_char('l')}},
-      {"main menu between two icons", 7, 60, 50, {}},
-      {"main menu loeschen icon", 7, 180, 50, {key_ext(25)}},
-      {"main menu e", 7, 624, 123, {key_char('e')}},
-      {"main menu between the rows", 7, 30, 80, {}},
       {"context without rectangles", 9, 16, 38, {}},
+      {"context the program did not hand in", 7, 16, 38, {}},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,12 +131,12 @@ TEST_F(MouseEmu, RightButtonAndBothButtonsSendNothing) {
 TEST_F(MouseEmu, AProgramCanHandInItsOwnTables) {
   static constexpr emu_rect own[] = {{0, 10, 0, 10, key_ext(61)}};
   static constexpr emu_context contexts[] = {{8, own}};
-  emu_contexts = contexts;
+  test_schirm::konfig([](SchirmKonfig& k) { k.maus = contexts; });
   MAUS_FLAG = 8;
   click(5, 5);
   EXPECT_EQ(keys(), Keys{key_ext(61)});
-  MAUS_FLAG = 7;  // QUB1's tables are no longer consulted
-  click(16, 38);
+  MAUS_FLAG = 4;  // the tables before are no longer consulted
+  click(50, 215);
   EXPECT_EQ(keys(), Keys{});
 }
 

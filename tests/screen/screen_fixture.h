@@ -18,7 +18,9 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "screen/cells.h"
+#include "screen/mouse_emu.h"
 
 namespace screen_test {
 
@@ -187,6 +189,33 @@ class ScratchDir {
 
  private:
   std::filesystem::path dir_, old_;
+};
+
+// The mouse-to-key emulation installed on a reset mouse, with the contexts a test
+// hands in; clicks give the keys they put into the ring.
+class EmuTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    int buttons = 0;
+    plat_mouse_reset(&buttons);
+    init_emu();
+    MAUS_FLAG = 0;
+  }
+  void TearDown() override {
+    old_emu();
+    MAUS_FLAG = 0;
+  }
+  // The keys the emulation put into the ring, in order.
+  static std::vector<uint16_t> keys() {
+    std::vector<uint16_t> out;
+    while (plat_key_available()) out.push_back(plat_key_wait());
+    return out;
+  }
+  static void click(int x, int y) {
+    plat_mouse_button(0, true, x, y);
+    plat_mouse_button(0, false, x, y);
+  }
 };
 
 }  // namespace screen_test

@@ -2,6 +2,8 @@
 // limits, frames and shadows, and the window-text file reader.
 #include "screen/windows.h"
 
+#include <array>
+
 #include "screen/startup.h"
 #include "screen_fixture.h"
 
@@ -81,6 +83,25 @@ TEST_F(Windows, VgrHandsOutNumbersInOrder) {
   EXPECT_EQ(struct1[1].Attribut, 3);
   EXPECT_EQ(struct1[1].S_Attr, 0);
   EXPECT_EQ(F_Nr, 3);
+}
+
+// A window table gives each window its number by position, at compile time; a
+// declaration that does not start at window 1 would hand out other numbers and ends
+// the program instead.
+TEST_F(Windows, ATablesWindowNumbersAreTheirPositions) {
+  static constexpr std::array<FensterDekl, 3> tab{{{7, 1, 5, 1, 20, 3, 0}, {3, 2, 6, 2, 30, 2, -1}, {12, 0, 29, 0, 79, 15, -1}}};
+  static_assert(fenster_tab_stimmt(tab));
+  static_assert(fenster_nr(tab, 7) == 1 && fenster_nr(tab, 3) == 2 && fenster_nr(tab, 12) == 3);
+  static_assert(fenster_nr(tab, 5) == 0 && fenster_von(tab, 12).nr == 3 && fenster_von(tab, 12).wtxt == 12);
+  static constexpr std::array<FensterDekl, 2> doppelt{{{7, 1, 5, 1, 20, 3, 0}, {7, 2, 6, 2, 30, 2, -1}}};
+  static_assert(!fenster_tab_stimmt(doppelt));
+
+  F_Nr = 1;
+  fenster_dekl(tab);
+  EXPECT_EQ(F_Nr, 4);
+  EXPECT_EQ(struct1[1].RSpalte, 30);
+  EXPECT_EQ(struct1[2].S_Attr, -1);
+  EXPECT_DEATH(fenster_dekl(tab), "Fenster nicht in der Reihenfolge der Fenstertabelle");
 }
 
 TEST_F(Windows, OpenDrawsFillFrameTextAndShadowAndCloseRestoresEveryPixel) {

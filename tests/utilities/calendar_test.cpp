@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "screen/cells.h"
+#include "utilities/hilfs_konfig.h"
 #include "tests/common/key_script.h"
 #include "tests/common/screen_text.h"
 #include "screen/startup.h"
@@ -38,10 +39,8 @@ void start_once() {
   test_screen::bildschirm_starten("1995-03-05T14:30");
   VMEM();
   // QUB1's rows and columns of the calendar and of the date dialog.
-  kal_window = VGR(2, 12, 8, 75, 3, 0);
-  kal_wtxt = 2;
-  uhr_eing_window = VGR(6, 17, 25, 67, 6, 0);
-  uhr_eing_wtxt = 36;
+  const int kal = VGR(2, 12, 8, 75, 3, 0);
+  hilfs_einrichten({{kal, 2}, {}, {VGR(6, 17, 25, 67, 6, 0), 36}});
 }
 
 // Weekday 1 Monday ... 7 Sunday of a date, by the standard library.

@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "screen/cells.h"
+#include "utilities/hilfs_konfig.h"
 #include "tests/common/key_script.h"
 #include "tests/common/screen_text.h"
 #include "screen/startup.h"
@@ -36,10 +37,8 @@ void start_once() {
   test_screen::bildschirm_starten("1995-03-05T14:30");
   VMEM();
   // QUB1's rows and columns of the clock window and of the entry dialog.
-  uhr_window = VGR(2, 16, 47, 72, 3, 0);
-  uhr_wtxt = 22;
-  uhr_eing_window = VGR(6, 17, 25, 67, 6, 0);
-  uhr_eing_wtxt = 36;
+  const int uhr = VGR(2, 16, 47, 72, 3, 0);
+  hilfs_einrichten({{}, {uhr, 22}, {VGR(6, 17, 25, 67, 6, 0), 36}});
 }
 
 // n cells of row zl from column sp in the screen font on background bg: a cell of
