@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "addresses/adr_sperre.h"
 #include "addresses/index_files.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
@@ -399,6 +400,50 @@ int save_vorsp() {
   }
   return 1;
 }
+
+int kopf_auffrischen() {
+  Datei d(plat_file_open(grfkname, DOS_READ));
+  if (!d.offen()) {
+    check_error();
+    return 0;
+  }
+  uint8_t kopf[adr_kopf_lgth];
+  const long n = plat_file_read(d.h(), kopf, adr_kopf_lgth);
+  if (n < 0) {
+    check_error();
+    return 0;
+  }
+  const int16_t anzahl = n == adr_kopf_lgth ? get16(kopf + 799) : -1;
+  const int16_t maximum = n == adr_kopf_lgth ? get16(kopf + 801) : 0;
+  if (anzahl < 0 || anzahl > gr_eintrnr || anzahl > maximum) {
+    fehler_meldung(err_format);
+    return 0;
+  }
+  dat_v_nummer = get16(kopf);
+  dat_jahr = get16(kopf + 2);
+  dat_monat = get16(kopf + 4);
+  dat_tag = get16(kopf + 6);
+  std::memcpy(datei_inh, kopf + 8, inh_length);
+  std::memcpy(gr_name_v, kopf + 49, sizeof gr_name_v);
+  std::memcpy(stichw_v, kopf + 424, sizeof stichw_v);
+  act_gr_eintrnr = anzahl;
+  d_gr_eintrnr = maximum;
+  return 1;
+}
+
+int adr_aendern_anfang() {
+  if (sperre_holen(grfkname, sperre_schreiben) != 1) {
+    pr_message(sperre_text());
+    return 0;
+  }
+  if (kopf_auffrischen() != 1) {
+    sperre_freigeben();
+    return 0;
+  }
+  return 1;
+}
+
+void adr_aendern_ende() { sperre_freigeben(); }
 
 int neue_dbank() {
   s_scrinh();

@@ -299,6 +299,8 @@ void liste_zeigen(const listen_eintrag* v) {
 // The editor of a list: entry by entry until F8, which stores every entry
 // blank-padded and rewrites the file header.
 void liste_eingeben(listen_eintrag* v, const char* titel) {
+  // The list is edited under the file's lock, from the header as it is now.
+  if (adr_aendern_anfang() != 1) return;
   VWOPEN(adr_liste_window, adr_liste_wtxt);
   wr_str(stichw_minzl - 2, stichw_minsp, 79, color0, titel);
   wr_str(mldg_zl, 0, 79, color0, txt_abspeichern);
@@ -320,6 +322,7 @@ void liste_eingeben(listen_eintrag* v, const char* titel) {
     for (uint8_t& b : v[k])
       if (b == 0) b = ' ';
   save_vorsp();
+  adr_aendern_ende();
   mldg_zeile_leeren();
   VWCLOSE(adr_liste_window);
 }
@@ -442,6 +445,11 @@ int adr_daten_inp(int flag) {
   // The loaded label file, for the way out after a direct label.
   if (adr_etikett.merken != nullptr) adr_etikett.merken();
   bool direkt_benutzt = false;
+  // The form holds the file's lock from here until it is left: every entry typed,
+  // paged, deleted or compacted is written by this program alone, from the header
+  // as it stands on disk now (another program may have added entries since the
+  // file was loaded).
+  if (adr_aendern_anfang() != 1) return k_esc;
   VWOPEN(adr_form_window, adr_form_wtxt);
   form_kopf();
   int mx_alt = maus_start_x, my_alt = maus_start_y;
@@ -499,6 +507,7 @@ int adr_daten_inp(int flag) {
         if (maus_status) mhide();
         MAUS_FLAG = 0;
         VWCLOSE(adr_form_window);
+        adr_aendern_ende();
         if (direkt_benutzt && adr_etikett.zurueck != nullptr) adr_etikett.zurueck();
         return k_esc;
       default:

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "addresses/adr_import_io.h"
+#include "addresses/adr_sperre.h"
 #include "import/imp_text.h"
 #include "import/imp_wahl.h"
 #include "platform/bytes.h"
@@ -519,6 +520,14 @@ int daten_zuordnen() {
 }
 
 int daten_uebertragen() {
+  // The transfer holds the address file's lock and appends behind the count the
+  // header has now: another program may have added entries since it was loaded.
+  const SperreHalter sperre(grfkname, sperre_schreiben);
+  if (!sperre.ok()) {
+    tx_message(sperre_text());
+    return 0;
+  }
+  if (!anzahl_lesen()) return 0;
   const int h = plat_file_open(dbf_name, DOS_READ);
   if (h < 0) {
     tx_error(plat_dos_error());
@@ -606,6 +615,25 @@ int daten_uebertragen() {
   tx_str(mldg_zeile, 1, attr_normal | attr_blink, txt_ok);
   plat_pause(ok_ms);
   tx_char(mldg_zeile, 1, ' ', attr_normal, 3);
+  return 1;
+}
+
+int anzahl_lesen() {
+  const int h = plat_file_open(grfkname, DOS_READ);
+  if (h < 0) {
+    tx_error(plat_dos_error());
+    return 0;
+  }
+  uint8_t b[2];
+  const long r = plat_file_seek(h, 799, 0) < 0 ? -1 : plat_file_read(h, b, sizeof b);
+  const int fehler = r < 0 ? plat_dos_error() : err_format;
+  (void)plat_file_close(h);
+  const int16_t anzahl = r == static_cast<long>(sizeof b) ? get16(b) : -1;
+  if (anzahl < 0 || anzahl > gr_eintrnr) {
+    tx_error(fehler);
+    return 0;
+  }
+  act_gr_eintrnr = anzahl;
   return 1;
 }
 

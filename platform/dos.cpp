@@ -19,6 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -668,6 +669,89 @@ int plat_file_exists(const char* path) noexcept {
   return h.parent_ok && ::stat(h.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+// --- work files ---
+
+namespace {
+
+std::string g_work_dir;  // host directory of this process's work files; empty: none yet
+
+// A bare name without path separators, or empty.
+std::string work_name(const char* name) {
+  std::string_view n = name ? name : "";
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string_view::npos ||
+      n.find('\\') != std::string_view::npos)
+    return {};
+  return std::string(n);
+}
+
+// Makes the work directory on first use; false when no temporary directory works.
+void work_cleanup_at_exit() { plat_work_cleanup(); }
+
+bool work_dir_ready() {
+  if (!g_work_dir.empty()) return true;
+  static const bool at_exit = std::atexit(work_cleanup_at_exit) == 0;
+  (void)at_exit;
+  for (const char* env : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* base = std::getenv(env);
+    if (base == nullptr || *base != '/') continue;
+    std::string t = std::string(base) + "/korvant-XXXXXX";
+    if (::mkdtemp(t.data()) != nullptr) {
+      g_work_dir = t;
+      return true;
+    }
+  }
+  std::string t = "/tmp/korvant-XXXXXX";
+  if (::mkdtemp(t.data()) == nullptr) return false;
+  g_work_dir = t;
+  return true;
+}
+
+int open_work(const char* name, int flags) {
+  const std::string n = work_name(name);
+  if (n.empty()) return fail(DOSERR_PATH);
+  if (table_full()) return fail(DOSERR_TOO_MANY);
+  if (!work_dir_ready()) return fail(plat_dos_error_from_errno(errno));
+  const int fd = ::open((g_work_dir + "/" + n).c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return fail(plat_dos_error_from_errno(errno));
+  return enter_fd(fd);
+}
+
+}  // namespace
+
+int plat_work_create(const char* name) noexcept {
+  if (fault_hit(PlatFault::create)) return fail(fault_error());
+  return open_work(name, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+int plat_work_open(const char* name, int mode) noexcept {
+  switch (mode) {
+    case DOS_READ: return open_work(name, O_RDONLY);
+    case DOS_WRITE: return open_work(name, O_WRONLY);
+    case DOS_RDWR: return open_work(name, O_RDWR);
+    default: return fail(DOSERR_BAD_MODE);
+  }
+}
+
+int plat_work_delete(const char* name) noexcept {
+  const std::string n = work_name(name);
+  if (n.empty() || g_work_dir.empty()) return fail(DOSERR_NOT_FOUND);
+  if (::unlink((g_work_dir + "/" + n).c_str()) != 0) return fail(plat_dos_error_from_errno(errno));
+  return 0;
+}
+
+void plat_work_cleanup() noexcept {
+  if (g_work_dir.empty()) return;
+  if (DIR* d = ::opendir(g_work_dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n != "." && n != "..") ::unlink((g_work_dir + "/" + std::string(n)).c_str());
+    }
+    ::closedir(d);
+  }
+  ::rmdir(g_work_dir.c_str());
+  g_work_dir.clear();
+}
+
 // --- safe saving ---
 
 namespace {
@@ -737,9 +821,27 @@ int plat_save_open(const char* path, PlatSave* s) noexcept {
   } else if (errno != ENOENT) {
     return fail(map_errno(errno, true));
   }
-  std::string scratch = beside(h.path.c_str(), ".$$$");
-  if (!copy_path(s->target, h.path) || !copy_path(s->scratch, scratch)) return fail(DOSERR_PATH);
-  int fd = ::open(s->scratch, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A link is saved through: the new file replaces the file the link leads to and
+  // the link stays, as a record written in place goes through it too.
+  std::string target = h.path;
+  if (::lstat(h.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (::realpath(h.path.c_str(), real) == nullptr) return fail(map_errno(errno, true));
+    target = real;
+  }
+  if (!copy_path(s->target, target)) return fail(DOSERR_PATH);
+  // Deliberate: every save has a scratch file of its own (process id and a running
+  // number in the name, created exclusively), so two programs saving one file at
+  // the same time never write into each other's scratch file.
+  static unsigned long serial = 0;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%lu.$$$", long(::getpid()), ++serial);
+    if (!copy_path(s->scratch, beside(target.c_str(), suffix))) return fail(DOSERR_PATH);
+    fd = ::open(s->scratch, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     int err = map_errno(errno, true);
     *s = PlatSave{};

@@ -81,6 +81,16 @@ void plat_fault_set(PlatFault op, long nth, int err) noexcept;
 // 1 once the injected fault has happened.
 int plat_fault_fired() noexcept;
 
+// Work files of this process (window backgrounds, chooser lists, ...): private to
+// the process, in a directory of its own under $XDG_RUNTIME_DIR or the system's
+// temporary directory, outside every drive, so two programs in one work directory
+// never share one and the user never sees them. name is a bare file name.
+int plat_work_create(const char* name) noexcept;           // truncates; handle or -1
+int plat_work_open(const char* name, int mode) noexcept;   // handle or -1
+int plat_work_delete(const char* name) noexcept;           // 0, or -1 when not there
+// Removes every work file and their directory (the program is ending; safe twice).
+void plat_work_cleanup() noexcept;
+
 // Directory search over ordinary files whose names fit 8.3, in the byte order of
 // the upper-cased names.
 struct PlatFind {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_sperre.h"
 #include "import/csv_adressen.h"
 #include "import/imp_zeichen.h"
 #include "platform/bytes.h"
@@ -261,6 +262,9 @@ struct adr_bild {
 };
 
 adr_bild lies_adr(const std::string& name, const std::string& dos) {
+  // Read under the shared lock, so no entry is half written while it is read.
+  const SperreHalter sperre(dos.c_str(), sperre_lesen);
+  if (!sperre.ok()) fehler(sperre_text());
   std::string b;
   int err = 0;
   if (!lies_ganz(dos, &b, adr_kopf_lgth + static_cast<long>(gr_eintrnr + 1) * adr_lgth * 2, &err))
@@ -357,6 +361,9 @@ int befehl_import(const aufruf& a) {
   if (!csv_import(daten, v, &e, &text)) fehler(csv + ": " + text);
   if (e.saetze.empty()) fehler(csv + ": keine Adressen unter der Kopfzeile");
 
+  // The whole import runs under the exclusive lock: the count is read and written
+  // under it, so no other program's entries are lost.
+  if (sperre_holen(ziel_dos.c_str(), sperre_schreiben) != 1) fehler(sperre_text());
   adr_bild adr;
   if (a.e.neu) {
     if (plat_file_exists(ziel_dos.c_str())) fehler(ziel + " gibt es schon (ohne --neu werden die Adressen angeh\xC3\xA4ngt)");
@@ -554,6 +561,8 @@ int befehl_zeigen(const aufruf& a) {
 
 int main(int argc, char** argv) {
   const aufruf a = lies_aufruf(argc, argv);
+  sperre_programm = "korvant-adressen";
+  sperre_warten_ms = 0;
   if (a.befehl == "import") return befehl_import(a);
   if (a.befehl == "export") return befehl_export(a);
   return befehl_zeigen(a);

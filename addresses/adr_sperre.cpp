@@ -1,0 +1,97 @@
+// The address-file lock on the platform's file locks: one lock at a time, counted
+// when taken again for the same file, and the refusal in the suite's words.
+#include "addresses/adr_sperre.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "addresses/adr_file.h"
+#include "platform/dos.h"
+#include "platform/file_lock.h"
+
+const char* sperre_programm = "KORVANT";
+int sperre_warten_ms = 3000;  // a person waits a moment; the commands refuse at once
+
+namespace {
+
+constexpr int text_lgth = 79;  // cells of a message, without the first column
+
+PlatLock g_sperre;
+int g_tiefe = 0;                     // sperre_holen calls not yet given up
+int g_art = sperre_lesen;            // art of the lock held
+char g_datei[adr_namelgth * 4] = {};  // absolute DOS path of the locked file
+char g_text[text_lgth + 1] = {};
+
+// The absolute DOS form of a name; the name itself when it has none.
+void voller_name(const char* name, char* out, int size) {
+  if (plat_dos_fullpath(name, out, size) == 0) std::snprintf(out, static_cast<size_t>(size), "%s", name);
+}
+
+// The last component of a DOS path.
+std::string kurzname(const char* p) {
+  const char* k = p;
+  for (const char* s = p; *s != 0; ++s)
+    if (*s == '\\' || *s == '/' || *s == ':') k = s + 1;
+  return k;
+}
+
+// The refusal, cut to the message row.
+void setze_text(const std::string& t) {
+  const size_t n = t.size() < sizeof g_text - 1 ? t.size() : sizeof g_text - 1;
+  std::memcpy(g_text, t.data(), n);
+  g_text[n] = 0;
+}
+
+}  // namespace
+
+int sperre_holen(const char* adr_name, int art) {
+  char voll[sizeof g_datei];
+  voller_name(adr_name, voll, sizeof voll);
+  if (g_tiefe > 0) {
+    if (std::strcmp(voll, g_datei) == 0 && (art == sperre_lesen || g_art == sperre_schreiben)) {
+      ++g_tiefe;
+      return 1;
+    }
+    setze_text("Adressdatei ist schon gesperrt: " + kurzname(g_datei));
+    return 0;
+  }
+  const int r = plat_lock_take(voll, art == sperre_schreiben ? PLAT_LOCK_EXCLUSIVE : PLAT_LOCK_SHARED,
+                               sperre_warten_ms, sperre_programm, &g_sperre);
+  if (r == PLAT_LOCK_TAKEN) {
+    std::memcpy(g_datei, voll, sizeof g_datei);
+    g_art = art;
+    g_tiefe = 1;
+    g_text[0] = 0;
+    return 1;
+  }
+  if (r == PLAT_LOCK_FAILED) {
+    setze_text("Adressdatei kann nicht gesperrt werden: " + kurzname(voll));
+    return 0;
+  }
+  const int h = g_sperre.held_by;
+  const char* wer = g_sperre.holder;
+  if (h == 2)
+    setze_text("Adressdatei wird gerade gelesen: " + kurzname(voll));
+  else if (h == 1 && wer[0] != 0)
+    setze_text("Adressdatei wird gerade bearbeitet: " + kurzname(voll) + " (" + std::string(wer) + ")");
+  else
+    setze_text("Adressdatei wird gerade bearbeitet: " + kurzname(voll));
+  return 0;
+}
+
+void sperre_freigeben() {
+  if (g_tiefe <= 0) return;
+  if (--g_tiefe > 0) return;
+  plat_lock_release(&g_sperre);
+  g_datei[0] = 0;
+}
+
+int sperre_gehalten(const char* adr_name, int art) {
+  if (g_tiefe <= 0) return 0;
+  char voll[sizeof g_datei];
+  voller_name(adr_name, voll, sizeof voll);
+  return std::strcmp(voll, g_datei) == 0 && (art == sperre_lesen || g_art == sperre_schreiben) ? 1 : 0;
+}
+
+const char* sperre_text() { return g_text; }
