@@ -43,6 +43,45 @@ void setze_text(const std::string& t) {
   g_text[n] = 0;
 }
 
+std::string ordner(const std::string& p) { return p.substr(0, p.rfind('/') + 1); }
+
+// The last host component without its extension, upper case.
+std::string stamm(const std::string& p) {
+  std::string n = p.substr(p.rfind('/') + 1);
+  n = n.substr(0, n.rfind('.'));
+  for (char& c : n)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return n;
+}
+
+// Deliberate: the five files of an address file must be one set. A name that stands
+// in the directory in two cases (DEMO.ADR and demo.adr) would have the address file
+// taken from one and key files from the other, and a key file that is a link to
+// anything but the key file beside the file the address file's name leads to would
+// have the key files written elsewhere than the addresses (a shared address file
+// reached through a link needs its key files beside it, linked too). Both are
+// refused with the names, instead of writing half of the set.
+bool namen_pruefen(const char* voll) {
+  char name[sizeof g_datei];
+  const std::string adr_echt = plat_real_path(voll);
+  for (int i = -1; i < anz_index; ++i) {
+    std::snprintf(name, sizeof name, "%s", voll);
+    set_dat_ext(name, sizeof name, i < 0 ? ".ADR" : index_v[i].ext);
+    std::string namen;
+    if (plat_case_names(name, &namen) > 1) {
+      setze_text("Name in zwei Schreibweisen: " + namen);
+      return false;
+    }
+    if (i < 0 || adr_echt.empty()) continue;
+    const std::string echt = plat_real_path(name);
+    if (!echt.empty() && (ordner(echt) != ordner(adr_echt) || stamm(echt) != stamm(adr_echt))) {
+      setze_text(kurzname(name) + " ist nicht die Indexdatei neben " + kurzname(voll) + ": " + echt);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int sperre_holen(const char* adr_name, int art) {
@@ -56,6 +95,7 @@ int sperre_holen(const char* adr_name, int art) {
     setze_text("Adressdatei ist schon gesperrt: " + kurzname(g_datei));
     return 0;
   }
+  if (!namen_pruefen(voll)) return 0;
   const int r = plat_lock_take(voll, art == sperre_schreiben ? PLAT_LOCK_EXCLUSIVE : PLAT_LOCK_SHARED,
                                sperre_warten_ms, sperre_programm, &g_sperre);
   if (r == PLAT_LOCK_TAKEN) {

@@ -669,6 +669,41 @@ int plat_file_exists(const char* path) noexcept {
   return h.parent_ok && ::stat(h.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+int plat_case_names(const char* dos_path, std::string* names) noexcept {
+  names->clear();
+  DosPath dp;
+  if (!parse(dos_path, &dp) || dp.parts.empty()) return 0;
+  const HostPath h = resolve(dp);
+  if (!h.parent_ok) return 0;
+  DIR* d = ::opendir(h.dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> found;
+  while (dirent* e = ::readdir(d))
+    if (same_fold(e->d_name, dp.parts.back())) found.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(found.begin(), found.end());
+  for (const std::string& n : found) *names += (names->empty() ? "" : ", ") + n;
+  return int(found.size());
+}
+
+std::string plat_real_path(const char* dos_path) noexcept {
+  DosPath dp;
+  if (!parse(dos_path, &dp)) return {};
+  char real[PATH_MAX];
+  return ::realpath(resolve(dp).path.c_str(), real) != nullptr ? std::string(real) : std::string();
+}
+
+int plat_output_target(const char* host_path, std::string* target) noexcept {
+  *target = host_path ? host_path : "";
+  struct stat st;
+  if (::stat(target->c_str(), &st) != 0) return 0;  // a new file (or a dangling link: made anew)
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? 0 : 1;
+  char real[PATH_MAX];
+  if (::lstat(target->c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(target->c_str(), real) != nullptr)
+    *target = real;
+  return 0;
+}
+
 // --- work files ---
 
 namespace {

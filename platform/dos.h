@@ -81,6 +81,20 @@ void plat_fault_set(PlatFault op, long nth, int err) noexcept;
 // 1 once the injected fault has happened.
 int plat_fault_fired() noexcept;
 
+// The host names in the directory of dos_path that fold onto its last component
+// (its own name in any case), separated by ", " into *names; their number.
+int plat_case_names(const char* dos_path, std::string* names) noexcept;
+// The host path the DOS path leads to with every link resolved; empty when it does
+// not exist.
+std::string plat_real_path(const char* dos_path) noexcept;
+
+// Where an output the user named by its host path is written. 1: it exists and is
+// no ordinary file (a device, a FIFO, /dev/stdout on a pipe) and is written in place,
+// as a device is; 0: it is (or will be) an ordinary file, *target the file to write
+// beside and rename onto: the file a link leads to, so the link stays and the file
+// behind it gets the output.
+int plat_output_target(const char* host_path, std::string* target) noexcept;
+
 // Work files of this process (window backgrounds, chooser lists, ...): private to
 // the process, in a directory of its own under $XDG_RUNTIME_DIR or the system's
 // temporary directory, outside every drive, so two programs in one work directory

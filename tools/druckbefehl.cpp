@@ -1,7 +1,6 @@
 // What the printing commands share (see druckbefehl.h).
 #include "tools/druckbefehl.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +42,7 @@ const char* programm = "korvant";
 namespace {
 
 std::string g_tmp;  // the unfinished output file, removed after an error
+std::string g_ziel;  // the file g_tmp replaces when complete (a link's target)
 
 void pdf_anhalten();
 
@@ -491,18 +491,17 @@ void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, voi
   // Deliberate: an output that exists and is no ordinary file (a device, a FIFO,
   // /dev/stdout) is written where it stands, as dev: writes; only a file is written
   // beside its name and renamed, which would replace the device by a file.
-  struct stat st;
-  const bool vor_ort = ::stat(ziel.pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+  const bool vor_ort = plat_output_target(ziel.pfad.c_str(), &g_ziel) == 1;
   if (ziel.art == Ziel::datei || ziel.art == Ziel::geraet) {
     // A file appears only complete; a device is written as it stands.
-    if (ziel.art == Ziel::datei && !vor_ort) g_tmp = ziel.pfad + ".tmp" + std::to_string(::getpid());
+    if (ziel.art == Ziel::datei && !vor_ort) g_tmp = g_ziel + ".tmp" + std::to_string(::getpid());
     offen.datei = std::fopen(g_tmp.empty() ? ziel.pfad.c_str() : g_tmp.c_str(), "wb");
     if (offen.datei == nullptr) {
       g_tmp.clear();
       fehler(ziel.pfad + " kann nicht angelegt werden");
     }
   } else if (ziel.art == Ziel::pdf_datei) {
-    if (!vor_ort) g_tmp = ziel.pfad + ".tmp" + std::to_string(::getpid());
+    if (!vor_ort) g_tmp = g_ziel + ".tmp" + std::to_string(::getpid());
     if (!offen.pdf.open(g_tmp.empty() ? ziel.pfad.c_str() : g_tmp.c_str())) {
       g_tmp.clear();
       fehler(ziel.pfad + " kann nicht angelegt werden");
@@ -546,7 +545,7 @@ int ziel_schliessen(const Ziel& ziel) {
   if (ziel.art == Ziel::datei || ziel.art == Ziel::geraet) {
     const bool ok = !o.senke_fehler && std::fflush(o.datei) == 0 && !std::ferror(o.datei);
     if (std::fclose(o.datei) != 0 || !ok) fehler(ziel.pfad + " kann nicht geschrieben werden");
-    if (ziel.art == Ziel::datei && !g_tmp.empty() && std::rename(g_tmp.c_str(), ziel.pfad.c_str()) != 0)
+    if (ziel.art == Ziel::datei && !g_tmp.empty() && std::rename(g_tmp.c_str(), g_ziel.c_str()) != 0)
       fehler(ziel.pfad + " kann nicht geschrieben werden");
     g_tmp.clear();
     return 0;
@@ -554,7 +553,7 @@ int ziel_schliessen(const Ziel& ziel) {
   o.drucker->finish();
   o.faden->ende();
   if (o.senke_fehler || !o.pdf.close() || o.faden->fehler()) fehler(ziel.pfad + " kann nicht geschrieben werden");
-  if (!g_tmp.empty() && std::rename(g_tmp.c_str(), ziel.pfad.c_str()) != 0)
+  if (!g_tmp.empty() && std::rename(g_tmp.c_str(), g_ziel.c_str()) != 0)
     fehler(ziel.pfad + " kann nicht geschrieben werden");
   g_tmp.clear();
   return o.seiten;

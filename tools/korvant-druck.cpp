@@ -12,12 +12,12 @@
 // millimetre grid and the offset in use. --help prints the usage on the standard
 // output. Exit status 0 on success and for --help, 2 on bad usage and when a file
 // cannot be read or written.
+#include "platform/dos.h"
 #include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
 #include "tools/optionen.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -157,9 +157,9 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
   // already written go again when a later one fails. No half output stays behind.
   // Deliberate: an output that is no ordinary file (a device, a FIFO, /dev/stdout) is
   // written where it stands; a rename would replace it by a file.
-  struct stat st;
-  const bool vor_ort = ::stat(files[1], &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
-  const std::string tmp = vor_ort ? std::string(files[1]) : std::string(files[1]) + ".tmp" + std::to_string(::getpid());
+  std::string ziel;
+  const bool vor_ort = plat_output_target(files[1], &ziel) == 1;
+  const std::string tmp = vor_ort ? ziel : ziel + ".tmp" + std::to_string(::getpid());
   std::vector<std::string> written;
   if (dpi > 0) {
     if (png_base.size() > 4 && png_base.compare(png_base.size() - 4, 4, ".png") == 0) png_base.resize(png_base.size() - 4);
@@ -202,7 +202,7 @@ int rendern(const Einstellungen& e, const char* const files[2]) {
     }
   }
   if (dpi == 0) {
-    if (!pdf.close() || pdf_failed || !ok || (!vor_ort && std::rename(tmp.c_str(), files[1]) != 0)) {
+    if (!pdf.close() || pdf_failed || !ok || (!vor_ort && std::rename(tmp.c_str(), ziel.c_str()) != 0)) {
       if (ok) std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
       if (!vor_ort) std::remove(tmp.c_str());
       ok = false;
