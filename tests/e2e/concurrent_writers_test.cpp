@@ -46,7 +46,7 @@ std::vector<std::string> firmen(const fs::path& work) {
   EXPECT_EQ(adr.size(), 803u + static_cast<size_t>(anzahl) * satz_lgth) << "records behind the count";
   std::string id[4];
   std::vector<std::string> f;
-  for (int n = 0; n < anzahl && 803u + (n + 1) * size_t(satz_lgth) <= adr.size(); ++n) {
+  for (int n = 0; n < anzahl && 803u + static_cast<size_t>(n + 1) * size_t(satz_lgth) <= adr.size(); ++n) {
     const std::string s = adr.substr(803 + size_t(n) * satz_lgth, satz_lgth);
     schluessel_anhaengen(s, id);
     std::string name = s.substr(FIRMA, 25);
