@@ -528,6 +528,7 @@ struct Abbruch {
   char dbf[sizeof dbf_name] = {};
   char adr[adr_namelgth] = {};
   int64_t satz = 0;  // dBASE record to go on with; 0: no stopped run
+  int anzahl = 0;    // the address file's count the stopped run left
 };
 Abbruch g_abbruch;
 
@@ -535,9 +536,10 @@ constexpr const char* txt_abgebrochen = "%ld Datens\x84tze \x81" "bernommen, Abb
 constexpr const char* txt_fortsetzen = "Ab Datensatz %ld fortsetzen? (J/N)";
 
 // The dBASE record the run starts with: 1, or where the last run of the same files
-// stopped when the user says so.
+// stopped when the user says so (and the address file is as that run left it).
 int64_t erster_satz() {
-  if (g_abbruch.satz <= 1 || std::strcmp(g_abbruch.dbf, dbf_name) != 0 || std::strcmp(g_abbruch.adr, grfkname) != 0)
+  if (g_abbruch.satz <= 1 || std::strcmp(g_abbruch.dbf, dbf_name) != 0 || std::strcmp(g_abbruch.adr, grfkname) != 0 ||
+      g_abbruch.anzahl != act_gr_eintrnr)
     return 1;
   char text[128];
   std::snprintf(text, sizeof text, txt_fortsetzen, static_cast<long>(g_abbruch.satz));
@@ -641,6 +643,7 @@ int daten_uebertragen() {
       std::snprintf(g_abbruch.dbf, sizeof g_abbruch.dbf, "%s", dbf_name);
       std::snprintf(g_abbruch.adr, sizeof g_abbruch.adr, "%s", grfkname);
       g_abbruch.satz = j;
+      g_abbruch.anzahl = act_gr_eintrnr;
       return 0;
     }
     ++act_gr_eintrnr;

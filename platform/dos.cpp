@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,31 @@ std::array<int, kHandles> g_fds = [] {
 int fail(int err) noexcept {
   g_error = err;
   return -1;
+}
+
+// What a file was when this program last read or saved it, by its real host path.
+struct Stamp {
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  int64_t mtime_ns;
+  bool operator==(const Stamp&) const = default;
+};
+std::map<std::string, Stamp> g_stamps;
+int (*g_changed_check)(const char*) = nullptr;
+
+Stamp stamp_of(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::string stamp_key(const std::string& host) {
+  char real[PATH_MAX];
+  return ::realpath(host.c_str(), real) != nullptr ? std::string(real) : host;
+}
+
+void remember_stamp(const std::string& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) g_stamps[stamp_key(host)] = stamp_of(st);
 }
 
 // The injected fault of the test hook.
@@ -213,6 +239,7 @@ struct HandleState {
   uint64_t gen = 0;        // write generation the window was read in
   int write_error = 0;     // first failed or short write through the handle (DOS error)
   bool whole = false;      // the window holds the whole file
+  std::string stamp_key;   // real path whose stamp the first read records; empty: none
   int64_t size = 0;        // length of the file at write generation size_gen
   uint64_t size_gen = 0;   // 0: length not known
   std::vector<uint8_t> data;
@@ -239,6 +266,7 @@ int enter_fd(int fd) noexcept {
       hs.whole = false;
       hs.write_error = 0;
       hs.size_gen = 0;
+      hs.stamp_key.clear();
       return kFirstHandle + i;
     }
   }
@@ -265,7 +293,12 @@ int open_dos(const char* path, int flags) {
     ::close(fd);
     return fail(DOSERR_ACCESS);
   }
-  return enter_fd(fd);
+  const int handle = enter_fd(fd);
+  // A file opened for reading counts as read (for the changed-on-disk check) once
+  // something is read from it, not when it is only opened to ask its length.
+  if (handle >= 0 && (flags & O_ACCMODE) == O_RDONLY && g_changed_check != nullptr)
+    state_of(handle).stamp_key = stamp_key(h.path);
+  return handle;
 }
 
 // True when a name of the host directory dir folds onto name.
@@ -410,6 +443,7 @@ void plat_dos_init() noexcept {
   }
   g_current = kDriveC;
   g_error = 0;
+  g_stamps.clear();
   g_fault_left = 0;
   fault_from_env();
   // Deliberate: a file-size limit (ulimit -f) makes a write come short instead of
@@ -504,6 +538,11 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
   int* fd = slot(handle);
   if (!fd) return fail(DOSERR_BAD_HANDLE);
   HandleState& hs = state_of(handle);
+  if (!hs.stamp_key.empty()) {
+    struct stat st;
+    if (::fstat(*fd, &st) == 0) g_stamps[hs.stamp_key] = stamp_of(st);
+    hs.stamp_key.clear();
+  }
   auto* p = static_cast<unsigned char*>(buf);
   auto read_error = [] { return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno)); };
   if (n >= unsigned(kWindow) / 2) {  // large reads go straight to the file
@@ -865,6 +904,13 @@ int plat_save_open(const char* path, PlatSave* s) noexcept {
     target = real;
   }
   if (!copy_path(s->target, target)) return fail(DOSERR_PATH);
+  if (g_changed_check != nullptr && ::stat(target.c_str(), &st) == 0) {
+    const auto known = g_stamps.find(stamp_key(target));
+    if (known != g_stamps.end() && !(known->second == stamp_of(st)) && g_changed_check(path) == 0) {
+      *s = PlatSave{};
+      return fail(DOSERR_ACCESS);
+    }
+  }
   // Deliberate: every save has a scratch file of its own (process id and a running
   // number in the name, created exclusively), so two programs saving one file at
   // the same time never write into each other's scratch file.
@@ -926,6 +972,7 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
       return fail(err);
     }
     s->scratch[0] = 0;
+    if (g_changed_check != nullptr) remember_stamp(s->target);
     return 0;
   }
   // A set: every old target is kept under a second name first, so that a replace
@@ -975,10 +1022,14 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
     }
     s[i].scratch[0] = 0;
   }
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; ++i) {
     if (had[size_t(i)]) ::unlink(backup[size_t(i)].c_str());
+    if (g_changed_check != nullptr) remember_stamp(s[i].target);
+  }
   return 0;
 }
+
+void plat_set_changed_check(int (*check)(const char* dos_path)) noexcept { g_changed_check = check; }
 
 int plat_file_replace(const char* from, const char* to) noexcept {
   if (fault_hit(PlatFault::rename)) return fail(fault_error());

@@ -67,6 +67,11 @@ void plat_save_abort(PlatSave* s) noexcept;
 // Commits n saves as one set: the targets are replaced all or none; 0 or -1 as above
 // (every scratch file removed on failure).
 int plat_save_commit_set(PlatSave* s, int n) noexcept;
+// Saving over a file that changed on disk (another size, modification time or file)
+// since this program last read or saved it: plat_save_open first asks check with the
+// DOS path; an answer of 0 makes it fail with error 5 and leaves the file alone.
+// nullptr (the default): no check.
+void plat_set_changed_check(int (*check)(const char* dos_path)) noexcept;
 // Replaces the file to with the file from in one step (to need not exist); 0 or -1.
 int plat_file_replace(const char* from, const char* to) noexcept;
 

@@ -275,3 +275,39 @@ TEST(Sperre, TwoQub1AndAQub2InOneWorkDirectoryKeepTheirWorkFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label file changed on disk after QUB1 loaded it: saving asks first; N leaves the
+// other program's file, J replaces it (and a save after that asks no more).
+TEST(Dokumente, ALabelChangedOnDiskIsNotSavedOverUnasked) {
+  const fs::path dir = e2e::fresh_dir("changed_label");
+  const fs::path work = dir / "work";
+  e2e::write_files(work, {{"ADRESSE.QUB", etikett_datei}});
+  for (const auto& e : fs::directory_iterator(KORVANT_DATA_DIR)) fs::copy(e.path(), work / e.path().filename());
+  std::ofstream(dir / "k.txt") << "l\nTab\nEnter\nwait 2\n"
+                                  "s\nn\nshot frage\nn\nwait 2.5\n"
+                                  "s\nn\nshot frage2\nj\nwait 2.5\n"
+                                  "s\nn\nshot ohne\nwait 2.5\ne\nj\n";
+  // The other program writes the file at 1 s; at 3.5 s, after the N, it is looked at.
+  const std::string cmd = "( sleep 1; printf 'fremd' > " + q(work / "ADRESSE.QUB") + "; sleep 2.5; cp " +
+                          q(work / "ADRESSE.QUB") + " " + q(dir / "nach_nein") + " ) & " + q(e2e::bin("korvant-run")) + " --work " + q(work) +
+                          " --display headless --clock real --keys " + q(dir / "k.txt") + " --shots " + q(dir / "s") +
+                          " qub1 >" + q(dir / "log") + " 2>&1; echo $? > " + q(dir / "rc") + "; wait";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(e2e::read_file(dir / "rc"), "0\n") << e2e::read_file(dir / "log");
+  const auto zeile = [&](const std::string& shot) {
+    const std::string t = e2e::read_file(dir / "s" / (shot + ".txt"));
+    size_t at = 0;
+    for (int i = 0; i < 29 && at != std::string::npos; ++i) at = t.find('\n', at + 1);
+    return at == std::string::npos ? std::string() : t.substr(at + 1, t.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_NE(zeile("frage").find("Datei wurde inzwischen ge\xC3\xA4ndert - \xC3\xBC" "berschreiben? (J/N)"), std::string::npos)
+      << zeile("frage");
+  EXPECT_NE(zeile("frage2").find("Datei wurde inzwischen"), std::string::npos) << zeile("frage2");
+  EXPECT_EQ(zeile("ohne").find("Datei wurde inzwischen"), std::string::npos) << zeile("ohne");
+  EXPECT_EQ(e2e::read_file(dir / "nach_nein"), "fremd");
+  EXPECT_EQ(e2e::read_file(work / "ADRESSE.QUB"), etikett_datei);
+}
+
+}  // namespace
