@@ -3,8 +3,10 @@
 #include "printing/adressdruck.h"
 
 #include <cstring>
+#include <optional>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_sperre.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
 #include "labels/qub_direkt.h"
@@ -93,6 +95,16 @@ bool pruef_anfang() {
 }
 
 void drucken_und_uebergeben(void (*job)(int), int d_anz) {
+  // The addresses are read under the address file's shared lock, so no program
+  // changes them half-way through the job.
+  std::optional<SperreHalter> sperre;
+  if (dbank_flag == 1) {
+    sperre.emplace(grfkname, sperre_lesen);
+    if (!sperre->ok()) {
+      pr_message(sperre_text());
+      return;
+    }
+  }
   datum_in_v();
   wr_str(mldg_zl, 1, 79, color0, "Moment bitte...");
   job(d_anz);
