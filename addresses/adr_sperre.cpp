@@ -84,6 +84,11 @@ bool namen_pruefen(const char* voll) {
 
 }  // namespace
 
+// Deliberate: the programs were made for one program at a time on one machine; with
+// several programs or desks on one address file, a writer without the lock would
+// lose entries (a count written from a stale copy, two appends at the same entry
+// number), so every change of the file set is made under its exclusive lock and a
+// refused program changes nothing.
 int sperre_holen(const char* adr_name, int art) {
   char voll[sizeof g_datei];
   voller_name(adr_name, voll, sizeof voll);

@@ -100,7 +100,7 @@ std::string plat_real_path(const char* dos_path) noexcept;
 // behind it gets the output.
 int plat_output_target(const char* host_path, std::string* target) noexcept;
 
-// Work files of this process (window backgrounds, chooser lists, ...): private to
+// Work files of this process (chooser lists, ...): private to
 // the process, in a directory of its own under $XDG_RUNTIME_DIR or the system's
 // temporary directory, outside every drive, so two programs in one work directory
 // never share one and the user never sees them. name is a bare file name.

@@ -19,6 +19,9 @@
 namespace {
 
 constexpr unsigned char block = 219;  // the full block that erases
+// Deliberate: the lists are work files of this process (plat_work_create), not files
+// in the current directory, so two programs in one work directory never read each
+// other's lists and nothing is left there.
 constexpr const char* n_sppl1 = "N_SPPL1";
 constexpr const char* n_sppl2 = "N_SPPL2";
 constexpr const char* n_sppl3 = "N_SPPL3";
