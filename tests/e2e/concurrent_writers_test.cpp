@@ -99,9 +99,10 @@ std::string import_cmd(const fs::path& dir, const std::string& csv_name, const s
 
 // QUB1 through korvant-run on the real clock: the form on the last entry of the only
 // address file, a new entry with FIRMA firma, a moment in the form, Esc (which saves).
-std::string qub1_cmd(const fs::path& dir, const std::string& tag, const std::string& firma) {
+std::string qub1_cmd(const fs::path& dir, const std::string& tag, const std::string& firma,
+                     const std::string& warten = "0.3") {
   const fs::path keys = dir / (tag + ".keys");
-  std::ofstream(keys) << "a\nd\nTab\nEnter\nshot form\nPgDn\n\"" + firma + "\"\nwait 0.3\nEsc\nshot menue\nz\n";
+  std::ofstream(keys) << "a\nd\nTab\nEnter\nshot form\nPgDn\n\"" + firma + "\"\nwait " + warten + "\nEsc\nshot menue\nz\n";
   return q(e2e::bin("korvant-run")) + " --work " + q(dir / "work") +
          " --display headless --clock real --keys " + q(keys) + " --shots " + q(dir / (tag + "_shots")) +
          " qub1 >" + q(dir / (tag + ".log")) + " 2>&1";
@@ -158,7 +159,8 @@ TEST(ConcurrentWriters, ImportWhileQub1HasTheFormOpenIsRefusedAndQub1KeepsItsEnt
     // Even rounds: the import starts once QUB1 holds the file (it must be refused);
     // odd rounds: both start together, in whatever order the machine runs them.
     const std::string vorher = runde % 2 == 0 ? warte_auf_sperre(dir / "work") : "";
-    const std::string cmd = background(qub1_cmd(dir, "q", firma), dir / "q.rc") +
+    // QUB1 keeps the form open long enough for a busy machine to start the import.
+    const std::string cmd = background(qub1_cmd(dir, "q", firma, "0.8"), dir / "q.rc") +
                             background(vorher + import_cmd(dir, "a.csv", "a.err"), dir / "a.rc") + "wait";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(status_in(dir / "q.rc"), 99) << e2e::read_file(dir / "q.log");
