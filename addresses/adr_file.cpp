@@ -4,6 +4,7 @@
 #include "addresses/adr_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "addresses/adr_sperre.h"
@@ -64,6 +65,7 @@ constexpr const char* txt_platz = "Nicht mehr gen\x81gend Speicherplatz";
 constexpr const char* txt_version = "Falsche Versionnummer -> Datei kann nicht geladen werden";
 constexpr const char* txt_abspeichern = "Fehler beim Abspeichern";
 constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt werden";
+constexpr const char* txt_neu_erstellen = "%.12s passt nicht mehr - bitte Indexdateien neu erstellen";
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int min_frei = 801;   // free bytes a new file needs
@@ -295,12 +297,16 @@ long ueberschreiben(const Stelle& st, const void* buf, long n) {
   return plat_file_write(st.h, buf, static_cast<unsigned long>(n));
 }
 
-// Puts the old bytes back and the old length (as far as the system lets it); the
-// DOS error of the failure being reported stays.
-void zuruecksetzen(const Stelle& st) {
-  if (st.alt_n > 0 && plat_file_seek(st.h, st.offset, 0) >= 0)
-    (void)plat_file_write(st.h, st.alt, static_cast<unsigned long>(st.alt_n));
-  if (plat_file_length(st.h) > st.laenge) (void)plat_file_set_length(st.h, st.laenge);
+// Puts the old bytes back and the old length (as far as the system lets it); false
+// when the place could not be put back.
+bool zuruecksetzen(const Stelle& st) {
+  bool ok = true;
+  if (st.alt_n > 0)
+    ok = plat_file_seek(st.h, st.offset, 0) >= 0 &&
+         plat_file_write(st.h, st.alt, static_cast<unsigned long>(st.alt_n)) == st.alt_n;
+  const long l = plat_file_length(st.h);
+  if (l < 0 || (l > st.laenge && plat_file_set_length(st.h, st.laenge) != 0)) ok = false;
+  return ok;
 }
 
 }  // namespace
@@ -344,13 +350,29 @@ int save_eintr(int eintrag_nr) {
       return 0;
     }
   // Puts back the record and the first n keys, then shows the failure of write r.
+  // Deliberate: a place that cannot be put back (the disk stays broken) is named
+  // afterwards, so the user knows the key files must be rebuilt before sorting or
+  // searching in them again.
   auto zurueck = [&](int n, long r) {
-    zuruecksetzen(satz);
-    for (int i = 0; i < n; ++i) zuruecksetzen(schluessel[i]);
+    const int err = plat_dos_error();
+    const char* falsch = nullptr;  // the first file that could not be put back
+    if (!zuruecksetzen(satz)) falsch = grfkname;
+    char name[adr_namelgth];
+    for (int i = 0; i < n; ++i) {
+      if (zuruecksetzen(schluessel[i]) || falsch != nullptr) continue;
+      std::memcpy(name, grfkname, sizeof name);
+      set_dat_ext(name, sizeof name, index_v[i].ext);
+      falsch = name;
+    }
     if (r < 0)
-      check_error();
+      fehler_meldung(err);
     else
       pr_message(txt_platz_frei);
+    if (falsch != nullptr) {
+      char text[80];
+      std::snprintf(text, sizeof text, txt_neu_erstellen, falsch + name_anfang(falsch));
+      pr_message(text);
+    }
     return 0;
   };
   const long r = ueberschreiben(satz, adr_str1.data(), adr_lgth);

@@ -89,10 +89,13 @@ PlatFault g_fault_op = PlatFault::create;
 long g_fault_left = 0;  // calls of g_fault_op until the fault; 0: none armed
 int g_fault_err = 0;
 int g_fault_fired = 0;
+bool g_fault_stays = false;  // every call after the nth fails too (a disk that stays broken)
 
 // True when this call of op is the one that fails.
 bool fault_hit(PlatFault op) noexcept {
-  if (g_fault_left <= 0 || op != g_fault_op) return false;
+  if (op != g_fault_op) return false;
+  if (g_fault_stays && g_fault_fired) return true;
+  if (g_fault_left <= 0) return false;
   if (--g_fault_left > 0) return false;
   g_fault_fired = 1;
   return true;
@@ -1048,6 +1051,12 @@ void plat_fault_set(PlatFault op, long nth, int err) noexcept {
   g_fault_left = nth > 0 ? nth : 0;
   g_fault_err = err;
   g_fault_fired = 0;
+  g_fault_stays = false;
+}
+
+void plat_fault_set_from(PlatFault op, long nth, int err) noexcept {
+  plat_fault_set(op, nth, err);
+  g_fault_stays = nth > 0;
 }
 
 int plat_fault_fired() noexcept { return g_fault_fired; }

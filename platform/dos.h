@@ -83,6 +83,8 @@ int plat_file_replace(const char* from, const char* to) noexcept;
 // KORVANT_FAULT=create|write|rename|delete:N:E sets it at plat_dos_init.
 enum class PlatFault { create, write, rename, remove };
 void plat_fault_set(PlatFault op, long nth, int err) noexcept;
+// Like plat_fault_set, and every later call of the operation fails as well.
+void plat_fault_set_from(PlatFault op, long nth, int err) noexcept;
 // 1 once the injected fault has happened.
 int plat_fault_fired() noexcept;
 
