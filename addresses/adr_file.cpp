@@ -4,9 +4,11 @@
 #include "addresses/adr_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "addresses/adr_konfig.h"
+#include "addresses/adr_sperre.h"
 #include "addresses/index_files.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
@@ -62,6 +64,7 @@ constexpr const char* txt_version = "Falsche Versionnummer -> Datei kann nicht g
 constexpr const char* txt_abspeichern = "Fehler beim Abspeichern";
 constexpr const char* txt_alt_geblieben = "Warnung: alte Sicherungskopie nicht gel\x94scht (beim n\x84" "chsten Speichern)";
 constexpr const char* txt_index_anlegen = "Index-Datei konnte nicht angelegt werden";
+constexpr const char* txt_neu_erstellen = "%.12s passt nicht mehr - bitte Indexdateien neu erstellen";
 
 constexpr int err_format = 11;  // "Ungültiges Format": a header that cannot be right
 constexpr int min_frei = 801;   // free bytes a new file needs
@@ -319,12 +322,16 @@ long ueberschreiben(const Stelle& st, const void* buf, long n) {
   return plat_file_write(st.h, buf, static_cast<unsigned long>(n));
 }
 
-// Puts the old bytes back and the old length (as far as the system lets it); the
-// DOS error of the failure being reported stays.
-void zuruecksetzen(const Stelle& st) {
-  if (st.alt_n > 0 && plat_file_seek(st.h, st.offset, 0) >= 0)
-    (void)plat_file_write(st.h, st.alt, static_cast<unsigned long>(st.alt_n));
-  if (plat_file_length(st.h) > st.laenge) (void)plat_file_set_length(st.h, st.laenge);
+// Puts the old bytes back and the old length (as far as the system lets it); false
+// when the place could not be put back.
+bool zuruecksetzen(const Stelle& st) {
+  bool ok = true;
+  if (st.alt_n > 0)
+    ok = plat_file_seek(st.h, st.offset, 0) >= 0 &&
+         plat_file_write(st.h, st.alt, static_cast<unsigned long>(st.alt_n)) == st.alt_n;
+  const long l = plat_file_length(st.h);
+  if (l < 0 || (l > st.laenge && plat_file_set_length(st.h, st.laenge) != 0)) ok = false;
+  return ok;
 }
 
 }  // namespace
@@ -368,13 +375,29 @@ int save_eintr(int eintrag_nr) {
       return 0;
     }
   // Puts back the record and the first n keys, then shows the failure of write r.
+  // Deliberate: a place that cannot be put back (the disk stays broken) is named
+  // afterwards, so the user knows the key files must be rebuilt before sorting or
+  // searching in them again.
   auto zurueck = [&](int n, long r) {
-    zuruecksetzen(satz);
-    for (int i = 0; i < n; ++i) zuruecksetzen(schluessel[i]);
+    const int err = plat_dos_error();
+    const char* falsch = nullptr;  // the first file that could not be put back
+    if (!zuruecksetzen(satz)) falsch = grfkname;
+    char name[adr_namelgth];
+    for (int i = 0; i < n; ++i) {
+      if (zuruecksetzen(schluessel[i]) || falsch != nullptr) continue;
+      std::memcpy(name, grfkname, sizeof name);
+      set_dat_ext(name, sizeof name, index_v[i].ext);
+      falsch = name;
+    }
     if (r < 0)
-      check_error();
+      fehler_meldung(err);
     else
       pr_message(txt_platz_frei);
+    if (falsch != nullptr) {
+      char text[80];
+      std::snprintf(text, sizeof text, txt_neu_erstellen, falsch + name_anfang(falsch));
+      pr_message(text);
+    }
     return 0;
   };
   const long r = ueberschreiben(satz, adr_str1.data(), adr_lgth);
@@ -424,6 +447,50 @@ int save_vorsp() {
   }
   return 1;
 }
+
+int kopf_auffrischen() {
+  Datei d(plat_file_open(grfkname, DOS_READ));
+  if (!d.offen()) {
+    check_error();
+    return 0;
+  }
+  uint8_t kopf[adr_kopf_lgth];
+  const long n = plat_file_read(d.h(), kopf, adr_kopf_lgth);
+  if (n < 0) {
+    check_error();
+    return 0;
+  }
+  const int16_t anzahl = n == adr_kopf_lgth ? get16(kopf + 799) : -1;
+  const int16_t maximum = n == adr_kopf_lgth ? get16(kopf + 801) : 0;
+  if (anzahl < 0 || anzahl > gr_eintrnr || anzahl > maximum) {
+    fehler_meldung(err_format);
+    return 0;
+  }
+  dat_v_nummer = get16(kopf);
+  dat_jahr = get16(kopf + 2);
+  dat_monat = get16(kopf + 4);
+  dat_tag = get16(kopf + 6);
+  std::memcpy(datei_inh, kopf + 8, inh_length);
+  std::memcpy(gr_name_v, kopf + 49, sizeof gr_name_v);
+  std::memcpy(stichw_v, kopf + 424, sizeof stichw_v);
+  act_gr_eintrnr = anzahl;
+  d_gr_eintrnr = maximum;
+  return 1;
+}
+
+int adr_aendern_anfang() {
+  if (sperre_holen(grfkname, sperre_schreiben) != 1) {
+    pr_message(sperre_text());
+    return 0;
+  }
+  if (kopf_auffrischen() != 1) {
+    sperre_freigeben();
+    return 0;
+  }
+  return 1;
+}
+
+void adr_aendern_ende() { sperre_freigeben(); }
 
 int neue_dbank() {
   s_scrinh();

@@ -147,6 +147,16 @@ void adr_lesen_ende();
 int save_eintr(int eintrag_nr);
 // Rewrites the header of the loaded file from the database state.
 int save_vorsp();
+// Reads the header of the loaded file again (count, maximum, date, opaque block,
+// group names, keywords), as a program does once it holds the file's lock: another
+// program may have changed the file since it was loaded. The current record and
+// entry number stay. 1, or 0 after the message (check_error).
+int kopf_auffrischen();
+// Takes the exclusive lock of the loaded file for a change and reads its header
+// again (kopf_auffrischen); 1, or 0 after the refusal on the message row.
+int adr_aendern_anfang();
+// Gives up the lock of adr_aendern_anfang.
+void adr_aendern_ende();
 // Dialog: creates a new, empty address file set and makes it the loaded file.
 int neue_dbank();
 // Dialog: lets the user choose an address file and loads its header and first record;

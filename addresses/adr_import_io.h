@@ -10,7 +10,8 @@ inline constexpr int adr_io_kurz = -1;
 // Writes the record satz (adr_lgth bytes) as entry eintrag_nr (1..gr_eintrnr) of the
 // address file adr_name, then its keys into the four key files beside it, in the same
 // order and at the same offsets as save_eintr; the header is not touched. Returns 1,
-// or 0 with *fehler set to the DOS error number or adr_io_kurz, and *satz_da telling
-// whether the record itself reached the file.
+// or 0 with *fehler set to the DOS error number or adr_io_kurz; a failed entry is
+// taken back from every file it reached, so *satz_da (the entry is in the files) is
+// true only with 1.
 int adr_eintrag_schreiben(const char* adr_name, const uint8_t* satz, int eintrag_nr, int* fehler,
                           bool* satz_da);

@@ -295,6 +295,8 @@ void liste_zeigen(const listen_eintrag* v) {
 // The editor of a list: entry by entry until F8, which stores every entry
 // blank-padded and rewrites the file header.
 void liste_eingeben(listen_eintrag* v, const char* titel) {
+  // The list is edited under the file's lock, from the header as it is now.
+  if (adr_aendern_anfang() != 1) return;
   VWOPEN(adr_fenster().liste.nr, adr_fenster().liste.wtxt);
   wr_str(stichw_minzl - 2, stichw_minsp, 79, color0, titel);
   wr_str(mldg_zl, 0, 79, color0, txt_abspeichern);
@@ -316,6 +318,7 @@ void liste_eingeben(listen_eintrag* v, const char* titel) {
     for (uint8_t& b : v[k])
       if (b == 0) b = ' ';
   save_vorsp();
+  adr_aendern_ende();
   mldg_zeile_leeren();
   VWCLOSE(adr_fenster().liste.nr);
 }
@@ -434,6 +437,11 @@ int adr_daten_inp(int flag) {
   // The loaded label file, for the way out after a direct label.
   if (adr_kfg().etikett.merken != nullptr) adr_kfg().etikett.merken();
   bool direkt_benutzt = false;
+  // The form holds the file's lock from here until it is left: every entry typed,
+  // paged, deleted or compacted is written by this program alone, from the header
+  // as it stands on disk now (another program may have added entries since the
+  // file was loaded).
+  if (adr_aendern_anfang() != 1) return k_esc;
   VWOPEN(adr_fenster().form.nr, adr_fenster().form.wtxt);
   form_kopf();
   int mx_alt = maus_start_x, my_alt = maus_start_y;
@@ -491,6 +499,7 @@ int adr_daten_inp(int flag) {
         if (maus_status) mhide();
         MAUS_FLAG = 0;
         VWCLOSE(adr_fenster().form.nr);
+        adr_aendern_ende();
         if (direkt_benutzt && adr_kfg().etikett.zurueck != nullptr) adr_kfg().etikett.zurueck();
         return k_esc;
       default:

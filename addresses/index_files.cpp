@@ -105,6 +105,12 @@ int new_index_datei(const char* dname) {
   // together only when all four are complete, so a failed rebuild (a full disk, a
   // read error) leaves the old, consistent set instead of truncated key files that
   // the sort would silently take for good.
+  // The rebuild holds the file's lock and counts the entries as the header on disk
+  // has them now.
+  if (adr_aendern_anfang() != 1) return 0;
+  struct Ende {
+    ~Ende() { adr_aendern_ende(); }
+  } ende;
   PlatSave s[anz_index];
   if (!index_neu_oeffnen(dname, s)) {
     pr_message(txt_nicht_angelegt);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "addresses/adr_import_io.h"
+#include "addresses/adr_sperre.h"
 #include "import/imp_text.h"
 #include "import/imp_wahl.h"
 #include "platform/bytes.h"
@@ -519,7 +520,59 @@ int daten_zuordnen() {
   return ergebnis;
 }
 
+namespace {
+
+// Where a transfer stopped on a failed write: the files of that run and the dBASE
+// record that could not be written, so that the next run of the same files can go
+// on from there instead of appending the records before it a second time.
+struct Abbruch {
+  char dbf[sizeof dbf_name] = {};
+  char adr[adr_namelgth] = {};
+  int64_t satz = 0;  // dBASE record to go on with; 0: no stopped run
+  int anzahl = 0;    // the address file's count the stopped run left
+};
+Abbruch g_abbruch;
+
+constexpr const char* txt_abgebrochen = "%ld Datens\x84tze \x81" "bernommen, Abbruch bei Datensatz %ld";
+constexpr const char* txt_fortsetzen = "Ab Datensatz %ld fortsetzen? (J/N)";
+
+// The dBASE record the run starts with: 1, or where the last run of the same files
+// stopped when the user says so (and the address file is as that run left it).
+int64_t erster_satz() {
+  if (g_abbruch.satz <= 1 || std::strcmp(g_abbruch.dbf, dbf_name) != 0 || std::strcmp(g_abbruch.adr, grfkname) != 0 ||
+      g_abbruch.anzahl != act_gr_eintrnr)
+    return 1;
+  char text[128];
+  std::snprintf(text, sizeof text, txt_fortsetzen, static_cast<long>(g_abbruch.satz));
+  text[mldg_breite] = 0;
+  tx_char(mldg_zeile, 1, ' ', attr_normal, mldg_breite);
+  tx_str(mldg_zeile, 1, attr_normal, text);
+  int64_t ab = 1;
+  for (;;) {
+    int code = 0;
+    if (tx_inchar(&code) != 1) continue;
+    if (code == 'j' || code == 'J') {
+      ab = g_abbruch.satz;
+      break;
+    }
+    if (code == 'n' || code == 'N') break;
+    plat_beep();
+  }
+  tx_char(mldg_zeile, 1, ' ', attr_normal, mldg_breite);
+  return ab;
+}
+
+}  // namespace
+
 int daten_uebertragen() {
+  // The transfer holds the address file's lock and appends behind the count the
+  // header has now: another program may have added entries since it was loaded.
+  const SperreHalter sperre(grfkname, sperre_schreiben);
+  if (!sperre.ok()) {
+    tx_message(sperre_text());
+    return 0;
+  }
+  if (!anzahl_lesen()) return 0;
   const int h = plat_file_open(dbf_name, DOS_READ);
   if (h < 0) {
     tx_error(plat_dos_error());
@@ -537,7 +590,17 @@ int daten_uebertragen() {
   long ohne_platz = 0;     // valid records behind the 10,000th entry
   long geaendert = 0;      // fields with characters code page 437 lacks
   bool unvollstaendig = false;
-  for (int64_t j = 1; j <= dbf_kopf_v.anz_saetze; ++j) {
+  // Deliberate: a run of the same files after one that stopped on a failed write
+  // offers to go on with the record that failed, so the records taken before are not
+  // appended twice unasked.
+  const int64_t erster = erster_satz();
+  if (erster > 1 && plat_file_seek(h, dbf_kopf_v.kopf_lgth + static_cast<long>(erster - 1) * satz_lgth, 0) < 0) {
+    tx_error(plat_dos_error());
+    (void)plat_file_close(h);
+    return 0;
+  }
+  g_abbruch.satz = 0;
+  for (int64_t j = erster; j <= dbf_kopf_v.anz_saetze; ++j) {
     const long r = plat_file_read(h, dbf_satz_v, static_cast<unsigned long>(satz_lgth));
     if (r < 0) {
       tx_error(plat_dos_error());
@@ -573,6 +636,15 @@ int daten_uebertragen() {
       // the failure (the failed one is not counted), so that no finished entry is
       // left behind the count.
       (void)anzahl_speichern();
+      // Deliberate: how many were taken and where the run stopped, for the retry.
+      char text[128];
+      std::snprintf(text, sizeof text, txt_abgebrochen, uebernommen, static_cast<long>(j));
+      text[mldg_breite] = 0;
+      tx_message(text);
+      std::snprintf(g_abbruch.dbf, sizeof g_abbruch.dbf, "%s", dbf_name);
+      std::snprintf(g_abbruch.adr, sizeof g_abbruch.adr, "%s", grfkname);
+      g_abbruch.satz = j;
+      g_abbruch.anzahl = act_gr_eintrnr;
       return 0;
     }
     ++act_gr_eintrnr;
@@ -611,6 +683,25 @@ int daten_uebertragen() {
   tx_str(mldg_zeile, 1, attr_normal, text);
   plat_pause(ok_ms);
   tx_char(mldg_zeile, 1, ' ', attr_normal, static_cast<int>(std::strlen(text)));
+  return 1;
+}
+
+int anzahl_lesen() {
+  const int h = plat_file_open(grfkname, DOS_READ);
+  if (h < 0) {
+    tx_error(plat_dos_error());
+    return 0;
+  }
+  uint8_t b[2];
+  const long r = plat_file_seek(h, 799, 0) < 0 ? -1 : plat_file_read(h, b, sizeof b);
+  const int fehler = r < 0 ? plat_dos_error() : err_format;
+  (void)plat_file_close(h);
+  const int16_t anzahl = r == static_cast<long>(sizeof b) ? get16(b) : -1;
+  if (anzahl < 0 || anzahl > gr_eintrnr) {
+    tx_error(fehler);
+    return 0;
+  }
+  act_gr_eintrnr = anzahl;
   return 1;
 }
 

@@ -53,6 +53,9 @@ int daten_zuordnen();
 int daten_uebertragen();
 // Writes the record count into the address file's header.
 int anzahl_speichern();
+// Reads the count word of the loaded address file's header into act_gr_eintrnr;
+// 1, or 0 after the DOS error text.
+int anzahl_lesen();
 
 // Draws the dBASE field list / the target list from entry anf (0-based) on.
 void dbf_liste_zeigen(int anf);

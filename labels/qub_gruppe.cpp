@@ -212,6 +212,7 @@ int grp_d_ausw(char* dname) {
   ext_flag = 0;
   const auto schliessen = [&](int r) {
     VWCLOSE(etikett_fenster().grpausw.nr);
+    liste_dateien_loeschen();
     return r;
   };
   // A listing that failed has shown its message already.
@@ -361,6 +362,7 @@ int grp_d_ausw2(char* dname) {
     // Deliberate: the label chooser lists label files again afterwards.
     ext_flag = 0;
     VWCLOSE(etikett_fenster().grpausw.nr);
+    liste_dateien_loeschen();
     return r;
   };
   ext_flag = 1;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_sperre.h"
 #include "addresses/search.h"
 #include "letters/brief.h"
 #include "letters/brief_konfig.h"
@@ -369,6 +371,16 @@ void drck_dina4_brf(int flag) {
   if (l_bschr_brfzl[0] < 0 && l_bschr_brfzl[1] < 0) {
     pr_message(txt_keine_daten);
     return;
+  }
+  // The addresses of a mail merge are read under the address file's shared lock, so
+  // no program changes them half-way through the letters.
+  std::optional<SperreHalter> sperre;
+  if (flag != brf_allein && dbank_flag == 1) {
+    sperre.emplace(grfkname, sperre_lesen);
+    if (!sperre->ok()) {
+      pr_message(sperre_text());
+      return;
+    }
   }
   int ok = 1;
   if (flag == brf_allein) {

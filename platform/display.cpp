@@ -6,6 +6,7 @@
 // at presentation and never enters the framebuffer. All of it runs on the
 // program's thread: plat_display_serve is called from the key wait, pauses and polls.
 #include "platform/display.h"
+#include "platform/file_lock.h"
 
 #include <SDL.h>
 
@@ -423,6 +424,8 @@ void plat_start(const char* program_name) noexcept {
 }
 
 void plat_exit(int status) noexcept {
+  plat_lock_release_all();
+  plat_work_cleanup();
   plat_printer_finish();
   child_state_save();
   close_window();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -61,15 +63,43 @@ int fail(int err) noexcept {
   return -1;
 }
 
+// What a file was when this program last read or saved it, by its real host path.
+struct Stamp {
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  int64_t mtime_ns;
+  bool operator==(const Stamp&) const = default;
+};
+std::map<std::string, Stamp> g_stamps;
+int (*g_changed_check)(const char*) = nullptr;
+
+Stamp stamp_of(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::string stamp_key(const std::string& host) {
+  char real[PATH_MAX];
+  return ::realpath(host.c_str(), real) != nullptr ? std::string(real) : host;
+}
+
+void remember_stamp(const std::string& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) g_stamps[stamp_key(host)] = stamp_of(st);
+}
+
 // The injected fault of the test hook.
 PlatFault g_fault_op = PlatFault::create;
 long g_fault_left = 0;  // calls of g_fault_op until the fault; 0: none armed
 int g_fault_err = 0;
 int g_fault_fired = 0;
+bool g_fault_stays = false;  // every call after the nth fails too (a disk that stays broken)
 
 // True when this call of op is the one that fails.
 bool fault_hit(PlatFault op) noexcept {
-  if (g_fault_left <= 0 || op != g_fault_op) return false;
+  if (op != g_fault_op) return false;
+  if (g_fault_stays && g_fault_fired) return true;
+  if (g_fault_left <= 0) return false;
   if (--g_fault_left > 0) return false;
   g_fault_fired = 1;
   return true;
@@ -281,6 +311,7 @@ struct HandleState {
   uint64_t gen = 0;        // write generation the window was read in
   int write_error = 0;     // first failed or short write through the handle (DOS error)
   bool whole = false;      // the window holds the whole file
+  std::string stamp_key;   // real path whose stamp the first read records; empty: none
   int64_t size = 0;        // length of the file at write generation size_gen
   uint64_t size_gen = 0;   // 0: length not known
   std::vector<uint8_t> data;
@@ -307,6 +338,7 @@ int enter_fd(int fd) noexcept {
       hs.whole = false;
       hs.write_error = 0;
       hs.size_gen = 0;
+      hs.stamp_key.clear();
       return kFirstHandle + i;
     }
   }
@@ -333,7 +365,12 @@ int open_dos(const char* path, int flags) {
     ::close(fd);
     return fail(DOSERR_ACCESS);
   }
-  return enter_fd(fd);
+  const int handle = enter_fd(fd);
+  // A file opened for reading counts as read (for the changed-on-disk check) once
+  // something is read from it, not when it is only opened to ask its length.
+  if (handle >= 0 && (flags & O_ACCMODE) == O_RDONLY && g_changed_check != nullptr)
+    state_of(handle).stamp_key = stamp_key(h.path);
+  return handle;
 }
 
 // True when a name of the host directory dir folds onto name.
@@ -506,6 +543,7 @@ void plat_dos_init() noexcept {
   }
   g_current = kDriveC;
   g_error = 0;
+  g_stamps.clear();
   g_fault_left = 0;
   fault_from_env();
   // Deliberate: a file-size limit (ulimit -f) makes a write come short instead of
@@ -634,6 +672,11 @@ long plat_file_read(int handle, void* buf, unsigned long n) noexcept {
   int* fd = slot(handle);
   if (!fd) return fail(DOSERR_BAD_HANDLE);
   HandleState& hs = state_of(handle);
+  if (!hs.stamp_key.empty()) {
+    struct stat st;
+    if (::fstat(*fd, &st) == 0) g_stamps[hs.stamp_key] = stamp_of(st);
+    hs.stamp_key.clear();
+  }
   auto* p = static_cast<unsigned char*>(buf);
   auto read_error = [] { return fail(errno == EBADF ? DOSERR_ACCESS : plat_dos_error_from_errno(errno)); };
   if (n >= unsigned(kWindow) / 2) {  // large reads go straight to the file
@@ -809,6 +852,124 @@ int plat_file_exists(const char* path) noexcept {
   return h.parent_ok && ::stat(h.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+int plat_case_names(const char* dos_path, std::string* names) noexcept {
+  names->clear();
+  DosPath dp;
+  if (!parse(dos_path, &dp) || dp.parts.empty()) return 0;
+  const HostPath h = resolve(dp);
+  if (!h.parent_ok) return 0;
+  DIR* d = ::opendir(h.dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> found;
+  while (dirent* e = ::readdir(d))
+    if (same_fold(e->d_name, dp.parts.back())) found.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(found.begin(), found.end());
+  for (const std::string& n : found) *names += (names->empty() ? "" : ", ") + n;
+  return int(found.size());
+}
+
+std::string plat_real_path(const char* dos_path) noexcept {
+  DosPath dp;
+  if (!parse(dos_path, &dp)) return {};
+  char real[PATH_MAX];
+  return ::realpath(resolve(dp).path.c_str(), real) != nullptr ? std::string(real) : std::string();
+}
+
+int plat_output_target(const char* host_path, std::string* target) noexcept {
+  *target = host_path ? host_path : "";
+  struct stat st;
+  if (::stat(target->c_str(), &st) != 0) return 0;  // a new file (or a dangling link: made anew)
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? 0 : 1;
+  char real[PATH_MAX];
+  if (::lstat(target->c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(target->c_str(), real) != nullptr)
+    *target = real;
+  return 0;
+}
+
+// --- work files ---
+
+namespace {
+
+std::string g_work_dir;  // host directory of this process's work files; empty: none yet
+
+// A bare name without path separators, or empty.
+std::string work_name(const char* name) {
+  std::string_view n = name ? name : "";
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string_view::npos ||
+      n.find('\\') != std::string_view::npos)
+    return {};
+  return std::string(n);
+}
+
+// Makes the work directory on first use; false when no temporary directory works.
+void work_cleanup_at_exit() { plat_work_cleanup(); }
+
+bool work_dir_ready() {
+  if (!g_work_dir.empty()) return true;
+  static const bool at_exit = std::atexit(work_cleanup_at_exit) == 0;
+  (void)at_exit;
+  for (const char* env : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* base = std::getenv(env);
+    if (base == nullptr || *base != '/') continue;
+    std::string t = std::string(base) + "/korvant-XXXXXX";
+    if (::mkdtemp(t.data()) != nullptr) {
+      g_work_dir = t;
+      return true;
+    }
+  }
+  std::string t = "/tmp/korvant-XXXXXX";
+  if (::mkdtemp(t.data()) == nullptr) return false;
+  g_work_dir = t;
+  return true;
+}
+
+int open_work(const char* name, int flags) {
+  const std::string n = work_name(name);
+  if (n.empty()) return fail(DOSERR_PATH);
+  if (table_full()) return fail(DOSERR_TOO_MANY);
+  if (!work_dir_ready()) return fail(plat_dos_error_from_errno(errno));
+  const int fd = ::open((g_work_dir + "/" + n).c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return fail(plat_dos_error_from_errno(errno));
+  return enter_fd(fd);
+}
+
+}  // namespace
+
+int plat_work_create(const char* name) noexcept {
+  if (fault_hit(PlatFault::create)) return fail(fault_error());
+  return open_work(name, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+int plat_work_open(const char* name, int mode) noexcept {
+  switch (mode) {
+    case DOS_READ: return open_work(name, O_RDONLY);
+    case DOS_WRITE: return open_work(name, O_WRONLY);
+    case DOS_RDWR: return open_work(name, O_RDWR);
+    default: return fail(DOSERR_BAD_MODE);
+  }
+}
+
+int plat_work_delete(const char* name) noexcept {
+  const std::string n = work_name(name);
+  if (n.empty() || g_work_dir.empty()) return fail(DOSERR_NOT_FOUND);
+  if (::unlink((g_work_dir + "/" + n).c_str()) != 0) return fail(plat_dos_error_from_errno(errno));
+  return 0;
+}
+
+void plat_work_cleanup() noexcept {
+  if (g_work_dir.empty()) return;
+  if (DIR* d = ::opendir(g_work_dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n != "." && n != "..") ::unlink((g_work_dir + "/" + std::string(n)).c_str());
+    }
+    ::closedir(d);
+  }
+  ::rmdir(g_work_dir.c_str());
+  g_work_dir.clear();
+}
+
 // --- safe saving ---
 
 namespace {
@@ -907,9 +1068,34 @@ int plat_save_open(const char* path, PlatSave* s) noexcept {
   } else if (errno != ENOENT) {
     return fail(map_errno(errno, true));
   }
-  std::string scratch = beside(h.path.c_str(), ".$$$");
-  if (!copy_path(s->target, h.path) || !copy_path(s->scratch, scratch)) return fail(DOSERR_PATH);
-  int fd = ::open(s->scratch, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A link is saved through: the new file replaces the file the link leads to and
+  // the link stays, as a record written in place goes through it too.
+  std::string target = h.path;
+  if (::lstat(h.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (::realpath(h.path.c_str(), real) == nullptr) return fail(map_errno(errno, true));
+    target = real;
+  }
+  if (!copy_path(s->target, target)) return fail(DOSERR_PATH);
+  if (g_changed_check != nullptr && ::stat(target.c_str(), &st) == 0) {
+    const auto known = g_stamps.find(stamp_key(target));
+    if (known != g_stamps.end() && !(known->second == stamp_of(st)) && g_changed_check(path) == 0) {
+      *s = PlatSave{};
+      return fail(DOSERR_ACCESS);
+    }
+  }
+  // Deliberate: every save has a scratch file of its own (process id and a running
+  // number in the name, created exclusively), so two programs saving one file at
+  // the same time never write into each other's scratch file.
+  static unsigned long serial = 0;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%lu.$$$", long(::getpid()), ++serial);
+    if (!copy_path(s->scratch, beside(target.c_str(), suffix))) return fail(DOSERR_PATH);
+    fd = ::open(s->scratch, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     int err = map_errno(errno, true);
     *s = PlatSave{};
@@ -963,6 +1149,7 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
       return fail(err);
     }
     s->scratch[0] = 0;
+    if (g_changed_check != nullptr) remember_stamp(s->target);
     return 0;
   }
   // A set: every old target is kept under a second name first, so that a replace
@@ -1012,10 +1199,14 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
     }
     s[i].scratch[0] = 0;
   }
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; ++i) {
     if (had[size_t(i)] && !remove_backup(backup[size_t(i)])) backup_left(backup[size_t(i)]);
+    if (g_changed_check != nullptr) remember_stamp(s[i].target);
+  }
   return 0;
 }
+
+void plat_set_changed_check(int (*check)(const char* dos_path)) noexcept { g_changed_check = check; }
 
 int plat_file_replace(const char* from, const char* to) noexcept {
   if (fault_hit(PlatFault::rename)) return fail(fault_error());
@@ -1034,6 +1225,12 @@ void plat_fault_set(PlatFault op, long nth, int err) noexcept {
   g_fault_left = nth > 0 ? nth : 0;
   g_fault_err = err;
   g_fault_fired = 0;
+  g_fault_stays = false;
+}
+
+void plat_fault_set_from(PlatFault op, long nth, int err) noexcept {
+  plat_fault_set(op, nth, err);
+  g_fault_stays = nth > 0;
 }
 
 int plat_fault_fired() noexcept { return g_fault_fired; }

@@ -80,6 +80,11 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept;
 // 1 when the last commit succeeded but could not remove the backup of an old target
 // (it is removed at a later save).
 int plat_save_warning() noexcept;
+// Saving over a file that changed on disk (another size, modification time or file)
+// since this program last read or saved it: plat_save_open first asks check with the
+// DOS path; an answer of 0 makes it fail with error 5 and leaves the file alone.
+// nullptr (the default): no check.
+void plat_set_changed_check(int (*check)(const char* dos_path)) noexcept;
 // Replaces the file to with the file from in one step (to need not exist); 0 or -1.
 int plat_file_replace(const char* from, const char* to) noexcept;
 
@@ -92,8 +97,34 @@ int plat_file_replace(const char* from, const char* to) noexcept;
 // KORVANT_FAULT=create|write|rename|delete:N:E sets it at plat_dos_init.
 enum class PlatFault { create, write, rename, remove };
 void plat_fault_set(PlatFault op, long nth, int err) noexcept;
+// Like plat_fault_set, and every later call of the operation fails as well.
+void plat_fault_set_from(PlatFault op, long nth, int err) noexcept;
 // 1 once the injected fault has happened.
 int plat_fault_fired() noexcept;
+
+// The host names in the directory of dos_path that fold onto its last component
+// (its own name in any case), separated by ", " into *names; their number.
+int plat_case_names(const char* dos_path, std::string* names) noexcept;
+// The host path the DOS path leads to with every link resolved; empty when it does
+// not exist.
+std::string plat_real_path(const char* dos_path) noexcept;
+
+// Where an output the user named by its host path is written. 1: it exists and is
+// no ordinary file (a device, a FIFO, /dev/stdout on a pipe) and is written in place,
+// as a device is; 0: it is (or will be) an ordinary file, *target the file to write
+// beside and rename onto: the file a link leads to, so the link stays and the file
+// behind it gets the output.
+int plat_output_target(const char* host_path, std::string* target) noexcept;
+
+// Work files of this process (chooser lists, ...): private to
+// the process, in a directory of its own under $XDG_RUNTIME_DIR or the system's
+// temporary directory, outside every drive, so two programs in one work directory
+// never share one and the user never sees them. name is a bare file name.
+int plat_work_create(const char* name) noexcept;           // truncates; handle or -1
+int plat_work_open(const char* name, int mode) noexcept;   // handle or -1
+int plat_work_delete(const char* name) noexcept;           // 0, or -1 when not there
+// Removes every work file and their directory (the program is ending; safe twice).
+void plat_work_cleanup() noexcept;
 
 // Directory search over ordinary files whose names fit 8.3, in the byte order of
 // the upper-cased names.

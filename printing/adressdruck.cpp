@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include <cstring>
+#include <optional>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_sperre.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
 #include "labels/qub_direkt.h"
@@ -106,6 +108,16 @@ bool einlesen(int r) {
 }
 
 void drucken_und_uebergeben(void (*job)(int), int d_anz) {
+  // The addresses are read under the address file's shared lock, so no program
+  // changes them half-way through the job.
+  std::optional<SperreHalter> sperre;
+  if (dbank_flag == 1) {
+    sperre.emplace(grfkname, sperre_lesen);
+    if (!sperre->ok()) {
+      pr_message(sperre_text());
+      return;
+    }
+  }
   datum_in_v();
   wr_str(mldg_zl, 1, 79, color0, "Moment bitte...");
   job(d_anz);

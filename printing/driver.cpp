@@ -476,9 +476,9 @@ int treiber_d_ausw() {
     if (maus_status) mhide();
   }
   VWCLOSE(druck_fenster().trb_ausw.nr);
-  plat_file_delete(n_sppl1);
-  plat_file_delete(n_sppl2);
-  plat_file_delete(n_sppl3);
+  plat_work_delete(n_sppl1);
+  plat_work_delete(n_sppl2);
+  plat_work_delete(n_sppl3);
   MAUS_FLAG = 0;
   return ergebnis;
 }

@@ -187,7 +187,7 @@ int key_sort(const key_quelle& q, int lo, int hi) {
 }
 
 int sortiere_dateien(int anz_dnamen) {
-  const int h = plat_file_open(txt_n_sppl2, DOS_READ);
+  const int h = plat_work_open(txt_n_sppl2, DOS_READ);
   if (h < 0) {
     pr_message(txt_nicht_gefunden);
     return 0;

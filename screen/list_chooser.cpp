@@ -22,6 +22,9 @@
 namespace {
 
 constexpr unsigned char block = 219;  // the full block that erases
+// Deliberate: the lists are work files of this process (plat_work_create), not files
+// in the current directory, so two programs in one work directory never read each
+// other's lists and nothing is left there.
 constexpr const char* n_sppl1 = "N_SPPL1";
 constexpr const char* n_sppl2 = "N_SPPL2";
 constexpr const char* n_sppl3 = "N_SPPL3";
@@ -118,9 +121,9 @@ std::string mit_backslash(const char* pfad, int groesse) {
 
 int liste_lesen(const ListChooser& l, const ListSource& q) {
   const bool mit_beschr = l.beschr_lgth > 0;
-  const int h1 = plat_file_create(n_sppl1);
-  const int h2 = h1 < 0 ? -1 : plat_file_create(n_sppl2);
-  const int h3 = h2 < 0 || !mit_beschr ? -1 : plat_file_create(n_sppl3);
+  const int h1 = plat_work_create(n_sppl1);
+  const int h2 = h1 < 0 ? -1 : plat_work_create(n_sppl2);
+  const int h3 = h2 < 0 || !mit_beschr ? -1 : plat_work_create(n_sppl3);
   if (h2 < 0 || (mit_beschr && h3 < 0)) {
     if (h1 >= 0) plat_file_close(h1);
     if (h2 >= 0) plat_file_close(h2);
@@ -158,7 +161,7 @@ int liste_lesen(const ListChooser& l, const ListSource& q) {
   *l.gr_index = anz - 1;
   sortiere_dateien(anz);
 
-  const int h = plat_file_open(n_sppl1, DOS_READ);
+  const int h = plat_work_open(n_sppl1, DOS_READ);
   if (h < 0) {
     *l.gr_index = -1;
     return lesefehler(l, q);
@@ -172,8 +175,8 @@ void ListHighlight::normal() { zeige_name(*l_, h_, akt_, color0); }
 
 int liste_waehlen(const ListChooser& l, const std::function<int(int code, ListHighlight& h)>& taste) {
   const bool mit_beschr = l.beschr_lgth > 0;
-  const int h = plat_file_open(n_sppl1, DOS_READ);
-  const int h3 = h < 0 || !mit_beschr ? -1 : plat_file_open(n_sppl3, DOS_READ);
+  const int h = plat_work_open(n_sppl1, DOS_READ);
+  const int h3 = h < 0 || !mit_beschr ? -1 : plat_work_open(n_sppl3, DOS_READ);
   if (h < 0 || (mit_beschr && h3 < 0)) {
     if (h >= 0) plat_file_close(h);
     pr_message(txt_such_fehler);
@@ -258,8 +261,9 @@ const std::span<const emu_rect> emu_datei_rects{datei_zonen};
 void listen_knoepfe() { write_knoepfe(listen_knoepfe_tab); }
 
 void liste_dateien_loeschen() {
-  plat_file_delete(n_sppl1);
-  plat_file_delete(n_sppl2);
+  plat_work_delete(n_sppl1);
+  plat_work_delete(n_sppl2);
+  plat_work_delete(n_sppl3);
 }
 
 int pfad_auswahl(char* pfad, int pfad_groesse, const ListChooser& l, ListSource q, char* dname, int dname_loeschen,
@@ -302,7 +306,6 @@ int pfad_auswahl(char* pfad, int pfad_groesse, const ListChooser& l, ListSource 
   if (maus_status) mhide();
   VWCLOSE(schirm_kfg().datei.nr);
   liste_dateien_loeschen();
-  if (l.beschr_lgth > 0) plat_file_delete(n_sppl3);
   // The chooser's screen context ends with it, as every dialog's does.
   MAUS_FLAG = 0;
   return ergebnis;

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "screen/cells.h"
+#include "screen/dat_stand.h"
 #include "screen/input.h"
 #include "screen/mouse_emu.h"
 #include "screen/windows.h"
@@ -111,6 +112,7 @@ void init(const InitConfig& cfg) {
   if (cfg.schirm != nullptr) schirm_einrichten(*cfg.schirm);
   VMEM();
   if (!lies_fenstertext(cfg.windat)) prg_end();
+  dat_stand_ein();  // a document changed on disk is not saved over unasked
 }
 
 void h_memory() {

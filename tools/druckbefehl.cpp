@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_sperre.h"
 #include "addresses/index_files.h"
 #include "addresses/search.h"
 #include "import/csv_adressen.h"
@@ -45,6 +46,7 @@ std::string titel;
 namespace {
 
 std::string g_tmp;  // the unfinished output file, removed after an error
+std::string g_ziel;  // the file g_tmp replaces when complete (a link's target)
 
 void pdf_anhalten();
 
@@ -401,6 +403,15 @@ void adressdatei_pruefen(const char* adr_datei, const Adresswahl& w) {
 void adressdatei_laden(const char* adr_datei, const std::string& adr_dos) {
   std::snprintf(grfkname, sizeof grfkname, "%s", adr_dos.c_str());
   for (char* p = grfkname; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  // The job reads the file under the shared lock until the command ends, so no
+  // program changes it meanwhile; the header is read again under the lock. A source
+  // read from CSV or vCard is in memory already and has no file to share.
+  if (!g_quelle.aktiv) {
+    sperre_programm = programm;
+    sperre_warten_ms = 0;
+    if (sperre_holen(grfkname, sperre_lesen) != 1) fehler(sperre_text());
+    adressdatei_pruefen(adr_datei);
+  }
   unsigned char kopf[adr_kopf_lgth];
   if (g_quelle.aktiv) {
     // The source read from CSV or vCard: the file and its key files in memory under
@@ -632,17 +643,21 @@ void ziel_oeffnen(const Ziel& ziel, int drucker_typ, const PrnPaper& papier, voi
   static Offen offen;
   g_offen = &offen;
   offen.fortschritt = ::isatty(2) == 1 ? fortschritt : nullptr;
+  // Deliberate: an output that exists and is no ordinary file (a device, a FIFO,
+  // /dev/stdout) is written where it stands, as dev: writes; only a file is written
+  // beside its name and renamed, which would replace the device by a file.
+  const bool vor_ort = plat_output_target(ziel.pfad.c_str(), &g_ziel) == 1;
   if (ziel.art == Ziel::datei || ziel.art == Ziel::geraet) {
     // A file appears only complete; a device is written as it stands.
-    if (ziel.art == Ziel::datei) g_tmp = ziel.pfad + ".tmp" + std::to_string(::getpid());
-    offen.datei = std::fopen(ziel.art == Ziel::geraet ? ziel.pfad.c_str() : g_tmp.c_str(), "wb");
+    if (ziel.art == Ziel::datei && !vor_ort) g_tmp = g_ziel + ".tmp" + std::to_string(::getpid());
+    offen.datei = std::fopen(g_tmp.empty() ? ziel.pfad.c_str() : g_tmp.c_str(), "wb");
     if (offen.datei == nullptr) {
       g_tmp.clear();
       fehler(ziel.pfad + " kann nicht angelegt werden");
     }
   } else if (ziel.art == Ziel::pdf_datei) {
-    g_tmp = ziel.pfad + ".tmp" + std::to_string(::getpid());
-    if (!offen.pdf.open(g_tmp.c_str())) {
+    if (!vor_ort) g_tmp = g_ziel + ".tmp" + std::to_string(::getpid());
+    if (!offen.pdf.open(g_tmp.empty() ? ziel.pfad.c_str() : g_tmp.c_str())) {
       g_tmp.clear();
       fehler(ziel.pfad + " kann nicht angelegt werden");
     }
@@ -686,7 +701,7 @@ int ziel_schliessen(const Ziel& ziel) {
   if (ziel.art == Ziel::datei || ziel.art == Ziel::geraet) {
     const bool ok = !o.senke_fehler && std::fflush(o.datei) == 0 && !std::ferror(o.datei);
     if (std::fclose(o.datei) != 0 || !ok) fehler(ziel.pfad + " kann nicht geschrieben werden");
-    if (ziel.art == Ziel::datei && std::rename(g_tmp.c_str(), ziel.pfad.c_str()) != 0)
+    if (ziel.art == Ziel::datei && !g_tmp.empty() && std::rename(g_tmp.c_str(), g_ziel.c_str()) != 0)
       fehler(ziel.pfad + " kann nicht geschrieben werden");
     g_tmp.clear();
     return 0;
@@ -694,7 +709,8 @@ int ziel_schliessen(const Ziel& ziel) {
   o.drucker->finish();
   o.faden->ende();
   if (o.senke_fehler || !o.pdf.close() || o.faden->fehler()) fehler(ziel.pfad + " kann nicht geschrieben werden");
-  if (std::rename(g_tmp.c_str(), ziel.pfad.c_str()) != 0) fehler(ziel.pfad + " kann nicht geschrieben werden");
+  if (!g_tmp.empty() && std::rename(g_tmp.c_str(), g_ziel.c_str()) != 0)
+    fehler(ziel.pfad + " kann nicht geschrieben werden");
   g_tmp.clear();
   return o.seiten;
 }

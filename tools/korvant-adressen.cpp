@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "addresses/adr_file.h"
+#include "addresses/adr_sperre.h"
 #include "addresses/dubletten.h"
 #include "import/csv_adressen.h"
 #include "import/vcard_adressen.h"
@@ -359,6 +360,9 @@ struct adr_bild {
 };
 
 adr_bild lies_adr(const std::string& name, const std::string& dos) {
+  // Read under the shared lock, so no entry is half written while it is read.
+  const SperreHalter sperre(dos.c_str(), sperre_lesen);
+  if (!sperre.ok()) fehler(sperre_text());
   std::string b;
   int err = 0;
   if (!lies_ganz(dos, &b, adr_kopf_lgth + static_cast<long>(gr_eintrnr + 1) * adr_lgth * 2, &err))
@@ -471,6 +475,9 @@ int befehl_import(const aufruf& a) {
     fehler(csv + (vcard ? ": keine Adressen in den Karten" : ": keine Adressen unter der Kopfzeile"));
   }
 
+  // The whole import runs under the exclusive lock: the count is read and written
+  // under it, so no other program's entries are lost.
+  if (sperre_holen(ziel_dos.c_str(), sperre_schreiben) != 1) fehler(sperre_text());
   adr_bild adr;
   if (a.e.neu) {
     if (plat_file_exists(ziel_dos.c_str())) fehler(ziel + " gibt es schon (ohne --neu werden die Adressen angeh\xC3\xA4ngt)");
@@ -711,6 +718,9 @@ int befehl_dubletten(const aufruf& a) {
   const bool csv_datei = !a.e.dubl_csv.empty() && a.e.dubl_csv != "-";
   const std::string csv_dos = csv_datei ? lw.pfad(a.e.dubl_csv) : std::string();
   lw.start();
+  // Removing runs under the exclusive lock from the reading on: the entries compared
+  // are the entries deleted, and no other program writes in between.
+  if (a.e.entfernen && sperre_holen(dos.c_str(), sperre_schreiben) != 1) fehler(sperre_text());
   adr_bild adr = lies_adr(quelle, dos);
   const auto* saetze = reinterpret_cast<const uint8_t*>(adr.saetze.data());
   const auto satz = [saetze](int nr) { return saetze + static_cast<size_t>(nr - 1) * adr_lgth; };
@@ -840,6 +850,8 @@ int befehl_dubletten(const aufruf& a) {
 
 int main(int argc, char** argv) {
   const aufruf a = lies_aufruf(argc, argv);
+  sperre_programm = "korvant-adressen";
+  sperre_warten_ms = 0;
   if (a.befehl == "import") return befehl_import(a);
   if (a.befehl == "export") return befehl_export(a);
   if (a.befehl == "dubletten") return befehl_dubletten(a);

@@ -16,6 +16,7 @@
 // output. Exit status 0 on success and for --help, 2 on bad usage and when a file
 // cannot be read or written.
 #include "labels/bogen.h"
+#include "platform/dos.h"
 #include "platform/fehlertext.h"
 #include "platform/printer/interp.h"
 #include "platform/printer/render.h"
@@ -197,14 +198,18 @@ int rendern(Einstellungen e, const char* const files[2]) {
   std::string png_base = files[1];
   // The PDF is written beside its name and takes it only when complete; PNG pages
   // already written go again when a later one fails. No half output stays behind.
-  const std::string tmp = std::string(files[1]) + ".tmp" + std::to_string(::getpid());
+  // Deliberate: an output that is no ordinary file (a device, a FIFO, /dev/stdout) is
+  // written where it stands; a rename would replace it by a file.
+  std::string ziel;
+  const bool vor_ort = plat_output_target(files[1], &ziel) == 1;
+  const std::string tmp = vor_ort ? ziel : ziel + ".tmp" + std::to_string(::getpid());
   std::vector<std::string> written;
   if (dpi > 0) {
     if (png_base.size() > 4 && png_base.compare(png_base.size() - 4, 4, ".png") == 0) png_base.resize(png_base.size() - 4);
   } else if (!pdf.open(tmp.c_str())) {
     std::fprintf(stderr, "korvant-druck: %s kann nicht angelegt werden: %s\n", files[1],
                  plat_fehlertext(errno).c_str());
-    std::remove(tmp.c_str());
+    if (!vor_ort) std::remove(tmp.c_str());
     if (in) std::fclose(in);
     return 2;
   }
@@ -240,9 +245,9 @@ int rendern(Einstellungen e, const char* const files[2]) {
     }
   }
   if (dpi == 0) {
-    if (!pdf.close() || pdf_failed || !ok || std::rename(tmp.c_str(), files[1]) != 0) {
+    if (!pdf.close() || pdf_failed || !ok || (!vor_ort && std::rename(tmp.c_str(), ziel.c_str()) != 0)) {
       if (ok) std::fprintf(stderr, "korvant-druck: %s kann nicht geschrieben werden\n", files[1]);
-      std::remove(tmp.c_str());
+      if (!vor_ort) std::remove(tmp.c_str());
       ok = false;
     }
   } else if (!ok) {

@@ -251,6 +251,40 @@ TEST_F(SaveEintr, MissingKeyFileFailsWithTheDosTextBeforeAnythingIsWritten) {
   EXPECT_EQ(slurp(dir() / "A.ID2"), id2);
 }
 
+// A key file write that fails takes the record and the keys before it back; when the
+// disk stays broken and the record cannot be put back, the message says which file no
+// longer matches and that the key files must be rebuilt.
+TEST_F(SaveEintr, FailedKeyWriteIsTakenBackOrNamesTheFileToRebuild) {
+  struct Fall {
+    bool bleibt;          // every write after the failing one fails too
+    const char* hinweis;  // the message naming the file, nullptr: none
+  };
+  for (const Fall& f : {Fall{false, nullptr}, Fall{true, "A.ADR passt nicht mehr - bitte Indexdateien neu erstellen"}}) {
+    SCOPED_TRACE(f.bleibt);
+    write_set("A", {rec({{NAME, "Alt"}})});
+    ASSERT_EQ(load_nth(), 1);
+    Meldungen::clear();
+    const Bytes adr = slurp(dir() / "A.ADR");
+    const Bytes id1 = slurp(dir() / "A.ID1");
+    adr_str1 = rec({{NAME, "Neu"}});
+    // Write 1 is the record, 2 the key of .ID1, 3 the key of .ID2.
+    if (f.bleibt)
+      plat_fault_set_from(PlatFault::write, 3, DOSERR_ACCESS);
+    else
+      plat_fault_set(PlatFault::write, 3, DOSERR_ACCESS);
+    EXPECT_EQ(save_eintr(1), 0);
+    plat_fault_set(PlatFault::write, 0, 0);
+    EXPECT_TRUE(Meldungen::shown("Diskette schreibgesch\x81tzt")) << Meldungen::all();  // the text of error 5
+    if (f.hinweis == nullptr) {
+      EXPECT_EQ(slurp(dir() / "A.ADR"), adr);
+      EXPECT_EQ(slurp(dir() / "A.ID1"), id1);
+      EXPECT_FALSE(Meldungen::shown("bitte Indexdateien neu erstellen")) << Meldungen::all();
+    } else {
+      EXPECT_TRUE(Meldungen::shown(f.hinweis)) << Meldungen::all();
+    }
+  }
+}
+
 // A failing record access never switches the program to a file loaded before.
 TEST_F(AdrFile, FailingAccessKeepsTheLoadedName) {
   write_set("A", {rec({{NAME, "Anna"}})});

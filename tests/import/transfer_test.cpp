@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include "import/imp_dbf.h"
+#include "platform/keyboard.h"
 #include "imp_fixture.h"
 
 namespace {
@@ -330,16 +331,20 @@ TEST_F(Transfer, MissingKeyFileStopsAtTheFirstRecord) {
   spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"})}));
   laden({{FIRMA, 1}});
   EXPECT_EQ(daten_uebertragen(), 0);
-  ASSERT_EQ(Meldungen::log.size(), 2u) << Meldungen::all();
+  ASSERT_EQ(Meldungen::log.size(), 3u) << Meldungen::all();
   EXPECT_EQ(Meldungen::log[0], "Datei nicht gefunden");
   EXPECT_EQ(Meldungen::log[1], "Zuwenig Speicherplatz");
-  // The record itself and the keys before the missing file are written, but the
-  // entry is not counted; nothing is created.
+  EXPECT_EQ(Meldungen::log[2], "0 Datens\x84tze \x81" "bernommen, Abbruch bei Datensatz 1");
+  // The entry is taken back from the files it reached (the record and the keys
+  // before the missing file): every file stays in step with the count; nothing is
+  // created.
   const Bytes a = adr();
   EXPECT_EQ(get16(a, 799), 10);
   EXPECT_EQ(act_gr_eintrnr, 10);
-  EXPECT_EQ(records_of(a).size(), 11u);
-  EXPECT_EQ(slurp(dir() / "ZIEL.ID2").size(), 110u);
+  EXPECT_EQ(records_of(a).size(), 10u);
+  EXPECT_EQ(a.size(), 803u + 10u * 412);
+  EXPECT_EQ(slurp(dir() / "ZIEL.ID1").size(), 60u);
+  EXPECT_EQ(slurp(dir() / "ZIEL.ID2").size(), 100u);
   EXPECT_FALSE(fs::exists(dir() / "ZIEL.ID3"));
   EXPECT_EQ(slurp(dir() / "ZIEL.ID4").size(), 60u);
 }
@@ -360,13 +365,49 @@ TEST_F(Transfer, CountAfterAFailedWriteCoversEveryEntryWritten) {
   const int r = daten_uebertragen();
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &alt), 0);
   EXPECT_EQ(r, 0);
-  ASSERT_EQ(Meldungen::log.size(), 2u) << Meldungen::all();
+  ASSERT_EQ(Meldungen::log.size(), 3u) << Meldungen::all();
   EXPECT_EQ(Meldungen::log[1], "Zuwenig Speicherplatz");
+  EXPECT_EQ(Meldungen::log[2], "2 Datens\x84tze \x81" "bernommen, Abbruch bei Datensatz 3");
   const Bytes a = adr();
   EXPECT_EQ(get16(a, 799), 12);
   const auto recs = records_of(a);
   ASSERT_EQ(recs.size(), 12u);
+  EXPECT_EQ(a.size(), 803u + 12u * 412);  // the failed third record is taken back
   EXPECT_EQ(feld(recs[11], FIRMA), padded("Neu2", FIRMA));
+
+  // The next run of the same files offers to go on with record 3: yes appends Neu3 to
+  // Neu5 once; a run after that one (nothing stopped) starts from the first record.
+  Meldungen::clear();
+  ASSERT_EQ(plat_key_put('j'), 1);
+  EXPECT_EQ(daten_uebertragen(), 1);
+  auto nach = records_of(adr());
+  ASSERT_EQ(nach.size(), 15u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(feld(nach[12 + size_t(i)], FIRMA), padded("Neu" + std::to_string(i + 3), FIRMA));
+  EXPECT_EQ(daten_uebertragen(), 1);
+  EXPECT_EQ(records_of(adr()).size(), 20u);
+}
+
+TEST_F(Transfer, AfterAStopTheRetryMayStartAgainFromTheFirstRecord) {
+  write_adr("ZIEL", adr_records(10));
+  spit(dir() / "QUELLE.DBF", dbf_bytes(kKunde, {satz(kKunde, {"Eins"}), satz(kKunde, {"Zwei"}), satz(kKunde, {"Drei"})}));
+  laden({{FIRMA, 1}});
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit alt{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
+  rlimit neu = alt;
+  neu.rlim_cur = 803 + 11 * 412;  // room for one more record
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &neu), 0);
+  EXPECT_EQ(daten_uebertragen(), 0);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &alt), 0);
+  EXPECT_TRUE(shown("1 Datens\x84tze \x81" "bernommen, Abbruch bei Datensatz 2")) << Meldungen::all();
+  // Other keys beep, N starts from the first record again, as the user chose.
+  ASSERT_EQ(plat_key_put('x'), 1);
+  ASSERT_EQ(plat_key_put('n'), 1);
+  EXPECT_EQ(daten_uebertragen(), 1);
+  const auto recs = records_of(adr());
+  ASSERT_EQ(recs.size(), 14u);
+  EXPECT_EQ(feld(recs[10], FIRMA), padded("Eins", FIRMA));
+  EXPECT_EQ(feld(recs[11], FIRMA), padded("Eins", FIRMA));
 }
 
 TEST_F(Transfer, DbfFileGoneBeforeTheRun) {

@@ -288,7 +288,11 @@ TEST_F(KeySort, FailingReadEndsTheSortWithTheMessage) {
 TEST_F(KeySort, FileNamesSortedByTheirKeysInNSppl2) {
   std::vector<std::vector<uint8_t>> keys;
   for (const char* n : {"ZANDER", "ALBERS", "MEIER.", "B.ADR", "ALBERT"}) keys.push_back(key(n));
-  write_keys("N_SPPL2", keys);
+  // The chooser's work file of this process.
+  const int h = plat_work_create("N_SPPL2");
+  ASSERT_GE(h, 0);
+  for (const auto& k : keys) ASSERT_EQ(plat_file_write(h, k.data(), k.size()), static_cast<long>(k.size()));
+  ASSERT_EQ(plat_file_close(h), 0);
   // The message row had something on it: 40 cells from column 1 are cleared.
   del_scr(mldg_zl, mldg_zl, 0, 79, color0);
   zw_krit_flag = 1;  // switched off by the file-name sort
@@ -298,8 +302,9 @@ TEST_F(KeySort, FileNamesSortedByTheirKeysInNSppl2) {
   EXPECT_TRUE(area_is(0, 464, 7, 479, color0));
   EXPECT_TRUE(area_is(8, 464, 8 * 41 - 1, 479, color15));
   EXPECT_TRUE(area_is(8 * 41, 464, 639, 479, color0));
-  // The file is closed again: it can be deleted.
-  EXPECT_EQ(plat_file_delete("N_SPPL2"), 0);
+  // The file is closed again: it can be deleted; it never was in the work directory.
+  EXPECT_EQ(plat_file_exists("N_SPPL2"), 0);
+  EXPECT_EQ(plat_work_delete("N_SPPL2"), 0);
 }
 
 TEST_F(KeySort, FileNameSortWithoutNSppl2) {

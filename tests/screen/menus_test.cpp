@@ -462,11 +462,12 @@ TEST_F(Chooser, TooManyFiles) {
 
 TEST_F(Chooser, WorkFileThatCannotBeCreated) {
   files("DATEN", {"KUNDE.ADR"});
-  fs::create_directories(dir_->path() / "N_SPPL1");  // a directory in the way
   set_path(1, "C:\\DATEN");
+  plat_fault_set(PlatFault::create, 1, DOSERR_ACCESS);  // the first work file cannot be made
   const std::vector<uint8_t> before = snap();
   MessageCatcher catcher;
   EXPECT_EQ(lies_dat(1), 0);
+  plat_fault_set(PlatFault::create, 0, 0);
   EXPECT_TRUE(caught_message(before, "Fehler beim Suchen der Dateien"));
   EXPECT_EQ(gr_vindex, -1);
 }
