@@ -1,8 +1,7 @@
 // What a program hands the label subsystem at start-up: the windows of the label
 // editor, the format and frame dialogs and the group dialogs, and the print hooks.
 // The subsystem has no defaults: a dialog opened before a program configured it ends
-// the program with a message. (The label file's question window belongs to the label
-// file, qub_disk.h.)
+// the program with a message.
 #pragma once
 #include "screen/windows.h"
 
@@ -18,6 +17,7 @@ struct EtikettFenster {
   Fenster bogen;    // the sheet chooser of the sheet library (text 52)
   Fenster gruppe;   // copies of a new group (text 25)
   Fenster grpausw;  // the choosers of label files and of group files (text 26)
+  Fenster abfr;     // the label file's questions (text 39)
 };
 
 struct EtikettKonfig {
@@ -25,6 +25,7 @@ struct EtikettKonfig {
   void (*inhalt_drucken)();           // the editor's Alt-D: print the label contents (nullptr: nothing)
   void (*gruppe_drucken)(int anz_w);  // a group's label printed with anz_w copies proposed (nullptr: load only)
   void (*gruppe_warten)();            // wait until the spooler has sent every byte (nullptr: no wait)
+  int abfr_zl, abfr_sp;               // cell of a question's text in the question window
 };
 
 // Hands the subsystem the program's configuration (copied).

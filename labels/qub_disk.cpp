@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "labels/etikett_konfig.h"
 #include "labels/qub_edit.h"
 #include "labels/qub_format.h"
 #include "labels/qub_zusatz.h"
@@ -70,7 +71,6 @@ int16_t qub_nameflag = 0;
 int etikett_flag = 0;
 int16_t ext_flag = 0;
 
-int qub_abfr_window = 36, qub_abfr_wtxt = 39, qub_abfr_zl = 11, qub_abfr_sp = 12;
 
 namespace {
 
@@ -608,8 +608,9 @@ int new_datei_name() {
 // A question in the question window, answered with J or N (other keys are ignored);
 // true for J.
 bool qub_frage_jn(const char* text) {
-  VWOPEN(qub_abfr_window, qub_abfr_wtxt);
-  wr_str(qub_abfr_zl, qub_abfr_sp, 79, color0, text);
+  const EtikettKonfig& k = etikett_kfg();
+  VWOPEN(k.fenster.abfr.nr, k.fenster.abfr.wtxt);
+  wr_str(k.abfr_zl, k.abfr_sp, 79, color0, text);
   bool ja = false;
   for (;;) {
     int code = 0;
@@ -620,6 +621,6 @@ bool qub_frage_jn(const char* text) {
     }
     if (code == 'n' || code == 'N') break;
   }
-  VWCLOSE(qub_abfr_window);
+  VWCLOSE(etikett_kfg().fenster.abfr.nr);
   return ja;
 }

@@ -154,9 +154,6 @@ extern int16_t qub_nameflag;             // 1: qub_datname1 names the file the d
 extern int etikett_flag;                 // 1: a label document exists
 extern int16_t ext_flag;  // listing of the label chooser: 0 "*.QUB", 1 "*.GRP"
 
-// Where the questions go: QUB1's window39 with its text at row 11, column 12.
-extern int qub_abfr_window, qub_abfr_wtxt, qub_abfr_zl, qub_abfr_sp;
-
 // ---- Operations ------------------------------------------------------------------
 
 // Points the three buffers at memory of qub_puffer_bytes each; the text is blanked,

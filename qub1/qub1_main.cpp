@@ -234,15 +234,11 @@ constexpr DruckKonfig druck_konfig{{f(20), f(16), f(17), f(21), f(7), f(14), f(4
 // through the print engine, and a group prints each label with the contents dialog
 // and waits for the spooler between them.
 constexpr EtikettKonfig etikett_konfig{
-    {f(13), f(15), f(41), f(18), f(19), f(24), f(31), f(32), f(52), f(25), f(26)}, drck_qub_inh_editor, drck_qub_inh,
-    spool_warten};
+    {f(13), f(15), f(41), f(18), f(19), f(24), f(31), f(32), f(52), f(25), f(26), f(39)}, drck_qub_inh_editor,
+    drck_qub_inh, spool_warten, abfr_zl, abfr_sp};
 
 // Where the label dialogs draw, and the label buffers reserved at start-up.
 void etiketten_einrichten() {
-  qub_abfr_window = window39;
-  qub_abfr_wtxt = wtxt39;
-  qub_abfr_zl = abfr_zl;
-  qub_abfr_sp = abfr_sp;
   etikett_einrichten(etikett_konfig);
   qub_puffer_setzen(qub_spplatz, qub_eintr_v, qub_verb_v);
   // The name slots of label groups lie at the start of the manual's work buffer.

@@ -9,9 +9,8 @@ namespace test_etikett {
 // The configuration the tests build up, one for the whole test program.
 inline EtikettKonfig& test_konfig() {
   static EtikettKonfig k{
-      {{0, 13}, {0, 15}, {0, 41}, {0, 18}, {0, 19}, {0, 24}, {0, 31}, {0, 32}, {0, 52}, {0, 25}, {0, 26}}, nullptr,
-      nullptr,
-      nullptr};
+      {{0, 13}, {0, 15}, {0, 41}, {0, 18}, {0, 19}, {0, 24}, {0, 31}, {0, 32}, {0, 52}, {0, 25}, {0, 26}, {0, 39}},
+      nullptr, nullptr, nullptr, 11, 12};
   return k;
 }
 

@@ -41,6 +41,7 @@
 #include "screen/menus.h"
 #include "screen/startup.h"
 #include "screen/windows.h"
+#include "tests/common/etikett_konfig.h"
 #include "tests/common/schirm_konfig.h"
 #include "tests/common/adr_konfig.h"
 #include "tests/common/programm_puffer.h"
@@ -279,7 +280,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   W_MEM();
   test_schirm::konfig([](SchirmKonfig& k) { k.datei.nr = VGR(2, 21, 4, 68, 3, 0); });
   test_adr::konfig([](AdrKonfig& k) { k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0); });
-  qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  test_etikett::konfig([](EtikettKonfig& k) { k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0); });
   test_puffer::programm_puffer();
   handb_sppl = new uint8_t[handb_abschn_bytes];
   return 0;

@@ -107,7 +107,7 @@ inline void start_once() {
     std::memcpy(chset + 16 * g, plat_font8x16_builtin_glyph(static_cast<uint8_t>(g)), 16);
   h_memory();
   W_MEM();
-  qub_abfr_window = VGR(10, 17, 10, 65, 7, 0);
+  test_etikett::konfig([](EtikettKonfig& k) { k.fenster.abfr.nr = VGR(10, 17, 10, 65, 7, 0); });
   test_etikett::konfig([](EtikettKonfig& k) {
     k.fenster.hilfe.nr = VGR(1, 15, 5, 72, 2, 0);
     k.fenster.text.nr = VGR(0, 8, 0, 79, 15, -1);
