@@ -58,6 +58,25 @@ inline Messung bestes_von(int laeufe, const std::vector<std::string>& args, cons
   return best;
 }
 
+// The best of five runs of korvant-adressen with args in dir, the files weg removed
+// before each run (so that an import makes its file anew); its stderr in
+// dir/letzte_zeilen.txt. The first run that fails as it is.
+inline Messung adressen_bester(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                               const std::vector<std::filesystem::path>& weg) {
+  Messung best;
+  for (int r = 0; r < 5; ++r) {
+    for (const std::filesystem::path& p : weg) std::filesystem::remove(p);
+    std::vector<std::string> a = {std::string(KORVANT_BIN_DIR) + "/korvant-adressen"};
+    a.insert(a.end(), args.begin(), args.end());
+    const Messung m = messen(a, dir, dir / "letzte_zeilen.txt");
+    if (m.status != 0) return m;
+    if (r == 0 || m.ms < best.ms) best.ms = m.ms;
+    best.kb = std::max(best.kb, m.kb);
+    best.status = 0;
+  }
+  return best;
+}
+
 // The two counts at the start of a printing command's last line ("N Briefe, P Seiten: ...").
 inline void zaehler_lesen(const std::filesystem::path& zeile, long& anzahl, long& seiten) {
   std::ifstream in(zeile);

@@ -59,21 +59,6 @@ void vcf_datei(const fs::path& p, int n) {
   std::ofstream(p, std::ios::binary) << s;
 }
 
-bench::Messung bester(const fs::path& dir, const std::vector<std::string>& args, const std::vector<fs::path>& weg) {
-  bench::Messung best;
-  for (int r = 0; r < 5; ++r) {
-    for (const fs::path& p : weg) fs::remove(p);
-    std::vector<std::string> a = {std::string(KORVANT_BIN_DIR) + "/korvant-adressen"};
-    a.insert(a.end(), args.begin(), args.end());
-    const bench::Messung m = bench::messen(a, dir, dir / "letzte_zeilen.txt");
-    if (m.status != 0) return m;
-    if (r == 0 || m.ms < best.ms) best.ms = m.ms;
-    best.kb = std::max(best.kb, m.kb);
-    best.status = 0;
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -89,8 +74,8 @@ int main() {
     vcf_datei(dir / vcf, n);
     std::vector<fs::path> satz;
     for (const char* e : {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"}) satz.push_back(dir / (stamm + e));
-    const bench::Messung imp = bester(dir, {"import", vcf, adr, "--neu"}, satz);
-    const bench::Messung exp = bester(dir, {"export", adr, "aus.vcf", "--vcard"}, {dir / "aus.vcf"});
+    const bench::Messung imp = bench::adressen_bester(dir, {"import", vcf, adr, "--neu"}, satz);
+    const bench::Messung exp = bench::adressen_bester(dir, {"export", adr, "aus.vcf", "--vcard"}, {dir / "aus.vcf"});
     if (imp.status != 0 || exp.status != 0) {
       std::printf("korvant-adressen endete mit Status %d / %d (%s)\n", imp.status, exp.status,
                   (dir / "letzte_zeilen.txt").c_str());

@@ -28,19 +28,8 @@ enum : int { FIRMA, ZUSATZ, NAME, VORNAME, STRASSE, PLZ, WOHNORT, ANREDE, BRIEFA
              BERUF, GRUPPE, STICHWORT, KONTO, BLZ, BANK, BEMERKUNG };
 const char* const kExt[5] = {".ADR", ".ID1", ".ID2", ".ID3", ".ID4"};
 
-struct Lauf {
-  int status = -1;
-  std::string fehler;  // stderr
-  std::string aus;     // stdout
-};
-
-Lauf adressen(const fs::path& dir, const std::string& args, const std::string& env = "") {
-  const fs::path err = dir / "adressen.err", out = dir / "adressen.out";
-  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + std::string(KORVANT_BIN_DIR) +
-                          "/korvant-adressen' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-  const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, e2e::read_file(err), e2e::read_file(out)};
-}
+using Lauf = e2e::AdressenLauf;
+using e2e::adressen;
 
 fs::path frisch(const std::string& name) {
   const fs::path d = fs::path(KORVANT_TEST_TMP) / "e2e_adressen" / name;

@@ -23,19 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test_files;
 
-struct Lauf {
-  int status = -1;
-  std::string aus, fehler;
-};
+using Lauf = e2e::AdressenLauf;
 
 // korvant-adressen in dir with the shell words args, standard input from eingabe.
 Lauf adressen(const fs::path& dir, const std::string& args, const std::string& eingabe = "",
               const std::string& env = "") {
-  std::ofstream(dir / "eingabe.txt") << eingabe;
-  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + e2e::bin("korvant-adressen").string() + "' " +
-                          args + " <eingabe.txt >aus.txt 2>fehler.txt";
-  const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, e2e::read_file(dir / "aus.txt"), e2e::read_file(dir / "fehler.txt")};
+  return e2e::adressen(dir, args, env, eingabe);
 }
 
 // The planted entries: a duplicate of demo entry nr each (nr 0: a near miss that must

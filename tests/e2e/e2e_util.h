@@ -69,6 +69,26 @@ inline ToolRun run_tool(const std::filesystem::path& dir, const std::string& nam
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(err)};
 }
 
+// What korvant-adressen ended with: its exit status, stderr and stdout.
+struct AdressenLauf {
+  int status = -1;
+  std::string fehler;  // stderr
+  std::string aus;     // stdout
+};
+
+// Runs korvant-adressen in `dir` with the shell words `args`, the environment words
+// `env` before it and standard input from the text `eingabe`.
+inline AdressenLauf adressen(const std::filesystem::path& dir, const std::string& args, const std::string& env = "",
+                             const std::string& eingabe = "") {
+  const auto in = dir / "adressen.in", err = dir / "adressen.err", out = dir / "adressen.out";
+  if (!eingabe.empty()) std::ofstream(in, std::ios::binary) << eingabe;
+  const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + bin("korvant-adressen").string() + "' " + args +
+                          " >'" + out.string() + "' 2>'" + err.string() + "' <'" +
+                          (eingabe.empty() ? std::string("/dev/null") : in.string()) + "'";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(err), read_file(out)};
+}
+
 // Puts the files given by name and contents into `dir`, made first.
 inline void write_files(const std::filesystem::path& dir,
                         const std::vector<std::pair<std::string, std::string>>& files) {
