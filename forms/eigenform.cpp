@@ -299,7 +299,9 @@ void eigen_fehler_zeigen(int fehler) {
     case frm_err_daten: pr_message("Fehler beim Laden der Daten"); break;
     case frm_err_rand: pr_message("Fehler beim Laden der Randzeichen"); break;
     case frm_err_platz: pr_message("Nicht mehr gen\x81gend Speicherplatz"); break;
-    case frm_err_schreib: pr_message("Fehler beim Abspeichern der Daten"); break;
+    case frm_err_schreib:
+      if (!plat_save_declined()) pr_message("Fehler beim Abspeichern der Daten");
+      break;
     default: pr_error(fehler); break;
   }
 }

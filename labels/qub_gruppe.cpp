@@ -333,7 +333,7 @@ int save_qub_gruppe() {
   }
   const Schreiben s = grp_datei_schreiben(grp_datname);
   if (s == Schreiben::erstellen) {
-    pr_message(txt_nicht_erstellt);
+    if (!plat_save_declined()) pr_message(txt_nicht_erstellt);
     p_scrinh();
     return 0;
   }

@@ -58,8 +58,11 @@ std::array<int, kHandles> g_fds = [] {
   return a;
 }();
 
+bool g_declined = false;  // the last failure was a save the user declined
+
 int fail(int err) noexcept {
   g_error = err;
+  g_declined = false;
   return -1;
 }
 
@@ -1053,6 +1056,7 @@ bool finish_scratch(PlatSave* s) noexcept {
 
 int plat_save_open(const char* path, PlatSave* s) noexcept {
   *s = PlatSave{};
+  g_declined = false;
   if (fault_hit(PlatFault::create)) return fail(fault_error());
   DosPath dp;
   if (!parse(path, &dp)) return fail(DOSERR_PATH);
@@ -1081,7 +1085,9 @@ int plat_save_open(const char* path, PlatSave* s) noexcept {
     const auto known = g_stamps.find(stamp_key(target));
     if (known != g_stamps.end() && !(known->second == stamp_of(st)) && g_changed_check(path) == 0) {
       *s = PlatSave{};
-      return fail(DOSERR_ACCESS);
+      const int r = fail(DOSERR_ACCESS);
+      g_declined = true;
+      return r;
     }
   }
   // Deliberate: every save has a scratch file of its own (process id and a running
@@ -1207,6 +1213,8 @@ int plat_save_commit_set(PlatSave* s, int n) noexcept {
 }
 
 void plat_set_changed_check(int (*check)(const char* dos_path)) noexcept { g_changed_check = check; }
+
+int plat_save_declined() noexcept { return g_declined ? 1 : 0; }
 
 int plat_file_replace(const char* from, const char* to) noexcept {
   if (fault_hit(PlatFault::rename)) return fail(fault_error());

@@ -85,6 +85,9 @@ int plat_save_warning() noexcept;
 // DOS path; an answer of 0 makes it fail with error 5 and leaves the file alone.
 // nullptr (the default): no check.
 void plat_set_changed_check(int (*check)(const char* dos_path)) noexcept;
+// 1 when the last save that failed was declined by that check (the user said N): the
+// caller shows no error for it. Reset by the next plat_save_open and the next failure.
+int plat_save_declined() noexcept;
 // Replaces the file to with the file from in one step (to need not exist); 0 or -1.
 int plat_file_replace(const char* from, const char* to) noexcept;
 

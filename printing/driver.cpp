@@ -305,7 +305,7 @@ int schreib_treiber_datei(const char* pfad) {
   // complete, so a full disk or a failing write never leaves an empty or half driver.
   PlatSave s;
   if (plat_save_open(pfad, &s) < 0) {
-    pr_message(txt_anlegen);
+    if (!plat_save_declined()) pr_message(txt_anlegen);
     return 0;
   }
   uint8_t buf[trb_datei_lgth] = {};

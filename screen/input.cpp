@@ -4,6 +4,7 @@
 
 #include "platform/checked.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "screen/cells.h"
@@ -311,6 +312,8 @@ void pr_message(const char* str) {
 }
 
 void pr_error(int fcode) {
+  // A save the user declined over a file changed elsewhere is no error to report.
+  if (fcode == DOSERR_ACCESS && plat_save_declined()) return;
   // Deliberate: a negative code shows the general text too, like any code the
   // table does not hold, instead of reading before the table.
   if (fcode > max_mldgnr || fcode < 0) fcode = max_mldgnr;

@@ -288,7 +288,7 @@ TEST(Dokumente, ALabelChangedOnDiskIsNotSavedOverUnasked) {
   e2e::write_files(work, {{"ADRESSE.QUB", etikett_datei}});
   for (const auto& e : fs::directory_iterator(KORVANT_DATA_DIR)) fs::copy(e.path(), work / e.path().filename());
   std::ofstream(dir / "k.txt") << "l\nTab\nEnter\nwait 2\n"
-                                  "s\nn\nshot frage\nn\nwait 2.5\n"
+                                  "s\nn\nshot frage\nn\nshot nein\nwait 2.5\n"
                                   "s\nn\nshot frage2\nj\nwait 2.5\n"
                                   "s\nn\nshot ohne\nwait 2.5\ne\nj\n";
   // The other program writes the file at 1 s; at 3.5 s, after the N, it is looked at.
@@ -306,6 +306,9 @@ TEST(Dokumente, ALabelChangedOnDiskIsNotSavedOverUnasked) {
   };
   EXPECT_NE(zeile("frage").find("Datei wurde inzwischen ge\xC3\xA4ndert - \xC3\xBC" "berschreiben? (J/N)"), std::string::npos)
       << zeile("frage");
+  // N is an answer, not a failure: no error follows it.
+  EXPECT_EQ(zeile("nein").find("schreibgesch"), std::string::npos) << zeile("nein");
+  EXPECT_EQ(zeile("nein").find("Fehler"), std::string::npos) << zeile("nein");
   EXPECT_NE(zeile("frage2").find("Datei wurde inzwischen"), std::string::npos) << zeile("frage2");
   EXPECT_EQ(zeile("ohne").find("Datei wurde inzwischen"), std::string::npos) << zeile("ohne");
   EXPECT_EQ(e2e::read_file(dir / "nach_nein"), "fremd");
