@@ -60,7 +60,9 @@ std::string getrimmt(std::string_view s) {
 
 void zusatz_leeren() { qub_zusatz = qub_zusatz_daten{}; }
 
-bool zusatz_leer() { return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && qub_zusatz.andere.empty(); }
+bool zusatz_leer() {
+  return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && !qub_zusatz.code.da && qub_zusatz.andere.empty();
+}
 
 std::string zusatz_text() {
   const qub_zusatz_daten& z = qub_zusatz;
@@ -81,6 +83,7 @@ std::string zusatz_text() {
     s += "bogen.abst1 = " + std::to_string(z.basis_abst1) + "\n";
   }
   s += std::string("leerzeilen = ") + (z.leerzeilen_weg ? "ein" : "aus") + "\n";
+  s += code_zusatz_text(z.code);
   for (const std::string& a : z.andere) s += a + "\n";
   return s;
 }
@@ -89,6 +92,8 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
   zusatz_leeren();
   qub_zusatz_daten z;
   bool bogen_da = false, etikett_da = false, spalten_da = false, reihen_da = false, papier_da = false;
+  bool code_da = false, code_inhalt_da = false, code_platz_da = false;
+  std::string code_grund;
   int zeile = 0;
   size_t pos = 0;
   const auto falsch = [&](const std::string& was) {
@@ -143,9 +148,16 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
     } else if (key == "leerzeilen") {
       if (wert != "ein" && wert != "aus") return falsch("leerzeilen: ein oder aus");
       z.leerzeilen_weg = wert == "ein";
+    } else if (const int c = code_zusatz_lesen(key, wert, &z.code, &code_grund); c != 0) {
+      if (c < 0) return falsch(code_grund);
+      (key == "code" ? code_da : key == "code.inhalt" ? code_inhalt_da : code_platz_da) = true;
     } else {
       z.andere.push_back(t);
     }
+  }
+  if (!code_zusatz_fertig(z.code, code_da, code_inhalt_da, code_platz_da, &code_grund)) {
+    *fehler = code_grund;
+    return false;
   }
   if (bogen_da) {
     if (!etikett_da || !spalten_da || !reihen_da || !papier_da || z.blatt.hersteller.empty() ||
