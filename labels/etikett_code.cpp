@@ -13,6 +13,7 @@
 
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
+#include "labels/qub_zusatz.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -197,6 +198,11 @@ std::unique_ptr<zint_symbol, zint_frei> kodieren(code_art art, std::string_view 
   }
   s->symbology = zint_art(art);
   s->input_mode = UNICODE_MODE;
+  // A QR code says that its bytes are UTF-8 (ECI 26), so that phones show umlauts as
+  // they are instead of guessing a character set; plain ASCII needs no such mark. The
+  // other kinds hold ISO 8859-1, their readers' default.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (art == code_art::qr && !ascii) s->eci = 26;
   const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(text.data()),
                                  static_cast<int>(text.size()));
   if (rc >= ZINT_ERROR || s->width <= 0 || s->rows <= 0) {
@@ -359,4 +365,12 @@ bool code_argument_lesen(std::string_view arg, double etikett_b, double etikett_
   if (!code_pruefen(n, etikett_b, etikett_h, fehler)) return false;
   *c = std::move(n);
   return true;
+}
+
+void code_etikett_masse(double* b, double* h) {
+  if (const bogen* blatt = druck_bogen()) {
+    *b = blatt->etikett_b, *h = blatt->etikett_h;
+    return;
+  }
+  *b = qub_anz_hor_mm, *h = qub_anz_ver_mm;
 }

@@ -78,6 +78,9 @@ int code_zusatz_lesen(const std::string& key, const std::string& wert, etikett_c
 bool code_zusatz_fertig(const etikett_code& c, bool art_gelesen, bool inhalt_gelesen, bool platz_gelesen,
                         std::string* fehler);
 
+// The label's width and height, mm: its sheet's label, else its format's size.
+void code_etikett_masse(double* b, double* h);
+
 // "KIND:CONTENT[@X,Y,W,H]" of the command line; without a place the code takes the
 // label's right part (a square of the label's height for matrix codes, the lower
 // third for bars). False with the German reason.

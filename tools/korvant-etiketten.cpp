@@ -7,6 +7,7 @@
 //   korvant-etiketten --bogen NAME [OPTIONEN] ADRESSDATEI [ETIKETTDATEI]
 //   korvant-etiketten --boegen [TEXT]
 //
+// --code ART:INHALT[@X,Y,B,H] puts a code on the label for the run.
 // Exit status 0 on success, 2 after any error (one line on stderr, no output file).
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "addresses/adr_file.h"
 #include "addresses/search.h"
 #include "labels/bogen.h"
+#include "labels/etikett_code.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_format.h"
@@ -53,6 +55,7 @@ struct Einstellungen {
   bool papier_gegeben = false;               // --papier was given
   long lfdnr = 1;                            // --lfd-nr, first <laufende Nummer>
   long kopien = 1;                           // --kopien of each address
+  std::string code;                          // --code ART:INHALT[@X,Y,B,H] for this run
   PrnPaper papier;                           // --papier, --versatz: the preview printer's paper
 };
 
@@ -87,6 +90,15 @@ constexpr Option kOptionen[] = {
        e.bogen = std::string(w);
        return e.bogen.empty() ? "--bogen erwartet den Namen eines Bogens" : "";
      }},
+    {"--code", true,
+     "  --code ART:INHALT[@X,Y,B,H]  ein Code auf dem Etikett für diesen Lauf: ART QR,\n"
+     "                       DATAMATRIX, CODE128 oder EAN13; INHALT mit Platzhaltern wie\n"
+     "                       <KUNDEN-NR.> oder <VCARD> (die ganze Adresse); Platz und Größe\n"
+     "                       in mm vom Etikett oben links (Vorgabe: am rechten Rand)\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.code = std::string(w);
+       return e.code.empty() ? "--code erwartet ART:INHALT" : "";
+     }},
     {"--lfd-nr", true, "  --lfd-nr N           Anfangswert <laufende Nummer>, 0 bis 99999 (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
        e.lfdnr = optionen::zahl(w, 0, 99999);
@@ -112,7 +124,7 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 15);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 16);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
@@ -214,6 +226,23 @@ std::string umgebung_einrichten(const char* const dateien[2], const std::string&
   }
   if (l_bschr_strzl() == -1) fehler("Keine Daten zum Drucken");
   return adr_dos;
+}
+
+// Notes about codes left out, on stderr.
+void code_hinweis(const char* text) { std::fprintf(stderr, "korvant-etiketten: %s\n", text); }
+
+// The code of --code replaces the label's for this run; a label's code that cannot
+// print on its label is refused before the job.
+void code_einrichten(const std::string& arg) {
+  code_meldung = code_hinweis;
+  double b = 0, h = 0;
+  code_etikett_masse(&b, &h);
+  std::string grund;
+  if (!arg.empty()) {
+    if (!code_argument_lesen(arg, b, h, &qub_zusatz.code, &grund)) fehler("--code: " + grund);
+  } else if (qub_zusatz.code.da && !code_pruefen(qub_zusatz.code, b, h, &grund)) {
+    fehler("Code des Etiketts: " + grund);
+  }
 }
 
 // The dialog's settings: selection, sort (by name for B to E), first row, running
@@ -340,6 +369,7 @@ int main(int argc, char** argv) {
   const std::string treiber = befehl::treiber_finden(e.treiber);
 
   const std::string adr_dos = umgebung_einrichten(dateien, treiber, e.bogen);
+  code_einrichten(e.code);
   befehl::adressdatei_laden(dateien[0], adr_dos);
   const int krit_druck = druck_einstellen(e, auswahl, krit, datum, dateien[0]);
   return drucken(e, ziel, krit_druck);

@@ -154,7 +154,11 @@ TEST_F(EtikettCode, DotsReadBackByTheScannerAtEveryResolution) {
       EXPECT_EQ(bild.breite, static_cast<int>(f.b * d[0] / 25.4));
       EXPECT_EQ(bild.hoehe, static_cast<int>(f.h * d[1] / 25.4));
       // Runs of dots along the middle row are whole multiples of the narrowest run.
-      const int y = bild.hoehe / 2;
+      int oben = bild.hoehe, unten = 0;
+      for (int yy = 0; yy < bild.hoehe; ++yy)
+        for (int x = 0; x < bild.breite; ++x)
+          if (bild.schwarz(x, yy)) oben = std::min(oben, yy), unten = std::max(unten, yy);
+      const int y = (oben + unten) / 2;
       std::vector<int> laeufe;
       for (int x = 0, n = 0; x <= bild.breite; ++x) {
         if (x < bild.breite && x > 0 && bild.schwarz(x, y) == bild.schwarz(x - 1, y)) {
