@@ -1,0 +1,201 @@
+// Codes on labels, printed by korvant-etiketten to PDF, rendered at 300 dpi with
+// pdftoppm and read back with zbarimg (QR code, Code 128, EAN-13) and dmtxread
+// (DataMatrix): every kind on the 9-pin, 24-pin and laser drivers, each label's code
+// with its own address's content on the first and the last label of a sheet; the
+// code of the label's companion; the refusals; a driver without graphics.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+#include "tests/common/adr_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test_files;
+
+// Zweckform 3475: 3 x 8 labels of 70.051 x 36.026 mm from 4.433 mm down.
+constexpr double kB = 70.051, kH = 36.026, kY0 = 4.433;
+constexpr int kNx = 3, kNy = 8;
+
+// Address n: short words ending in n, the customer number 12 digits ending in n.
+std::vector<std::string> adressen(int anzahl) {
+  std::vector<std::string> v;
+  for (int n = 1; n <= anzahl; ++n) {
+    const std::string s = std::to_string(n);
+    char kunde[16];
+    std::snprintf(kunde, sizeof kunde, "400638133%03d", n);
+    v.push_back(satz({{FIRMA, "Firma" + s},
+                      {VORNAME, "Vor" + s},
+                      {NAME, "Name" + s},
+                      {STRASSE, "Weg" + s},
+                      {PLZ, "P" + s},
+                      {WOHNORT, "Ort" + s},
+                      {KUNDNR, kunde}}));
+  }
+  return v;
+}
+
+fs::path verzeichnis(const std::string& name) {
+  const fs::path dir = fs::path(KORVANT_TEST_TMP) / "e2e" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string treiber(const std::string& datei) { return "--treiber '" + std::string(KORVANT_DATA_DIR) + "/" + datei + "'"; }
+
+e2e::ToolRun etiketten(const fs::path& dir, const std::string& args) {
+  const fs::path err = dir / "etiketten.err";
+  const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_DIRS=/usr/share '" +
+                          e2e::bin("korvant-etiketten").string() + "' " + args + " 2>'" + err.string() +
+                          "' </dev/null";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, e2e::read_file(err)};
+}
+
+std::string ausgabe(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// What the scanner program reads in label (column c, row r) of page 1, at 300 dpi.
+std::string lesen(const fs::path& pdf, int c, int r, const std::string& programm) {
+  const auto px = [](double mm) { return std::to_string(static_cast<int>(mm / 25.4 * 300)); };
+  const fs::path png = pdf.parent_path() / "etikett";
+  const std::string cut = "pdftoppm -r 300 -f 1 -l 1 -singlefile -png -x " + px(c * kB) + " -y " + px(kY0 + r * kH) +
+                          " -W " + px(kB) + " -H " + px(kH) + " '" + pdf.string() + "' '" + png.string() + "'";
+  if (std::system(cut.c_str()) != 0) return "(pdftoppm)";
+  return ausgabe(programm + " '" + png.string() + ".png' 2>/dev/null");
+}
+
+struct Art {
+  const char* code;       // the --code argument
+  const char* programm;   // the scanner program
+  std::string (*erwartet)(int n);
+};
+
+std::string kundennr(int n) {
+  char k[16];
+  std::snprintf(k, sizeof k, "400638133%03d", n);
+  return k;
+}
+
+// The customer number with its EAN-13 check digit, as the scanner gives it.
+std::string ean13(int n) {
+  const std::string k = kundennr(n);
+  int s = 0;
+  for (size_t i = 0; i < 12; ++i) s += (k[i] - '0') * (i % 2 ? 3 : 1);
+  return k + std::to_string((10 - s % 10) % 10);
+}
+
+// Every kind on every driver: the first and the last label of the first sheet.
+TEST(CodeDruck, EveryKindOnEveryDriverReadsBackItsOwnAddress) {
+  const Art arten[] = {
+      {"QR:Q<KUNDEN-NR.>/<NAME>@40,1.5,22,19", "zbarimg -q --raw",
+       [](int n) { return "Q" + kundennr(n) + "/Name" + std::to_string(n); }},
+      {"DATAMATRIX:D<KUNDEN-NR.>@42,1.5,18,18", "dmtxread", [](int n) { return "D" + kundennr(n); }},
+      {"CODE128:<KUNDEN-NR.>@28,11,34,10", "zbarimg -q --raw", [](int n) { return kundennr(n); }},
+      {"EAN13:<KUNDEN-NR.>@28,11,34,10", "zbarimg -q --raw", ean13},
+  };
+  // The codes of the right column end within 203 mm, the 8 inches of the 24-pin band.
+  const char* treiber_dateien[] = {"NADEL9.PRN", "NADEL24.PRN", "LASER.PRN"};
+  const fs::path dir = verzeichnis("code_arten");
+  e2e::write_files(dir, adressdateien(adressen(kNx * kNy)));
+  for (const Art& a : arten)
+    for (const char* t : treiber_dateien) {
+      SCOPED_TRACE(std::string(a.code) + " " + t);
+      const auto l =
+          etiketten(dir, treiber(t) + " --bogen 'Zweckform 3475' --code '" + a.code + "' --ausgabe aus.pdf KUNDEN.ADR");
+      ASSERT_EQ(l.status, 0) << l.err;
+      EXPECT_EQ(l.err.find("ausgelassen"), std::string::npos) << l.err;
+      EXPECT_EQ(lesen(dir / "aus.pdf", 0, 0, a.programm), a.erwartet(1));
+      EXPECT_EQ(lesen(dir / "aus.pdf", kNx - 1, kNy - 1, a.programm), a.erwartet(kNx * kNy));
+    }
+}
+
+// The code stored in the label's companion prints without --code; a QR code with the
+// whole address as a vCard.
+TEST(CodeDruck, CompanionCodeAndTheVcard) {
+  const fs::path dir = verzeichnis("code_zusatz");
+  auto dateien = adressdateien(adressen(kNx * kNy));
+  dateien.emplace_back("ADR.QUB", etikett(EtikettFormat{0, 30, 70, 36}, "Mit Code",
+                                          {"< FIRMA                 >", "< NAME             >",
+                                           "< STRASSE          >", "< PLZ  > < WOHNORT          >"}));
+  e2e::write_files(dir, dateien);
+  e2e::write_files(dir, {{"ADR.QUZ", "code = QR\ncode.inhalt = <VCARD>\ncode.platz = 44 1.5 25 15.5\n"}});
+  const auto l = etiketten(dir, treiber("LASER.PRN") + " --bogen 'Zweckform 3475' --ausgabe aus.pdf KUNDEN.ADR ADR.QUB");
+  ASSERT_EQ(l.status, 0) << l.err;
+  const std::string v = lesen(dir / "aus.pdf", 0, 0, "zbarimg -q --raw");
+  EXPECT_EQ(v,
+            "BEGIN:VCARD\nVERSION:3.0\nN:Name1;Vor1;;;\nFN:Vor1 Name1\nORG:Firma1\nADR:;;Weg1;Ort1;;P1;\nEND:VCARD");
+  EXPECT_NE(lesen(dir / "aus.pdf", kNx - 1, kNy - 1, "zbarimg -q --raw").find("N:Name24;Vor24"), std::string::npos);
+}
+
+// Refused before the job (status 2, no PDF): a content EAN-13 cannot hold, a code
+// larger than its label, an unknown kind. Left out with a note while the labels print:
+// an address whose value does not fit the kind, a code that does not fit its area at
+// the printer's resolution, and every code on a driver without graphics.
+TEST(CodeDruck, RefusalsAndCodesLeftOut) {
+  const fs::path dir = verzeichnis("code_refus");
+  auto saetze = adressen(3);
+  saetze[1].replace(KUNDNR, 12, "K-2         ");
+  e2e::write_files(dir, adressdateien(saetze));
+  const struct {
+    const char* code;
+    const char* grund;
+  } vorher[] = {
+      {"EAN13:12345", "EAN-13 braucht 12 oder 13 Ziffern"},
+      {"QR:x@50,2,30,30", "größer als das Etikett"},
+      {"PDF417:x", "Codeart unbekannt"},
+      {"CODE128:", "ohne Inhalt"},
+  };
+  for (const auto& f : vorher) {
+    SCOPED_TRACE(f.code);
+    fs::remove(dir / "aus.pdf");
+    const auto l = etiketten(dir, treiber("NADEL24.PRN") + " --bogen 'Zweckform 3475' --code '" + f.code +
+                                      "' --ausgabe aus.pdf KUNDEN.ADR");
+    EXPECT_EQ(l.status, 2);
+    EXPECT_NE(l.err.find(f.grund), std::string::npos) << l.err;
+    EXPECT_FALSE(fs::exists(dir / "aus.pdf"));
+  }
+
+  // Address 2's customer number is no EAN-13: its label prints without the code.
+  auto l = etiketten(dir, treiber("LASER.PRN") +
+                              " --bogen 'Zweckform 3475' --code 'EAN13:<KUNDEN-NR.>@28,11,34,10' --ausgabe aus.pdf KUNDEN.ADR");
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_NE(l.err.find("Code ausgelassen: EAN-13 braucht 12 oder 13 Ziffern: \"K-2\""), std::string::npos) << l.err;
+  EXPECT_EQ(lesen(dir / "aus.pdf", 0, 0, "zbarimg -q --raw"), ean13(1));
+  EXPECT_EQ(lesen(dir / "aus.pdf", 1, 0, "zbarimg -q --raw"), "");
+  EXPECT_NE(ausgabe("pdftotext '" + (dir / "aus.pdf").string() + "' -"). find("Name2"), std::string::npos);
+
+  // A vCard in a 9 x 9 mm area needs modules smaller than a dot of the 9-pin printer.
+  l = etiketten(dir, treiber("NADEL9.PRN") + " --bogen 'Zweckform 3475' --code 'QR:<VCARD>@50,2,9,9' --ausgabe aus.pdf KUNDEN.ADR");
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_NE(l.err.find("QR-Code passt nicht in sein Feld"), std::string::npos) << l.err;
+
+  // A driver without graphics functions.
+  const fs::path quelle = dir / "ohne.txt";
+  e2e::write_files(dir, {{"ohne.txt", "beschreibung \"Nur Text\"\ntyp 2\n0 ESC '@'\n192 ESC '2'\n"}});
+  ASSERT_EQ(std::system(("'" + e2e::bin("mkprn").string() + "' '" + quelle.string() + "' '" +
+                         (dir / "OHNE.PRN").string() + "'")
+                            .c_str()),
+            0);
+  l = etiketten(dir, "--treiber OHNE.PRN --bogen 'Zweckform 3475' --code 'QR:<NAME>' --ausgabe aus.pdf KUNDEN.ADR");
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_NE(l.err.find("Drucker kann keine Grafik drucken: Code ausgelassen"), std::string::npos) << l.err;
+  EXPECT_NE(ausgabe("pdftotext '" + (dir / "aus.pdf").string() + "' -").find("Name3"), std::string::npos);
+}
+
+}  // namespace
