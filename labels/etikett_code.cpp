@@ -108,6 +108,8 @@ int zint_art(code_art a) {
   return BARCODE_QRCODE;
 }
 
+constexpr int qr_maske = 2;  // 0..7
+
 bool modul(const zint_symbol& s, int zeile, int spalte) {
   return ((s.encoded_data[zeile][spalte >> 3] >> (spalte & 7)) & 1) != 0;
 }
@@ -203,6 +205,10 @@ std::unique_ptr<zint_symbol, zint_frei> kodieren(code_art art, std::string_view 
   // other kinds hold ISO 8859-1, their readers' default.
   const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
   if (art == code_art::qr && !ascii) s->eci = 26;
+  // A QR code takes a fixed mask pattern: readers accept every one, and choosing the
+  // best of the eight by their penalty is most of the encoding time, too long for
+  // thousands of labels.
+  if (art == code_art::qr) s->option_3 = (qr_maske + 1) << 8;
   const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(text.data()),
                                  static_cast<int>(text.size()));
   if (rc >= ZINT_ERROR || s->width <= 0 || s->rows <= 0) {
