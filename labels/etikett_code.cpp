@@ -380,3 +380,30 @@ void code_etikett_masse(double* b, double* h) {
   }
   *b = qub_anz_hor_mm, *h = qub_anz_ver_mm;
 }
+
+std::string code_cp437(std::string_view text) {
+  std::string r;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    uint32_t u = c;
+    size_t n = 1;
+    if (c >= 0xE0 && i + 2 < text.size()) {
+      u = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+      n = 3;
+    } else if (c >= 0xC0 && i + 1 < text.size()) {
+      u = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      n = 2;
+    }
+    const int z = u < 0x80 ? static_cast<int>(u) : cp437_from_unicode(u);
+    r += z > 0 ? static_cast<char>(z) : '?';
+    i += n;
+  }
+  return r;
+}
+
+std::string code_utf8(std::string_view cp437) {
+  std::string r;
+  for (char c : cp437) utf8_dazu(&r, cp437_unicode[static_cast<unsigned char>(c)]);
+  return r;
+}

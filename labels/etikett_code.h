@@ -86,3 +86,14 @@ void code_etikett_masse(double* b, double* h);
 // third for bars). False with the German reason.
 bool code_argument_lesen(std::string_view arg, double etikett_b, double etikett_h, etikett_code* c,
                          std::string* fehler);
+
+// Text between UTF-8 (the companion, the messages) and code page 437 (the screen);
+// what code page 437 lacks becomes '?'.
+std::string code_cp437(std::string_view utf8);
+std::string code_utf8(std::string_view cp437);
+
+// The code dialog of the label editor (Alt-B), on the message row: the kind (Q, D, C,
+// E; K removes the code), the content (F8 inserts a placeholder as in the text), the
+// place and size in mm. A code that cannot print on the label is refused with its
+// reason and edited again; Esc leaves the code as it was.
+void code_dialog();

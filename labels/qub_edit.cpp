@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "labels/etikett_code.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_zusatz.h"
 #include "labels/qub_format.h"
@@ -29,6 +30,26 @@ int qub_feld_window = 38, qub_feld_wtxt = 41;
 
 void (*qub_inhalt_drucken)() = nullptr;
 
+int platzhalter_wahl() {
+  VWOPEN(qub_feld_window, qub_feld_wtxt);
+  wr_str(18, 22, 79, color0, "Q)   DATUM");
+  wr_str(19, 22, 79, color0, "R)   LAUFENDE NUMMER");
+  wr_str(mldg_zl, 0, 79, color0, " Auswahl: <A> ... <R>    ");
+  int nr = -1;
+  for (;;) {
+    int code = 0;
+    if (InChar(&code) == 1) {
+      if (code >= 'a' && code <= 'r') nr = code - 'a';
+      if (code >= 'A' && code <= 'R') nr = code - 'A';
+      break;
+    }
+    if (code == k_esc) break;
+  }
+  wr_char(mldg_zl, 0, 219, color15, 80);
+  VWCLOSE(qub_feld_window);
+  return nr;
+}
+
 namespace {
 
 constexpr unsigned char block = 219;
@@ -37,7 +58,7 @@ constexpr int mark_ustr = 3, mark_fett = 4;  // underline and bold on/off marks
 
 // The editor loop's exit keys.
 constexpr char tkey_daten[] = {k_up, k_down, k_enter, k_pgup, k_pgdn, k_alt_h, k_alt_e, k_alt_l,
-                               k_alt_z, k_alt_d, k_alt_i, k_alt_r, k_f1, k_f2, k_f3, k_esc, 0};
+                               k_alt_z, k_alt_d, k_alt_i, k_alt_r, k_alt_b, k_f1, k_f2, k_f3, k_esc, 0};
 // The layout dialog's exit keys.
 constexpr char tkey_rand[] = {k_up, k_down, k_esc, k_alt_h, k_f1, k_alt_l, 0};
 
@@ -207,22 +228,7 @@ void platzhalter_liste(const uint8_t* zeile) {
     trill();
     return;
   }
-  VWOPEN(qub_feld_window, qub_feld_wtxt);
-  wr_str(18, 22, 79, color0, "Q)   DATUM");
-  wr_str(19, 22, 79, color0, "R)   LAUFENDE NUMMER");
-  wr_str(mldg_zl, 0, 79, color0, " Auswahl: <A> ... <R>    ");
-  ausw_nr = -1;
-  for (;;) {
-    int code = 0;
-    if (InChar(&code) == 1) {
-      if (code >= 'a' && code <= 'r') ausw_nr = static_cast<int16_t>(code - 'a');
-      if (code >= 'A' && code <= 'R') ausw_nr = static_cast<int16_t>(code - 'A');
-      break;
-    }
-    if (code == k_esc) break;
-  }
-  wr_char(mldg_zl, 0, block, color15, 80);
-  VWCLOSE(qub_feld_window);
+  ausw_nr = static_cast<int16_t>(platzhalter_wahl());
   if (ausw_nr >= 0) qub_feld_einfuegen(ausw_nr);
 }
 
@@ -299,7 +305,7 @@ void tasten_hilfe() {
       {56, 63, "Alt-E"},   {56, 79, "Alt-L"},   {56, 96, "Pos1"},   {56, 111, "Ende"},
       {56, 127, "Alt-I"},  {56, 143, "Alt-Z"},  {56, 159, "Alt-R"}, {56, 175, "Alt-D"},
       {56, 207, "F3"},     {56, 223, "Esc"},    {312, 63, "Strg-D"}, {312, 79, "Strg-C"},
-      {312, 111, "Alt-P"}, {312, 127, "Alt-N"}, {312, 175, "F8"},
+      {312, 111, "Alt-P"}, {312, 127, "Alt-N"}, {312, 175, "F8"},  {312, 207, "Alt-B"},
   };
   for (const auto& k : knoepfe) write_button8(k.x, k.y, k.text, 1);
   int code = 0;
@@ -546,6 +552,11 @@ void daten_inp() {
       case k_alt_r:
         maus_aus();
         qub_rand_ausw();
+        maus_modus6();
+        break;
+      case k_alt_b:
+        maus_aus();
+        code_dialog();
         maus_modus6();
         break;
       case k_alt_d:

@@ -55,5 +55,7 @@ void qub_z_insert();
 void qub_z_delete();
 // Inserts placeholder k at the cursor (F8, Alt-P, Alt-N).
 void qub_feld_einfuegen(int k);
+// The placeholder list of F8 (A ... R): the index chosen, -1 after Esc.
+int platzhalter_wahl();
 // The layout dialog (Alt-R).
 void qub_rand_ausw();

@@ -19,7 +19,6 @@
 #include "labels/qub_zusatz.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
-#include "platform/cp437.h"
 #include "printing/bitbild.h"
 #include "printing/control.h"
 #include "printing/driver.h"
@@ -565,23 +564,8 @@ void code_melden(const std::string& text) {
     code_meldung(text.c_str());
     return;
   }
-  std::string zeile;
-  for (size_t i = 0; i < text.size() && zeile.size() < 70;) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    uint32_t u = c;
-    size_t n = 1;
-    if (c >= 0xE0 && i + 2 < text.size()) {
-      u = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-      n = 3;
-    } else if (c >= 0xC0 && i + 1 < text.size()) {
-      u = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      n = 2;
-    }
-    const int z = u < 0x80 ? static_cast<int>(u) : cp437_from_unicode(u);
-    zeile += z > 0 ? static_cast<char>(z) : '?';
-    i += n;
-  }
+  std::string zeile = code_cp437(text);
+  if (zeile.size() > 70) zeile.resize(70);
   pr_message(zeile.c_str());
 }
 

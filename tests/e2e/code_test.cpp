@@ -199,3 +199,44 @@ TEST(CodeDruck, RefusalsAndCodesLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// In QUB1: an EAN-13 content of three digits refused in the label editor's code
+// dialog (Alt-B) and left out; then a QR code of "Q" and the customer number (F8 M) at
+// the place proposed; the key help lists the dialog; the demo addresses printed on
+// "Zweckform 3475" read back, and the code saved in the label's companion.
+TEST(CodeDruck, SetInQub1PrintedAndSaved) {
+  const std::vector<fs::path> demo = {
+      fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ADR", fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID1",
+      fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID2", fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID3",
+      fs::path(KORVANT_SAMPLE_DIR) / "DEMO.ID4"};
+  const auto r = e2e::run("code_qub1",
+                          "a\nl\nTab\nEnter\nz\n"                                  // DEMO.ADR
+                          "f\nl\nb\n\"zweckform 3475\"\nEnter\n"                   // the sheet
+                          "t\nF8\nc\nEnter\nF8\ng\n"                               // <NAME>, <WOHNORT>
+                          "A-b\ne\n\"123\"\nEnter\nEnter\nEsc\n"                   // refused
+                          "A-b\nq\nshot inhalt\n\"Q\"\nF8\nm\nshot feld\nEnter\nshot platz\nEnter\n"
+                          "F1\nshot hilfe\nEsc\nEsc\n"
+                          "s\n\"CODE\"\nEnter\nwait 1\n"
+                          "d\nd\na\nEsc\nF3\nwait 1\n",
+                          "", "qub1", demo);
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_NE(e2e::shot_row(r, "inhalt", 29).find("Inhalt:"), std::string::npos) << e2e::shot_row(r, "inhalt", 29);
+  EXPECT_NE(e2e::shot_row(r, "feld", 29).find("Q<KUNDEN-NR.>"), std::string::npos) << e2e::shot_row(r, "feld", 29);
+  EXPECT_NE(e2e::shot_row(r, "platz", 29).find("35.0 1.5 25.0 25.0"), std::string::npos)
+      << e2e::shot_row(r, "platz", 29);
+  EXPECT_NE(e2e::shot_row(r, "hilfe", 12).find("Code auf dem Etikett"), std::string::npos)
+      << e2e::shot_row(r, "hilfe", 12);
+  const std::string zusatz = e2e::read_file(r.work() / "CODE.QUZ");
+  EXPECT_NE(zusatz.find("code = QR\ncode.inhalt = Q<KUNDEN-NR.>\ncode.platz = 35.000 1.500 25.000 25.000\n"),
+            std::string::npos)
+      << zusatz;
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::directory_iterator(r.work() / "Druckausgabe")) pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(lesen(pdfs[0], 0, 0, "zbarimg -q --raw"), "QK-1001");
+  EXPECT_EQ(lesen(pdfs[0], 1, 0, "zbarimg -q --raw"), "QK-1002");
+}
+
+}  // namespace
