@@ -679,7 +679,10 @@ int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
 
   int64_t kopf = 0;  // where the head stands below the first line, 1/10800 inch
   const auto hin = [&](int64_t y) {
-    const int64_t u = (y - kopf) >= 0 ? ((y - kopf) + einheit / 2) / einheit : -((kopf - y) + einheit / 2) / einheit;
+    int64_t u = (y - kopf) >= 0 ? ((y - kopf) + einheit / 2) / einheit : -((kopf - y) + einheit / 2) / einheit;
+    // Only a page printer goes back up (after its raster rows); a dot-matrix head
+    // stands at most half a unit below a later place.
+    if (!bitbild_raster()) u = std::max<int64_t>(u, 0);
     code_vorschub(u);
     kopf += u * einheit;
   };
