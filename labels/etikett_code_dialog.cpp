@@ -76,6 +76,7 @@ void code_dialog() {
   if (!c.da) {
     qub_zusatz.code = etikett_code{};
     load_scr();
+    qub_inhalt_zeigen();
     return;
   }
   double etikett_b = 0, etikett_h = 0;
@@ -137,4 +138,5 @@ void code_dialog() {
     break;
   }
   load_scr();
+  qub_inhalt_zeigen();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "labels/bogen.h"
 #include "labels/etikett_code.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_zusatz.h"
@@ -313,6 +314,20 @@ void tasten_hilfe() {
   VWCLOSE(qub_hilfe_window);
 }
 
+// Whether cell c of line z lies (mostly) under the label's code: the line's columns
+// spread over the label's text width, the lines 1/6 inch apart from the text's top.
+bool code_zelle(int z, int c) {
+  const etikett_code& k = qub_zusatz.code;
+  if (!k.da) return false;
+  const bogen* blatt = druck_bogen();
+  const double rand = blatt != nullptr ? bogen_rand(*blatt) : 0.0;
+  double b = 0, h = 0;
+  code_etikett_masse(&b, &h);
+  const double spalte = (b - 2 * rand) / (qub_grsp_v[z] + 1);
+  const double x = rand + (c + 0.5) * spalte, y = rand + (z + 0.5) * 25.4 / 6;
+  return x >= k.x && x < k.x + k.b && y >= k.y && y < k.y + k.h;
+}
+
 }  // namespace
 
 void del_qub_scr() {
@@ -330,6 +345,8 @@ void qub_wr_daten(int ozl, int uzl, int lsp, int rsp, int tvzl, int tvsp) {
       const int zl = tvzl + z - ozl;
       const int sp = tvsp + c - lsp;
       if (c <= qub_grsp_v[z] && c < qub_txtstr_lgth) {
+        // The cells under the label's code stand on grey.
+        if (code_zelle(z, c)) wr_char(zl, sp, block, color7, 1);
         if (zeile[c] != ' ') wr_char(zl, sp, zeile[c], color0, 1);
       } else {
         wr_char(zl, sp, block, color6, 1);
@@ -337,6 +354,8 @@ void qub_wr_daten(int ozl, int uzl, int lsp, int rsp, int tvzl, int tvsp) {
     }
   }
 }
+
+void qub_inhalt_zeigen() { alles_zeichnen(); }
 
 void qub_scroll_bsleft() { sicht_schieben(1); }
 void qub_scroll_bsright() { sicht_schieben(-1); }

@@ -216,7 +216,7 @@ TEST(CodeDruck, SetInQub1PrintedAndSaved) {
                           "f\nl\nb\n\"zweckform 3475\"\nEnter\n"                   // the sheet
                           "t\nF8\nc\nEnter\nF8\ng\n"                               // <NAME>, <WOHNORT>
                           "A-b\ne\n\"123\"\nEnter\nEnter\nEsc\n"                   // refused
-                          "A-b\nq\nshot inhalt\n\"Q\"\nF8\nm\nshot feld\nEnter\nshot platz\nEnter\n"
+                          "A-b\nq\nshot inhalt\n\"Q\"\nF8\nm\nshot feld\nEnter\nshot platz\nEnter\nshot bereich\n"
                           "F1\nshot hilfe\nEsc\nEsc\n"
                           "s\n\"CODE\"\nEnter\nwait 1\n"
                           "d\nd\na\nEsc\nF3\nwait 1\n",

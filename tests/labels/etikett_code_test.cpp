@@ -8,6 +8,7 @@
 
 #include "addresses/adr_file.h"
 #include "labels/etikett_code.h"
+#include "labels/qub_edit.h"
 #include "labels/qub_zusatz.h"
 #include "tests/labels/qub_fixture.h"
 
@@ -237,6 +238,41 @@ TEST_F(EtikettCode, CommandLineArgument) {
   EXPECT_FALSE(code_argument_lesen("QR", 70, 36, &c, &fehler));
   EXPECT_FALSE(code_argument_lesen("EAN13:<KUNDEN-NR.>@60,0,20,10", 70, 36, &c, &fehler));
   EXPECT_NE(fehler.find("größer als das Etikett"), std::string::npos) << fehler;
+}
+
+// The editor's code dialog (Alt-B): an EAN-13 of three digits refused with its
+// reason and nothing stored; a QR code at the proposed place (the label's right half),
+// whose cells stand on grey in the label's area; K removes it again.
+TEST_F(EtikettCode, EditorDialogRefusesStoresShowsAndRemoves) {
+  format(1);  // 70 x 40 mm, continuous
+  {
+    KeyScript k(dir(), "A-b\ne\n\"123\"\nEnter\nEnter\nEsc\nEsc\n");
+    daten_inp();
+  }
+  EXPECT_FALSE(qub_zusatz.code.da);
+  EXPECT_NE(Meldungen::all().find("EAN-13 braucht 12 oder 13 Ziffern"), std::string::npos) << Meldungen::all();
+  {
+    KeyScript k(dir(), "A-b\nq\n\"X\"\nEnter\nEnter\nEsc\n");
+    daten_inp();
+  }
+  ASSERT_TRUE(qub_zusatz.code.da);
+  EXPECT_EQ(qub_zusatz.code.art, code_art::qr);
+  EXPECT_EQ(qub_zusatz.code.inhalt, "X");
+  EXPECT_DOUBLE_EQ(qub_zusatz.code.x, 35);
+  EXPECT_DOUBLE_EQ(qub_zusatz.code.y, 0);
+  EXPECT_DOUBLE_EQ(qub_zusatz.code.b, 25);
+  // A cell's colour in the label area (line z, column c; the area from screen cell
+  // 11, 2).
+  const auto farbe = [](int z, int c) { return plat_get_pixel(8 * (2 + c) + 1, 16 * (11 + z) + 1); };
+  EXPECT_EQ(farbe(0, 20), color7);
+  EXPECT_EQ(farbe(5, 20), color7);
+  EXPECT_EQ(farbe(0, 10), color15);
+  {
+    KeyScript k(dir(), "A-b\nk\nEsc\n");
+    daten_inp();
+  }
+  EXPECT_FALSE(qub_zusatz.code.da);
+  EXPECT_EQ(farbe(0, 20), color15);
 }
 
 }  // namespace
