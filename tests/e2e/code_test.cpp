@@ -27,7 +27,7 @@ std::vector<std::string> adressen(int anzahl) {
   std::vector<std::string> v;
   for (int n = 1; n <= anzahl; ++n) {
     const std::string s = std::to_string(n);
-    char kunde[16];
+    char kunde[32];
     std::snprintf(kunde, sizeof kunde, "400638133%03d", n);
     v.push_back(satz({{FIRMA, "Firma" + s},
                       {VORNAME, "Vor" + s},
@@ -87,7 +87,7 @@ struct Art {
 };
 
 std::string kundennr(int n) {
-  char k[16];
+  char k[32];
   std::snprintf(k, sizeof k, "400638133%03d", n);
   return k;
 }
