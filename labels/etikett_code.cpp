@@ -262,10 +262,13 @@ bool code_zeichnen(const etikett_code& c, std::string_view text, int dpi_x, int 
   const int rz = info.ruhezone;
   int mx = 0, my = 0, balken_h = 0;
   if (info.matrix) {
-    // Modules as near to square as the two resolutions allow.
-    const double mm = std::min(c.b / (spalten + 2 * rz), c.h / (zeilen + 2 * rz));
-    mx = static_cast<int>(std::floor(mm * dpi_x / 25.4 + 1e-6));
-    my = static_cast<int>(std::floor(mm * dpi_y / 25.4 + 1e-6));
+    // The largest modules that fit, each as near to square as the two resolutions
+    // allow (on 120 x 72 dpi 2 x 1, 3 x 2, 5 x 3 dots ...).
+    for (int y = 1; y <= feld_h; ++y) {
+      const int x = std::max(1, static_cast<int>(std::lround(static_cast<double>(y) * dpi_x / dpi_y)));
+      if ((spalten + 2 * rz) * x > feld_b || (zeilen + 2 * rz) * y > feld_h) break;
+      mx = x, my = y;
+    }
   } else {
     mx = feld_b / (spalten + 2 * rz);
     // Bars a module's width of white above and below within the area.
