@@ -185,6 +185,24 @@ TEST(CodeDruck, RefusalsAndCodesLeftOut) {
   ASSERT_EQ(l.status, 0) << l.err;
   EXPECT_NE(l.err.find("QR-Code passt nicht in sein Feld"), std::string::npos) << l.err;
 
+  // The right column's code beyond the 8 inches of a 24-pin band; a code reaching below
+  // the label's last line (7 lines on the standard label of this sheet, 29.6 mm).
+  const struct {
+    const char* code;
+    const char* hinweis;
+  } nachher[] = {
+      {"QR:<NAME>@46,1.5,22,19", "Code liegt außerhalb der Grafikbreite: Code ausgelassen"},
+      {"QR:<NAME>@40,14,20,20", "Code reicht unter die letzte Zeile: Code ausgelassen"},
+      {"QR:<NAME>@40,0.5,20,20", "Code beginnt über der ersten Zeile: Code ausgelassen"},
+  };
+  for (const auto& f : nachher) {
+    SCOPED_TRACE(f.code);
+    l = etiketten(dir, treiber("NADEL24.PRN") + " --bogen 'Zweckform 3475' --code '" + f.code +
+                           "' --ausgabe aus.pdf KUNDEN.ADR");
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.err.find(f.hinweis), std::string::npos) << l.err;
+  }
+
   // A driver without graphics functions.
   const fs::path quelle = dir / "ohne.txt";
   e2e::write_files(dir, {{"ohne.txt", "beschreibung \"Nur Text\"\ntyp 2\n0 ESC '@'\n192 ESC '2'\n"}});
