@@ -301,16 +301,19 @@ bool code_zeichnen(const etikett_code& c, std::string_view text, int dpi_x, int 
   return true;
 }
 
-std::string code_zusatz_text(const etikett_code& c) {
+std::string code_zusatz_text(const etikett_code& c, const char* schluessel) {
   if (!c.da) return "";
-  std::string s = std::string("code = ") + code_info(c.art).name + "\n";
-  s += "code.inhalt = " + c.inhalt + "\n";
-  s += "code.platz = " + zahl(c.x) + " " + zahl(c.y) + " " + zahl(c.b) + " " + zahl(c.h) + "\n";
+  const std::string k = schluessel;
+  std::string s = k + " = " + code_info(c.art).name + "\n";
+  s += k + ".inhalt = " + c.inhalt + "\n";
+  s += k + ".platz = " + zahl(c.x) + " " + zahl(c.y) + " " + zahl(c.b) + " " + zahl(c.h) + "\n";
   return s;
 }
 
-int code_zusatz_lesen(const std::string& key, const std::string& wert, etikett_code* c, std::string* fehler) {
-  if (key == "code") {
+int code_zusatz_lesen(const std::string& key, const std::string& wert, etikett_code* c, std::string* fehler,
+                      const char* schluessel) {
+  const std::string k = schluessel;
+  if (key == k) {
     if (!code_art_lesen(wert, &c->art)) {
       *fehler = "Codeart unbekannt: " + wert;
       return -1;
@@ -318,14 +321,14 @@ int code_zusatz_lesen(const std::string& key, const std::string& wert, etikett_c
     c->da = true;
     return 1;
   }
-  if (key == "code.inhalt") {
+  if (key == k + ".inhalt") {
     c->inhalt = wert;
     return 1;
   }
-  if (key == "code.platz") {
+  if (key == k + ".platz") {
     double v[4];
     if (!vier_zahlen(wert, v) || v[2] <= 0 || v[3] <= 0 || v[0] < 0 || v[1] < 0) {
-      *fehler = "code.platz: X Y Breite H\xC3\xB6he in mm erwartet";
+      *fehler = k + ".platz: X Y Breite H\xC3\xB6he in mm erwartet";
       return -1;
     }
     c->x = v[0], c->y = v[1], c->b = v[2], c->h = v[3];

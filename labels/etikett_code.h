@@ -72,8 +72,10 @@ bool code_zeichnen(const etikett_code& c, std::string_view text, int dpi_x, int 
 // The code's companion lines ("code = QR", "code.inhalt = ...", "code.platz = x y b h"),
 // empty without a code; and one line read back: 1 known and taken, 0 not a code key,
 // -1 known but unreadable (*fehler says why).
-std::string code_zusatz_text(const etikett_code& c);
-int code_zusatz_lesen(const std::string& key, const std::string& wert, etikett_code* c, std::string* fehler);
+// A label carries up to two codes; the second's keys begin with "code2".
+std::string code_zusatz_text(const etikett_code& c, const char* schluessel = "code");
+int code_zusatz_lesen(const std::string& key, const std::string& wert, etikett_code* c, std::string* fehler,
+                      const char* schluessel = "code");
 // After all lines: a code entry without its content or place is incomplete.
 bool code_zusatz_fertig(const etikett_code& c, bool art_gelesen, bool inhalt_gelesen, bool platz_gelesen,
                         std::string* fehler);
@@ -92,8 +94,8 @@ bool code_argument_lesen(std::string_view arg, double etikett_b, double etikett_
 std::string code_cp437(std::string_view utf8);
 std::string code_utf8(std::string_view cp437);
 
-// The code dialog of the label editor (Alt-B), on the message row: the kind (Q, D, C,
-// E; K removes the code), the content (F8 inserts a placeholder as in the text), the
+// The code dialog of the label editor (Alt-B), on the message row: which of the two
+// codes (Tab), the kind (Q, D, C, E; K removes the code), the content (F8 inserts a placeholder as in the text), the
 // place and size in mm. A code that cannot print on the label is refused with its
 // reason and edited again; Esc leaves the code as it was.
 void code_dialog();

@@ -32,13 +32,22 @@ std::string kurzname(int k) {
   return r;
 }
 
-// Asks for the kind; false after Esc. K: no code.
-bool art_fragen(etikett_code* c) {
-  zeile_zeigen(" Code:  Q QR-Code  D DataMatrix  C Code 128  E EAN-13  K kein Code    Esc Ende");
+// Asks for the kind of code 1 or 2 (Tab switches, *nr says which); false after Esc.
+// K: no code.
+bool art_fragen(int* nr, etikett_code* c) {
   for (;;) {
+    char zeile[96];
+    std::snprintf(zeile, sizeof zeile, " Code %d:  Q QR-Code  D DataMatrix  C Code 128  E EAN-13  K kein  Tab Code %d",
+                  *nr + 1, 2 - *nr);
+    zeile_zeigen(zeile);
+    *c = *nr == 0 ? qub_zusatz.code : qub_zusatz.code2;
     int code = 0;
     const int r = InChar(&code);
-    if (r == 0 && code == k_esc) return false;
+    if (code == k_esc) return false;
+    if (code == k_tab) {
+      *nr = 1 - *nr;
+      continue;
+    }
     if (r != 1) continue;
     switch (code) {
       case 'q': case 'Q': c->art = code_art::qr; c->da = true; return true;
@@ -68,13 +77,15 @@ bool platz_lesen(const char* text, etikett_code* c) {
 
 void code_dialog() {
   save_scr();
-  etikett_code c = qub_zusatz.code;
-  if (!art_fragen(&c)) {
+  int nr = 0;
+  etikett_code c;
+  if (!art_fragen(&nr, &c)) {
     load_scr();
     return;
   }
+  etikett_code& ziel = nr == 0 ? qub_zusatz.code : qub_zusatz.code2;
   if (!c.da) {
-    qub_zusatz.code = etikett_code{};
+    ziel = etikett_code{};
     load_scr();
     qub_inhalt_zeigen();
     return;
@@ -111,10 +122,10 @@ void code_dialog() {
       wr_char(mldg_zl, 9, block, color3, inhalt_lgth);
       k = string_inp(mldg_zl, 9, inhalt, inhalt_lgth, 1, tkey_inhalt, color3);
       if (k != k_f8) break;
-      const int nr = platzhalter_wahl();
+      const int feldnr = platzhalter_wahl();
       zeile_zeigen(" Inhalt:                                                             F8 Feld");
-      if (nr < 0) continue;
-      const std::string name = kurzname(nr);
+      if (feldnr < 0) continue;
+      const std::string name = kurzname(feldnr);
       if (std::strlen(inhalt) + name.size() <= inhalt_lgth) std::strcat(inhalt, name.c_str());
       else trill();
     }
@@ -134,7 +145,7 @@ void code_dialog() {
       pr_message(code_cp437(grund).c_str());
       continue;
     }
-    qub_zusatz.code = neu;
+    ziel = neu;
     break;
   }
   load_scr();

@@ -314,18 +314,19 @@ void tasten_hilfe() {
   VWCLOSE(qub_hilfe_window);
 }
 
-// Whether cell c of line z lies (mostly) under the label's code: the line's columns
+// Whether cell c of line z lies (mostly) under one of the label's codes: the line's columns
 // spread over the label's text width, the lines 1/6 inch apart from the text's top.
 bool code_zelle(int z, int c) {
-  const etikett_code& k = qub_zusatz.code;
-  if (!k.da) return false;
+  if (!qub_zusatz.code.da && !qub_zusatz.code2.da) return false;
   const bogen* blatt = druck_bogen();
   const double rand = blatt != nullptr ? bogen_rand(*blatt) : 0.0;
   double b = 0, h = 0;
   code_etikett_masse(&b, &h);
   const double spalte = (b - 2 * rand) / (qub_grsp_v[z] + 1);
   const double x = rand + (c + 0.5) * spalte, y = rand + (z + 0.5) * 25.4 / 6;
-  return x >= k.x && x < k.x + k.b && y >= k.y && y < k.y + k.h;
+  for (const etikett_code* k : {&qub_zusatz.code, &qub_zusatz.code2})
+    if (k->da && x >= k->x && x < k->x + k->b && y >= k->y && y < k->y + k->h) return true;
+  return false;
 }
 
 }  // namespace

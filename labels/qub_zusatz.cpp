@@ -61,7 +61,8 @@ std::string getrimmt(std::string_view s) {
 void zusatz_leeren() { qub_zusatz = qub_zusatz_daten{}; }
 
 bool zusatz_leer() {
-  return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && !qub_zusatz.code.da && qub_zusatz.andere.empty();
+  return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && !qub_zusatz.code.da && !qub_zusatz.code2.da &&
+         qub_zusatz.andere.empty();
 }
 
 std::string zusatz_text() {
@@ -84,6 +85,7 @@ std::string zusatz_text() {
   }
   s += std::string("leerzeilen = ") + (z.leerzeilen_weg ? "ein" : "aus") + "\n";
   s += code_zusatz_text(z.code);
+  s += code_zusatz_text(z.code2, "code2");
   for (const std::string& a : z.andere) s += a + "\n";
   return s;
 }
@@ -93,6 +95,7 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
   qub_zusatz_daten z;
   bool bogen_da = false, etikett_da = false, spalten_da = false, reihen_da = false, papier_da = false;
   bool code_da = false, code_inhalt_da = false, code_platz_da = false;
+  bool code2_da = false, code2_inhalt_da = false, code2_platz_da = false;
   std::string code_grund;
   int zeile = 0;
   size_t pos = 0;
@@ -151,11 +154,15 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
     } else if (const int c = code_zusatz_lesen(key, wert, &z.code, &code_grund); c != 0) {
       if (c < 0) return falsch(code_grund);
       (key == "code" ? code_da : key == "code.inhalt" ? code_inhalt_da : code_platz_da) = true;
+    } else if (const int c2 = code_zusatz_lesen(key, wert, &z.code2, &code_grund, "code2"); c2 != 0) {
+      if (c2 < 0) return falsch(code_grund);
+      (key == "code2" ? code2_da : key == "code2.inhalt" ? code2_inhalt_da : code2_platz_da) = true;
     } else {
       z.andere.push_back(t);
     }
   }
-  if (!code_zusatz_fertig(z.code, code_da, code_inhalt_da, code_platz_da, &code_grund)) {
+  if (!code_zusatz_fertig(z.code, code_da, code_inhalt_da, code_platz_da, &code_grund) ||
+      !code_zusatz_fertig(z.code2, code2_da, code2_inhalt_da, code2_platz_da, &code_grund)) {
     *fehler = code_grund;
     return false;
   }

@@ -37,6 +37,7 @@ struct qub_zusatz_daten {
   int16_t basis_abst1 = 0;     // abst_qub1 when the sheet was chosen, mm
   bool leerzeilen_weg = false;  // lines whose placeholders are all empty are left out
   etikett_code code;           // the label's code (code.da false: none)
+  etikett_code code2;          // and its second code
   std::vector<std::string> andere;  // lines of keys this version does not know
 };
 // The companion of the label document in memory.

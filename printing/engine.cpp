@@ -588,21 +588,21 @@ void code_vorschub(int64_t n) {
 struct CodeEreignis {
   int64_t y;     // 1/10800 inch below the row's first line
   int zeile;     // a text line, or -1
-  int band;      // the band of the codes
-  int teil;      // its pass
+  int code;      // which of the label's codes
+  int band;      // its band
+  int teil;      // the band's pass
 };
 
 }  // namespace
 
 code_meldung_fn code_meldung = nullptr;
 
-// A row with the label's code: the text lines and the code's bands are printed in
+// A row with the label's codes: the text lines and the codes' bands are printed in
 // the order of their places from the row's first line down, each with its feed from
 // where the head stands (the bands are sent without moving the paper, so that a code
 // beside the text shares its lines). Each label's code is drawn with the content of
 // its own address; a label whose code cannot be drawn prints without it.
 int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
-  const etikett_code& c = qub_zusatz.code;
   const int zeilen = qub_str_zeile_max + 1;
   const int64_t einheit = PRN_ZEILEN_EINHEIT / static_cast<int64_t>(feed_einheit());
   const int64_t zeile_u = zeile_einheiten() * einheit;
@@ -613,68 +613,84 @@ int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
   }
   int dpi_x = 0, dpi_y = 0;
   bitbild_dpi(&dpi_x, &dpi_y);
-  // The code's top below the first line: on a sheet the line stands at the label's
-  // inner margin.
-  const double oben_mm = c.y - (lauf.blatt != nullptr ? lauf.rand : 0.0);
-  const int64_t oben = std::llround(oben_mm / 25.4 * PRN_ZEILEN_EINHEIT);
-  const int64_t unten = std::llround((oben_mm + c.h) / 25.4 * PRN_ZEILEN_EINHEIT);
-  bool geht = grafik;
   double etikett_b = 0, etikett_h = 0;
   code_etikett_masse(&etikett_b, &etikett_h);
-  if (std::string grund; geht && !code_pruefen(c, etikett_b, etikett_h, &grund)) {
-    geht = false;
-    if (!code_lauf.platz_gemeldet) code_melden("Code ausgelassen: " + grund);
-    code_lauf.platz_gemeldet = true;
-  }
-  if (geht && (oben < 0 || unten > zeilen * zeile_u)) {
-    geht = false;
-    if (!code_lauf.platz_gemeldet) {
-      code_lauf.platz_gemeldet = true;
-      code_melden(oben < 0 ? "Code beginnt \xC3\xBC" "ber der ersten Zeile: Code ausgelassen"
-                           : "Code reicht unter die letzte Zeile: Code ausgelassen");
-    }
-  }
-  // The dots of every label's code and its first dot column from the left margin.
-  std::vector<punktbild> bilder(static_cast<size_t>(geht ? n : 0));
-  std::vector<int> spalte(bilder.size(), 0);
-  int breite = 0, hoehe = 0;
   const int max_spalten = bitbild_raster() ? 8 * pl_rasterbytes : pl_spalten;
   const int32_t lfd0 = lfd_nr;
-  for (size_t j = 0; j < bilder.size(); ++j) {
-    lfd_nr = lfd0 + static_cast<int32_t>(j);
-    lfdnr_setzen();
-    std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
-    const int b = static_cast<int>(j) + 1 + versatz;
-    const double links = lauf.blatt != nullptr ? bogen_spalte_x(*lauf.blatt, b - 1) + lauf.dx
-                                               : static_cast<double>((b - 1) * (qub_anz_hor_mm + qub_abstsp) + qub_lrand);
-    std::string grund;
-    if (!code_zeichnen(c, code_inhalt(c), dpi_x, dpi_y, &bilder[j], &grund)) {
-      bilder[j] = punktbild{};
-      if (grund != code_lauf.letzter_grund) code_melden("Code ausgelassen: " + grund);
-      code_lauf.letzter_grund = grund;
-      continue;
-    }
-    spalte[j] = static_cast<int>(std::lround((links + c.x) / 25.4 * dpi_x));
-    if (spalte[j] < 0 || spalte[j] + bilder[j].breite > max_spalten) {
-      if (!code_lauf.platz_gemeldet) code_melden("Code liegt au\xC3\x9F" "erhalb der Grafikbreite: Code ausgelassen");
+
+  // Each code of the label: the dots of every label's code, its first dot column from
+  // the left margin, and its top below the first line (on a sheet the line stands at
+  // the label's inner margin).
+  struct CodeTeil {
+    const etikett_code* c = nullptr;
+    int64_t oben = 0;
+    std::vector<punktbild> bilder;
+    std::vector<int> spalte;
+    int breite = 0, hoehe = 0;
+  };
+  std::vector<CodeTeil> codes;
+  for (const etikett_code* c : {&qub_zusatz.code, &qub_zusatz.code2}) {
+    if (!c->da || !grafik) continue;
+    CodeTeil t;
+    t.c = c;
+    const double oben_mm = c->y - (lauf.blatt != nullptr ? lauf.rand : 0.0);
+    t.oben = std::llround(oben_mm / 25.4 * PRN_ZEILEN_EINHEIT);
+    const int64_t unten = std::llround((oben_mm + c->h) / 25.4 * PRN_ZEILEN_EINHEIT);
+    if (std::string grund; !code_pruefen(*c, etikett_b, etikett_h, &grund)) {
+      if (!code_lauf.platz_gemeldet) code_melden("Code ausgelassen: " + grund);
       code_lauf.platz_gemeldet = true;
-      bilder[j] = punktbild{};
       continue;
     }
-    breite = std::max(breite, spalte[j] + bilder[j].breite);
-    hoehe = std::max(hoehe, bilder[j].hoehe);
+    if (t.oben < 0 || unten > zeilen * zeile_u) {
+      if (!code_lauf.platz_gemeldet)
+        code_melden(t.oben < 0 ? "Code beginnt \xC3\xBC" "ber der ersten Zeile: Code ausgelassen"
+                               : "Code reicht unter die letzte Zeile: Code ausgelassen");
+      code_lauf.platz_gemeldet = true;
+      continue;
+    }
+    t.bilder.resize(static_cast<size_t>(n));
+    t.spalte.assign(t.bilder.size(), 0);
+    for (size_t j = 0; j < t.bilder.size(); ++j) {
+      lfd_nr = lfd0 + static_cast<int32_t>(j);
+      lfdnr_setzen();
+      std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
+      const int b = static_cast<int>(j) + 1 + versatz;
+      const double links = lauf.blatt != nullptr ? bogen_spalte_x(*lauf.blatt, b - 1) + lauf.dx
+                                                 : static_cast<double>((b - 1) * (qub_anz_hor_mm + qub_abstsp) + qub_lrand);
+      std::string grund;
+      if (!code_zeichnen(*c, code_inhalt(*c), dpi_x, dpi_y, &t.bilder[j], &grund)) {
+        t.bilder[j] = punktbild{};
+        if (grund != code_lauf.letzter_grund) code_melden("Code ausgelassen: " + grund);
+        code_lauf.letzter_grund = grund;
+        continue;
+      }
+      t.spalte[j] = static_cast<int>(std::lround((links + c->x) / 25.4 * dpi_x));
+      if (t.spalte[j] < 0 || t.spalte[j] + t.bilder[j].breite > max_spalten) {
+        if (!code_lauf.platz_gemeldet) code_melden("Code liegt au\xC3\x9F" "erhalb der Grafikbreite: Code ausgelassen");
+        code_lauf.platz_gemeldet = true;
+        t.bilder[j] = punktbild{};
+        continue;
+      }
+      t.breite = std::max(t.breite, t.spalte[j] + t.bilder[j].breite);
+      t.hoehe = std::max(t.hoehe, t.bilder[j].hoehe);
+    }
+    codes.push_back(std::move(t));
   }
   lfd_nr = lfd0;
 
   // The order of the row: lines and bands by their places (a line before a band at the
   // same place).
   std::vector<CodeEreignis> folge;
-  for (int i = 0; i < zeilen; ++i) folge.push_back({i * zeile_u, i, 0, 0});
+  for (int i = 0; i < zeilen; ++i) folge.push_back({i * zeile_u, i, 0, 0, 0});
   const int teile = drucker_typ == 1 ? 3 : 1;
   const int64_t teil_u = drucker_typ == 1 ? 8 * PRN_ZEILEN_EINHEIT / dpi_y : pl_zeilen * PRN_ZEILEN_EINHEIT / dpi_y;
-  const int baender = breite > 0 ? (hoehe + pl_zeilen - 1) / pl_zeilen : 0;
-  for (int k = 0; k < baender; ++k)
-    for (int t = 0; t < teile; ++t) folge.push_back({oben + (k * teile + t) * teil_u, -1, k, t});
+  for (size_t ci = 0; ci < codes.size(); ++ci) {
+    const CodeTeil& t = codes[ci];
+    const int baender = t.breite > 0 ? (t.hoehe + pl_zeilen - 1) / pl_zeilen : 0;
+    for (int k = 0; k < baender; ++k)
+      for (int p = 0; p < teile; ++p)
+        folge.push_back({t.oben + (k * teile + p) * teil_u, -1, static_cast<int>(ci), k, p});
+  }
   std::stable_sort(folge.begin(), folge.end(), [](const CodeEreignis& a, const CodeEreignis& e) { return a.y < e.y; });
 
   int64_t kopf = 0;  // where the head stands below the first line, 1/10800 inch
@@ -686,6 +702,7 @@ int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
     code_vorschub(u);
     kopf += u * einheit;
   };
+  int geladen_code = -1, geladen_band = -1;  // the band in the buffer
   for (const CodeEreignis& e : folge) {
     hin(e.y);
     if (e.zeile >= 0) {
@@ -695,17 +712,20 @@ int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
       lfd_nr -= n;
       continue;
     }
-    if (e.teil == 0) {
-      // The band of every label's code.
-      if (bitbild_breite(breite) == 0) return 0;
+    if (e.code != geladen_code || e.band != geladen_band) {
+      // The band of the code on every label (again when the passes of two codes'
+      // bands alternate).
+      geladen_code = e.code, geladen_band = e.band;
+      const CodeTeil& t = codes[static_cast<size_t>(e.code)];
+      if (bitbild_breite(t.breite) == 0) return 0;
       pl.fill(0);
-      for (size_t j = 0; j < bilder.size(); ++j) {
-        const punktbild& bb = bilder[j];
+      for (size_t j = 0; j < t.bilder.size(); ++j) {
+        const punktbild& bb = t.bilder[j];
         for (int r = 0; r < pl_zeilen; ++r) {
           const int y = e.band * pl_zeilen + r;
           if (y >= bb.hoehe) break;
           for (int x = 0; x < bb.breite; ++x)
-            if (bb.schwarz(x, y)) bitbild_punkt(spalte[j] + x, r);
+            if (bb.schwarz(x, y)) bitbild_punkt(t.spalte[j] + x, r);
         }
       }
     }
@@ -766,7 +786,7 @@ int wr_qub_spool() {
     }
     return 1;
   };
-  if (qub_zusatz.code.da) return code_reihe(n, versatz, zeile);
+  if (qub_zusatz.code.da || qub_zusatz.code2.da) return code_reihe(n, versatz, zeile);
   for (int i = 0; i <= qub_str_zeile_max; ++i) {
     put(k_cr);
     if (zeile(i) == 0) return 0;

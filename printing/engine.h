@@ -89,7 +89,7 @@ void write_spool2();
 // One row of anz_qub labels whose addresses are in the row buffer; 0 when the printer
 // failed during a hand-over.
 int wr_qub_spool();
-// A row of a label with a code: its lines (zeile(i) prints line i of every label; 0
+// A row of a label with codes: its lines (zeile(i) prints line i of every label; 0
 // when the printer failed) and the codes through the driver's graphics.
 int code_reihe(int n, int versatz, const std::function<int(int)>& zeile);
 // Where the job's notes about codes left out go (nullptr: the message row).

@@ -126,21 +126,39 @@ TEST(CodeDruck, EveryKindOnEveryDriverReadsBackItsOwnAddress) {
 }
 
 // The code stored in the label's companion prints without --code; a QR code with the
-// whole address as a vCard.
+// whole address as a vCard; two codes on a label.
 TEST(CodeDruck, CompanionCodeAndTheVcard) {
   const fs::path dir = verzeichnis("code_zusatz");
   auto dateien = adressdateien(adressen(kNx * kNy));
   dateien.emplace_back("ADR.QUB", etikett(EtikettFormat{0, 30, 70, 36}, "Mit Code",
                                           {"< FIRMA                 >", "< NAME             >",
-                                           "< STRASSE          >", "< PLZ  > < WOHNORT          >"}));
+                                           "< STRASSE          >", "< PLZ  > < WOHNORT          >", "", "", ""}));
   e2e::write_files(dir, dateien);
   e2e::write_files(dir, {{"ADR.QUZ", "code = QR\ncode.inhalt = <VCARD>\ncode.platz = 44 1.5 25 15.5\n"}});
-  const auto l = etiketten(dir, treiber("LASER.PRN") + " --bogen 'Zweckform 3475' --ausgabe aus.pdf KUNDEN.ADR ADR.QUB");
+  auto l = etiketten(dir, treiber("LASER.PRN") + " --bogen 'Zweckform 3475' --ausgabe aus.pdf KUNDEN.ADR ADR.QUB");
   ASSERT_EQ(l.status, 0) << l.err;
   const std::string v = lesen(dir / "aus.pdf", 0, 0, "zbarimg -q --raw");
   EXPECT_EQ(v,
             "BEGIN:VCARD\nVERSION:3.0\nN:Name1;Vor1;;;\nFN:Vor1 Name1\nORG:Firma1\nADR:;;Weg1;Ort1;;P1;\nEND:VCARD");
   EXPECT_NE(lesen(dir / "aus.pdf", kNx - 1, kNy - 1, "zbarimg -q --raw").find("N:Name24;Vor24"), std::string::npos);
+
+  // Two codes on each label, the QR code with the address and the customer number as
+  // Code 128 below the lines, on the three drivers (the vCard takes its whole area on
+  // the 9-pin printer's 72 dots down).
+  e2e::write_files(dir, {{"ADR.QUZ", "code = QR\ncode.inhalt = <VCARD>\ncode.platz = 38 1.5 24 16.5\n"
+                                     "code2 = CODE128\ncode2.inhalt = <KUNDEN-NR.>\ncode2.platz = 2 19 38 11\n"}});
+  for (const char* t : {"NADEL9.PRN", "NADEL24.PRN", "LASER.PRN"}) {
+    SCOPED_TRACE(t);
+    l = etiketten(dir, treiber(t) + " --bogen 'Zweckform 3475' --ausgabe aus.pdf KUNDEN.ADR ADR.QUB");
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(l.err.find("ausgelassen"), std::string::npos) << l.err;
+    for (int n : {1, kNx * kNy}) {
+      const std::string s = lesen(dir / "aus.pdf", (n - 1) % kNx, (n - 1) / kNx, "zbarimg -q --raw");
+      const std::string nr = std::to_string(n);
+      EXPECT_NE(s.find("N:Name" + nr + ";Vor" + nr + ";;;\n"), std::string::npos) << s;
+      EXPECT_NE(s.find(kundennr(n)), std::string::npos) << s;
+    }
+  }
 }
 
 // Refused before the job (status 2, no PDF): a content EAN-13 cannot hold, a code

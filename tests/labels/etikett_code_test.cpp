@@ -202,6 +202,18 @@ TEST_F(EtikettCode, CompanionLinesReadBackAndALabelWithoutCodeWritesNone) {
   EXPECT_EQ(zusatz_text(), text);
   EXPECT_TRUE(qub_zusatz.code.da);
   EXPECT_EQ(qub_zusatz.code.art, code_art::code128);
+  EXPECT_FALSE(qub_zusatz.code2.da);
+  // The second code after the first.
+  qub_zusatz.code2 = qub_zusatz.code;
+  qub_zusatz.code2.art = code_art::qr;
+  qub_zusatz.code2.inhalt = "<VCARD>";
+  const std::string zwei = zusatz_text();
+  EXPECT_NE(zwei.find(text.substr(text.find("code = "))), std::string::npos);
+  EXPECT_NE(zwei.find("code2 = QR\ncode2.inhalt = <VCARD>\ncode2.platz = 30.000 24.500 38.000 10.000\n"),
+            std::string::npos)
+      << zwei;
+  ASSERT_TRUE(zusatz_text_lesen(zwei, &fehler)) << fehler;
+  EXPECT_EQ(zusatz_text(), zwei);
 
   const struct {
     const char* text;
@@ -211,6 +223,8 @@ TEST_F(EtikettCode, CompanionLinesReadBackAndALabelWithoutCodeWritesNone) {
       {"code = QR\ncode.platz = 1 2 3\n", "Zeile 2: code.platz"},
       {"code = QR\ncode.platz = 1 2 3 4\n", "Angaben des Codes unvollständig"},
       {"code.inhalt = x\n", "Angaben des Codes unvollständig"},
+      {"code2 = QR\ncode2.inhalt = x\n", "Angaben des Codes unvollständig"},
+      {"code2 = EAN8\n", "Zeile 1: Codeart unbekannt"},
   };
   for (const auto& f : falsch) {
     EXPECT_FALSE(zusatz_text_lesen(f.text, &fehler)) << f.text;
@@ -242,7 +256,8 @@ TEST_F(EtikettCode, CommandLineArgument) {
 
 // The editor's code dialog (Alt-B): an EAN-13 of three digits refused with its
 // reason and nothing stored; a QR code at the proposed place (the label's right half),
-// whose cells stand on grey in the label's area; K removes it again.
+// whose cells stand on grey in the label's area; the second code after Tab; K removes
+// the first again.
 TEST_F(EtikettCode, EditorDialogRefusesStoresShowsAndRemoves) {
   format(1);  // 70 x 40 mm, continuous
   {
@@ -267,11 +282,22 @@ TEST_F(EtikettCode, EditorDialogRefusesStoresShowsAndRemoves) {
   EXPECT_EQ(farbe(0, 20), color7);
   EXPECT_EQ(farbe(5, 20), color7);
   EXPECT_EQ(farbe(0, 10), color15);
+  // Tab: the second code, a Code 128 of the customer number (F8 M) below the first.
+  {
+    KeyScript k(dir(), "A-b\nTab\nc\nF8\nm\nEnter\nEnter\nEsc\n");
+    daten_inp();
+  }
+  ASSERT_TRUE(qub_zusatz.code2.da);
+  EXPECT_EQ(qub_zusatz.code2.art, code_art::code128);
+  EXPECT_EQ(qub_zusatz.code2.inhalt, "<KUNDEN-NR.>");
+  EXPECT_EQ(qub_zusatz.code.inhalt, "X");
+  EXPECT_EQ(farbe(8, 20), color7);  // the bars' area at the bottom of the text lines
   {
     KeyScript k(dir(), "A-b\nk\nEsc\n");
     daten_inp();
   }
   EXPECT_FALSE(qub_zusatz.code.da);
+  EXPECT_TRUE(qub_zusatz.code2.da);
   EXPECT_EQ(farbe(0, 20), color15);
 }
 
