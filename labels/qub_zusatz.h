@@ -19,6 +19,7 @@
 //   code = QR                          a code on the label (labels/etikett_code.h):
 //   code.inhalt = <VCARD>              its kind, its content with placeholders and
 //   code.platz = 45 2 24 24            its area on the label (x y width height, mm)
+//   code2 = CODE128 ...                a second code, its keys as the first's
 #pragma once
 #include <cstdint>
 #include <string>
