@@ -1,7 +1,7 @@
 // A code on a label (a label carries up to two): a barcode or matrix code (QR code,
-// DataMatrix, Code 128, EAN-13) whose content is a text with the label's placeholders, filled in for each
-// address, at a place and size on the label in millimetres. It is kept in the label's
-// companion, so the label file stays as it is.
+// DataMatrix, Code 128, EAN-13) whose content is a text with the label's placeholders,
+// filled in for each address, at a place and size on the label in millimetres. It is
+// kept in the label's companion, so the label file stays as it is.
 //
 // The code is encoded by libzint and drawn into a 1-bit dot matrix at the printer's
 // resolution: every module is a whole number of dots wide and high (the same number
