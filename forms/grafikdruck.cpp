@@ -32,128 +32,20 @@ const std::array<std::array<uint8_t, 8>, 16> _muster = {{
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
 }};
 static_assert(_muster.size() == 16);
-const std::array<uint8_t, 8> pat_mask = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 
 int16_t xstart = 0, ystart = 0, xende = 0, yende = 0;
-int16_t maxx = 0;
-int16_t hpbytes = 0;
-int16_t platzh_flag = 0;
-int16_t prn_lineinit[prn_lineinit_max];
-int16_t prn_linecnt = -1;
-int16_t prn_port = 0;
-std::array<uint8_t, pl_bytes> pl{};
 
 namespace {
 
-constexpr unsigned char block = 219;
 constexpr int anz_gruppen = 3;  // 8-row groups of a band
 
 bool bereit(int st) {
   return (st & (PST_TIMEOUT | PST_IOERROR)) == 0 && (st & PST_SELECTED) != 0;
 }
 bool papier_aus(int st) { return (st & PST_PAPEROUT) != 0; }
-bool angenommen(int st) { return bereit(st) && !papier_aus(st); }
-
-// Waits for the user after the printer ran out of paper; 1 go on, 0 Esc.
-int papier_warten() {
-  pr_message("Drucker hat kein Papier mehr");
-  wr_str(mldg_zl, 1, 79, color0, "Fehler beheben!  Danach <CR> -Taste dr\x81" "cken");
-  int code = 0;
-  const int res = InChar(&code);
-  wr_char(mldg_zl, 1, block, color15, 78);
-  return res == 0 && code == k_esc ? 0 : 1;
-}
-
-bool raster_typ() { return drucker_typ == 4 || drucker_typ == 5; }
-
-int sende_befehl() {
-  for (int i = 0; i <= prn_linecnt; ++i)
-    if (!prn_senden(static_cast<uint8_t>(prn_lineinit[i] & 0xFF))) return 0;
-  return 1;
-}
-
-// Builds the transfer command from slot 228; 0 when the slot is empty.
-int baue_lineinit() {
-  prn_linecnt = -1;
-  platzh_flag = 0;
-  int n = 0;
-  int codes = 0;
-  const auto dazu = [&](int c) {
-    if (n < prn_lineinit_max) prn_lineinit[n++] = static_cast<int16_t>(c);
-  };
-  for (int i = 0; i < 6; ++i) {
-    const int16_t c = drck_st_zchn[slot_grfk_daten + i];
-    if (c == trb_ende) break;
-    ++codes;
-    if (c == trb_param) {
-      platzh_flag = 1;
-      char ziffern[8];
-      std::snprintf(ziffern, sizeof ziffern, "%d", hpbytes);
-      for (const char* p = ziffern; *p != 0; ++p) dazu(*p);
-    } else {
-      dazu(c & 0xFF);
-    }
-  }
-  if (codes == 0) return 0;
-  if (platzh_flag == 0) {
-    dazu((maxx + 1) & 0xFF);
-    dazu(((maxx + 1) >> 8) & 0xFF);
-  }
-  prn_linecnt = static_cast<int16_t>(n - 1);
-  return 1;
-}
-
-// Whether the band holds groups not yet sent.
-int gruppen_im_band = 0;
+bool raster_typ() { return bitbild_raster(); }
 
 }  // namespace
-
-int prn_senden(uint8_t byte) {
-  for (;;) {
-    const int st = plat_printer_send(byte);
-    if (angenommen(st)) return 1;
-    if (!papier_aus(st)) return 0;
-    if (!papier_warten()) return 0;
-  }
-}
-
-int prn_slot_senden(int slot, int n) {
-  for (int i = 0; i < n; ++i) {
-    const int16_t c = drck_st_zchn[slot + i];
-    if (c == trb_ende) break;
-    if (c == trb_param) continue;  // a placeholder in a slot without a value sends nothing
-    if (!prn_senden(static_cast<uint8_t>(c & 0xFF))) return 0;
-  }
-  return 1;
-}
-
-int prn_zln6() { return prn_slot_senden(slot_6zln, 6); }
-
-int prtln() {
-  const int spalten = maxx + 1;
-  if (drucker_typ == 1) {
-    for (int pass = 0; pass < anz_gruppen; ++pass) {
-      if (!sende_befehl()) return 0;
-      for (int g = 0; g < spalten; ++g)
-        if (!prn_senden(pl[size_t(3 * g + pass)])) return 0;
-      if (!prn_senden(13) || !prn_senden(10)) return 0;
-    }
-  } else if (drucker_typ == 2 || drucker_typ == 3) {
-    if (!sende_befehl()) return 0;
-    for (int g = 0; g < spalten; ++g)
-      for (int m = 0; m < anz_gruppen; ++m)
-        if (!prn_senden(pl[size_t(3 * g + m)])) return 0;
-    if (!prn_senden(13) || !prn_senden(10)) return 0;
-  } else if (raster_typ()) {
-    for (int i = 0; i < 24; ++i) {
-      if (!sende_befehl()) return 0;
-      for (int k = 0; k < hpbytes; ++k)
-        if (!prn_senden(pl[size_t(i + 24 * k)])) return 0;
-    }
-  }
-  gruppen_im_band = 0;
-  return 1;
-}
 
 int frm_ver_faktor() {
   // Deliberate: the 24-dot and raster printers have square dots (1/180, 1/150 inch),
@@ -175,7 +67,7 @@ int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int /*invers
   }
   // Deliberate: a driver without graphics (a type outside 1-5 or an empty transfer
   // slot) says so instead of printing nothing as if it had succeeded.
-  if (drucker_typ < 1 || drucker_typ > 5 || drck_st_zchn[slot_grfk_daten] == trb_ende) {
+  if (!bitbild_moeglich()) {
     pr_message("Drucker kann keine Grafik drucken");
     return 0;
   }
@@ -195,14 +87,10 @@ int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int /*invers
 
   // Deliberate: the band buffer bounds the width (1440 dot columns, 310 bytes a raster
   // row), so no rectangle writes beyond it.
-  int m = hor * (xende - xstart) / 10 - 1;
-  m = std::clamp(m, 0, raster_typ() ? 8 * pl_rasterbytes - 1 : pl_spalten - 1);
-  maxx = static_cast<int16_t>(m);
-  hpbytes = static_cast<int16_t>((maxx + 1 + 7) / 8);  // Deliberate: always computed
-  if (!baue_lineinit()) return abbruch();
+  if (!bitbild_breite(hor * (xende - xstart) / 10)) return abbruch();
 
   pl.fill(0);
-  gruppen_im_band = 0;
+  int gruppen_im_band = 0;  // groups of the band not yet sent
   const bool raster = raster_typ();
   int y = ystart;  // first source row of the next group
   int gruppe = 0;  // place of the group in its band
@@ -244,6 +132,7 @@ int printmetafile(int xs, int ys, int xe, int ye, int hor, int ver, int /*invers
       if (!prtln()) return abbruch();
       pl.fill(0);
       gruppe = 0;
+      gruppen_im_band = 0;
     }
     y = sy;
   }

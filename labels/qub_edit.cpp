@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "labels/etikett_konfig.h"
+#include "labels/bogen.h"
+#include "labels/etikett_code.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_zusatz.h"
 #include "labels/qub_format.h"
@@ -26,6 +28,26 @@ int16_t ausw_nr = -1;
 
 
 
+int platzhalter_wahl() {
+  VWOPEN(etikett_fenster().feld.nr, etikett_fenster().feld.wtxt);
+  wr_str(18, 22, 79, color0, "Q)   DATUM");
+  wr_str(19, 22, 79, color0, "R)   LAUFENDE NUMMER");
+  wr_str(mldg_zl, 0, 79, color0, " Auswahl: <A> ... <R>    ");
+  int nr = -1;
+  for (;;) {
+    int code = 0;
+    if (InChar(&code) == 1) {
+      if (code >= 'a' && code <= 'r') nr = code - 'a';
+      if (code >= 'A' && code <= 'R') nr = code - 'A';
+      break;
+    }
+    if (code == k_esc) break;
+  }
+  wr_char(mldg_zl, 0, 219, color15, 80);
+  VWCLOSE(etikett_fenster().feld.nr);
+  return nr;
+}
+
 namespace {
 
 constexpr unsigned char block = 219;
@@ -34,7 +56,7 @@ constexpr int mark_ustr = 3, mark_fett = 4;  // underline and bold on/off marks
 
 // The editor loop's exit keys.
 constexpr char tkey_daten[] = {k_up, k_down, k_enter, k_pgup, k_pgdn, k_alt_h, k_alt_e, k_alt_l,
-                               k_alt_z, k_alt_d, k_alt_i, k_alt_r, k_f1, k_f2, k_f3, k_esc, 0};
+                               k_alt_z, k_alt_d, k_alt_i, k_alt_r, k_alt_b, k_f1, k_f2, k_f3, k_esc, 0};
 // The layout dialog's exit keys.
 constexpr char tkey_rand[] = {k_up, k_down, k_esc, k_alt_h, k_f1, k_alt_l, 0};
 
@@ -204,22 +226,7 @@ void platzhalter_liste(const uint8_t* zeile) {
     trill();
     return;
   }
-  VWOPEN(etikett_fenster().feld.nr, etikett_fenster().feld.wtxt);
-  wr_str(18, 22, 79, color0, "Q)   DATUM");
-  wr_str(19, 22, 79, color0, "R)   LAUFENDE NUMMER");
-  wr_str(mldg_zl, 0, 79, color0, " Auswahl: <A> ... <R>    ");
-  ausw_nr = -1;
-  for (;;) {
-    int code = 0;
-    if (InChar(&code) == 1) {
-      if (code >= 'a' && code <= 'r') ausw_nr = static_cast<int16_t>(code - 'a');
-      if (code >= 'A' && code <= 'R') ausw_nr = static_cast<int16_t>(code - 'A');
-      break;
-    }
-    if (code == k_esc) break;
-  }
-  wr_char(mldg_zl, 0, block, color15, 80);
-  VWCLOSE(etikett_fenster().feld.nr);
+  ausw_nr = static_cast<int16_t>(platzhalter_wahl());
   if (ausw_nr >= 0) qub_feld_einfuegen(ausw_nr);
 }
 
@@ -296,12 +303,27 @@ void tasten_hilfe() {
       {56, 63, "Alt-E"},   {56, 79, "Alt-L"},   {56, 96, "Pos1"},   {56, 111, "Ende"},
       {56, 127, "Alt-I"},  {56, 143, "Alt-Z"},  {56, 159, "Alt-R"}, {56, 175, "Alt-D"},
       {56, 207, "F3"},     {56, 223, "Esc"},    {312, 63, "Strg-D"}, {312, 79, "Strg-C"},
-      {312, 111, "Alt-P"}, {312, 127, "Alt-N"}, {312, 175, "F8"},
+      {312, 111, "Alt-P"}, {312, 127, "Alt-N"}, {312, 175, "F8"},  {312, 207, "Alt-B"},
   };
   for (const auto& k : knoepfe) write_button8(k.x, k.y, k.text, 1);
   int code = 0;
   InChar(&code);
   VWCLOSE(etikett_fenster().hilfe.nr);
+}
+
+// Whether cell c of line z lies (mostly) under one of the label's codes: the line's columns
+// spread over the label's text width, the lines 1/6 inch apart from the text's top.
+bool code_zelle(int z, int c) {
+  if (!qub_zusatz.code.da && !qub_zusatz.code2.da) return false;
+  const bogen* blatt = druck_bogen();
+  const double rand = blatt != nullptr ? bogen_rand(*blatt) : 0.0;
+  double b = 0, h = 0;
+  code_etikett_masse(&b, &h);
+  const double spalte = (b - 2 * rand) / (qub_grsp_v[z] + 1);
+  const double x = rand + (c + 0.5) * spalte, y = rand + (z + 0.5) * 25.4 / 6;
+  for (const etikett_code* k : {&qub_zusatz.code, &qub_zusatz.code2})
+    if (k->da && x >= k->x && x < k->x + k->b && y >= k->y && y < k->y + k->h) return true;
+  return false;
 }
 
 }  // namespace
@@ -321,6 +343,8 @@ void qub_wr_daten(int ozl, int uzl, int lsp, int rsp, int tvzl, int tvsp) {
       const int zl = tvzl + z - ozl;
       const int sp = tvsp + c - lsp;
       if (c <= qub_grsp_v[z] && c < qub_txtstr_lgth) {
+        // The cells under the label's code stand on grey.
+        if (code_zelle(z, c)) wr_char(zl, sp, block, color7, 1);
         if (zeile[c] != ' ') wr_char(zl, sp, zeile[c], color0, 1);
       } else {
         wr_char(zl, sp, block, color6, 1);
@@ -328,6 +352,8 @@ void qub_wr_daten(int ozl, int uzl, int lsp, int rsp, int tvzl, int tvsp) {
     }
   }
 }
+
+void qub_inhalt_zeigen() { alles_zeichnen(); }
 
 void qub_scroll_bsleft() { sicht_schieben(1); }
 void qub_scroll_bsright() { sicht_schieben(-1); }
@@ -543,6 +569,11 @@ void daten_inp() {
       case k_alt_r:
         maus_aus();
         qub_rand_ausw();
+        maus_modus6();
+        break;
+      case k_alt_b:
+        maus_aus();
+        code_dialog();
         maus_modus6();
         break;
       case k_alt_d:

@@ -49,5 +49,10 @@ void qub_z_insert();
 void qub_z_delete();
 // Inserts placeholder k at the cursor (F8, Alt-P, Alt-N).
 void qub_feld_einfuegen(int k);
+// Draws every line of the label in the visible columns again (after a dialog that
+// changed what the lines show, such as the code's area).
+void qub_inhalt_zeigen();
+// The placeholder list of F8 (A ... R): the index chosen, -1 after Esc.
+int platzhalter_wahl();
 // The layout dialog (Alt-R).
 void qub_rand_ausw();

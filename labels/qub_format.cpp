@@ -547,7 +547,11 @@ void bogen_werte_setzen(const bogen& b, int L) {
   qub_lrand = gerundet(x0 + rand);
   abst_qub1 = gerundet(y0 + rand);
   abst_qub2 = gerundet(y0 + dy + rand);
+  // The label's codes stay with it on the new sheet.
+  const etikett_code code = qub_zusatz.code, code2 = qub_zusatz.code2;
   zusatz_leeren();
+  qub_zusatz.code = code;
+  qub_zusatz.code2 = code2;
   qub_zusatz.mit_bogen = true;
   qub_zusatz.blatt = b;
   qub_zusatz.basis_lrand = qub_lrand;

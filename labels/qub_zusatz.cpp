@@ -60,7 +60,10 @@ std::string getrimmt(std::string_view s) {
 
 void zusatz_leeren() { qub_zusatz = qub_zusatz_daten{}; }
 
-bool zusatz_leer() { return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && qub_zusatz.andere.empty(); }
+bool zusatz_leer() {
+  return !qub_zusatz.mit_bogen && !qub_zusatz.leerzeilen_weg && !qub_zusatz.code.da && !qub_zusatz.code2.da &&
+         qub_zusatz.andere.empty();
+}
 
 namespace {
 
@@ -174,6 +177,8 @@ std::string zusatz_text() {
     if (!f.pflicht && f.bogen && w.empty()) continue;
     s += std::string(f.key) + " = " + w + "\n";
   }
+  s += code_zusatz_text(z.code);
+  s += code_zusatz_text(z.code2, "code2");
   for (const std::string& a : z.andere) s += a + "\n";
   return s;
 }
@@ -182,6 +187,9 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
   zusatz_leeren();
   qub_zusatz_daten z;
   uint32_t gelesen = 0;  // bit i: entry i of zusatz_felder was there
+  bool code_da = false, code_inhalt_da = false, code_platz_da = false;
+  bool code2_da = false, code2_inhalt_da = false, code2_platz_da = false;
+  std::string code_grund;
   int zeile = 0;
   size_t pos = 0;
   const auto falsch = [&](const std::string& was) {
@@ -202,11 +210,26 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
     size_t i = 0;
     while (i < zusatz_anz && key != zusatz_felder[i].key) ++i;
     if (i == zusatz_anz) {
-      z.andere.push_back(t);  // an entry of a later version, kept as it is
+      // The codes of the label (labels/etikett_code.h), else an entry of a later
+      // version, kept as it is.
+      if (const int c = code_zusatz_lesen(key, wert, &z.code, &code_grund); c != 0) {
+        if (c < 0) return falsch(code_grund);
+        (key == "code" ? code_da : key == "code.inhalt" ? code_inhalt_da : code_platz_da) = true;
+      } else if (const int c2 = code_zusatz_lesen(key, wert, &z.code2, &code_grund, "code2"); c2 != 0) {
+        if (c2 < 0) return falsch(code_grund);
+        (key == "code2" ? code2_da : key == "code2.inhalt" ? code2_inhalt_da : code2_platz_da) = true;
+      } else {
+        z.andere.push_back(t);
+      }
       continue;
     }
     if (const char* grund = zusatz_felder[i].lesen(z, wert)) return falsch(grund);
     gelesen |= 1u << i;
+  }
+  if (!code_zusatz_fertig(z.code, code_da, code_inhalt_da, code_platz_da, &code_grund) ||
+      !code_zusatz_fertig(z.code2, code2_da, code2_inhalt_da, code2_platz_da, &code_grund)) {
+    *fehler = code_grund;
+    return false;
   }
   if (z.mit_bogen) {
     for (size_t i = 0; i < zusatz_anz; ++i)

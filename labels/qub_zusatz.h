@@ -16,6 +16,10 @@
 //   bogen.lrand = 2                    qub_lrand and abst_qub1 when the sheet was
 //   bogen.abst1 = 6                    chosen (a change of them moves the labels)
 //   leerzeilen = aus | ein             leave out lines whose placeholders are all empty
+//   code = QR                          a code on the label (labels/etikett_code.h):
+//   code.inhalt = <VCARD>              its kind, its content with placeholders and
+//   code.platz = 45 2 24 24            its area on the label (x y width height, mm)
+//   code2 = CODE128 ...                a second code, its keys as the first's
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "labels/bogen.h"
+#include "labels/etikett_code.h"
 
 inline constexpr const char* qub_zusatz_ext = ".QUZ";  // extension of the companion
 
@@ -32,6 +37,8 @@ struct qub_zusatz_daten {
   int16_t basis_lrand = 0;     // qub_lrand when the sheet was chosen, mm
   int16_t basis_abst1 = 0;     // abst_qub1 when the sheet was chosen, mm
   bool leerzeilen_weg = false;  // lines whose placeholders are all empty are left out
+  etikett_code code;           // the label's code (code.da false: none)
+  etikett_code code2;          // and its second code
   std::vector<std::string> andere;  // lines of keys this version does not know
 };
 // The companion of the label document in memory.

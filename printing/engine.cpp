@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "addresses/adr_file.h"
+#include "labels/etikett_code.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_format.h"
@@ -16,6 +19,7 @@
 #include "labels/qub_zusatz.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
+#include "printing/bitbild.h"
 #include "printing/control.h"
 #include "printing/driver.h"
 #include "printing/druck_konfig.h"
@@ -78,8 +82,17 @@ BogenLauf lauf;
 // A text line is the printer's own line feed, 1/6 inch.
 int64_t zeile_einheiten() { return drucker_typ == 1 ? 36 : 30; }
 
+// The codes of a job: whether their refusals were reported (once a job each).
+struct CodeLauf {
+  bool ohne_grafik_gemeldet = false;
+  bool platz_gemeldet = false;
+  std::string letzter_grund;
+};
+CodeLauf code_lauf;
+
 void bogen_lauf_setzen() {
   lauf = BogenLauf{};
+  code_lauf = CodeLauf{};
   lauf.blatt = druck_bogen();
   if (lauf.blatt == nullptr) return;
   lauf.rand = bogen_rand(*lauf.blatt);
@@ -371,8 +384,15 @@ int platz_reserve() {
   return label + rest;
 }
 
-int platz_pruefen() {
-  const int geschrieben = static_cast<int>(spool_ptr1 - spool_ptr);
+namespace {
+int platz_fuer(int extra);
+}
+
+int platz_pruefen() { return platz_fuer(0); }
+
+namespace {
+int platz_fuer(int extra) {
+  const int geschrieben = static_cast<int>(spool_ptr1 - spool_ptr) + extra;
   // Deliberate: the reserve is the most the engine can append before the next check
   // (font switches, marks, frames, line ends and feeds included), not one row of
   // text, so that the buffer never overflows; the bytes sent stay the same.
@@ -388,6 +408,7 @@ int platz_pruefen() {
   }
   return 1;
 }
+}  // namespace
 
 void etikett_reihen(int64_t* erste, int64_t* abstand) {
   // A feed of n printer units is n * 10800 / 180 (or / 216) of the hint's units; a text
@@ -554,6 +575,198 @@ bool zeile_ohne_werte(int i) {
 }
 }  // namespace
 
+// ---- Codes on labels ----------------------------------------------------------------
+
+namespace {
+
+// The notes are UTF-8; the message row shows them in code page 437.
+void code_melden(const std::string& text) {
+  if (code_meldung != nullptr) {
+    code_meldung(text.c_str());
+    return;
+  }
+  std::string zeile = code_cp437(text);
+  if (zeile.size() > 70) zeile.resize(70);
+  pr_message(zeile.c_str());
+}
+
+int code_put(uint8_t b) {
+  put(b);
+  return 1;
+}
+
+// Moves the head by n feed units: down with ESC J, up (page printers only) with ESC j.
+void code_vorschub(int64_t n) {
+  esc_j(n);
+  while (n < 0) {
+    put(k_escb);
+    put('j');
+    put(static_cast<uint8_t>(std::min<int64_t>(-n, 255)));
+    n += 255;
+  }
+}
+
+struct CodeEreignis {
+  int64_t y;     // 1/10800 inch below the row's first line
+  int zeile;     // a text line, or -1
+  int code;      // which of the label's codes
+  int band;      // its band
+  int teil;      // the band's pass
+};
+
+}  // namespace
+
+code_meldung_fn code_meldung = nullptr;
+
+// A row with the label's codes: the text lines and the codes' bands are printed in
+// the order of their places from the row's first line down, each with its feed from
+// where the head stands (the bands are sent without moving the paper, so that a code
+// beside the text shares its lines). Each label's code is drawn with the content of
+// its own address; a label whose code cannot be drawn prints without it.
+int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
+  const int zeilen = qub_str_zeile_max + 1;
+  const int64_t einheit = PRN_ZEILEN_EINHEIT / static_cast<int64_t>(feed_einheit());
+  const int64_t zeile_u = zeile_einheiten() * einheit;
+  const bool grafik = bitbild_moeglich();
+  if (!grafik && !code_lauf.ohne_grafik_gemeldet) {
+    code_lauf.ohne_grafik_gemeldet = true;
+    code_melden("Drucker kann keine Grafik drucken: Code ausgelassen");
+  }
+  int dpi_x = 0, dpi_y = 0;
+  bitbild_dpi(&dpi_x, &dpi_y);
+  double etikett_b = 0, etikett_h = 0;
+  code_etikett_masse(&etikett_b, &etikett_h);
+  const int max_spalten = bitbild_raster() ? 8 * pl_rasterbytes : pl_spalten;
+  const int32_t lfd0 = lfd_nr;
+
+  // Each code of the label: the dots of every label's code, its first dot column from
+  // the left margin, and its top below the first line (on a sheet the line stands at
+  // the label's inner margin).
+  struct CodeTeil {
+    const etikett_code* c = nullptr;
+    int64_t oben = 0;
+    std::vector<punktbild> bilder;
+    std::vector<int> spalte;
+    int breite = 0, hoehe = 0;
+  };
+  std::vector<CodeTeil> codes;
+  for (const etikett_code* c : {&qub_zusatz.code, &qub_zusatz.code2}) {
+    if (!c->da || !grafik) continue;
+    CodeTeil t;
+    t.c = c;
+    const double oben_mm = c->y - (lauf.blatt != nullptr ? lauf.rand : 0.0);
+    t.oben = std::llround(oben_mm / 25.4 * PRN_ZEILEN_EINHEIT);
+    const int64_t unten = std::llround((oben_mm + c->h) / 25.4 * PRN_ZEILEN_EINHEIT);
+    if (std::string grund; !code_pruefen(*c, etikett_b, etikett_h, &grund)) {
+      if (!code_lauf.platz_gemeldet) code_melden("Code ausgelassen: " + grund);
+      code_lauf.platz_gemeldet = true;
+      continue;
+    }
+    if (t.oben < 0 || unten > zeilen * zeile_u) {
+      if (!code_lauf.platz_gemeldet)
+        code_melden(t.oben < 0 ? "Code beginnt \xC3\xBC" "ber der ersten Zeile: Code ausgelassen"
+                               : "Code reicht unter die letzte Zeile: Code ausgelassen");
+      code_lauf.platz_gemeldet = true;
+      continue;
+    }
+    t.bilder.resize(static_cast<size_t>(n));
+    t.spalte.assign(t.bilder.size(), 0);
+    for (size_t j = 0; j < t.bilder.size(); ++j) {
+      lfd_nr = lfd0 + static_cast<int32_t>(j);
+      lfdnr_setzen();
+      std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
+      const int b = static_cast<int>(j) + 1 + versatz;
+      const double links = lauf.blatt != nullptr ? bogen_spalte_x(*lauf.blatt, b - 1) + lauf.dx
+                                                 : static_cast<double>((b - 1) * (qub_anz_hor_mm + qub_abstsp) + qub_lrand);
+      std::string grund;
+      if (!code_zeichnen(*c, code_inhalt(*c), dpi_x, dpi_y, &t.bilder[j], &grund)) {
+        t.bilder[j] = punktbild{};
+        if (grund != code_lauf.letzter_grund) code_melden("Code ausgelassen: " + grund);
+        code_lauf.letzter_grund = grund;
+        continue;
+      }
+      t.spalte[j] = static_cast<int>(std::lround((links + c->x) / 25.4 * dpi_x));
+      if (t.spalte[j] < 0 || t.spalte[j] + t.bilder[j].breite > max_spalten) {
+        if (!code_lauf.platz_gemeldet) code_melden("Code liegt au\xC3\x9F" "erhalb der Grafikbreite: Code ausgelassen");
+        code_lauf.platz_gemeldet = true;
+        t.bilder[j] = punktbild{};
+        continue;
+      }
+      t.breite = std::max(t.breite, t.spalte[j] + t.bilder[j].breite);
+      t.hoehe = std::max(t.hoehe, t.bilder[j].hoehe);
+    }
+    codes.push_back(std::move(t));
+  }
+  lfd_nr = lfd0;
+
+  // The order of the row: lines and bands by their places (a line before a band at the
+  // same place).
+  std::vector<CodeEreignis> folge;
+  for (int i = 0; i < zeilen; ++i) folge.push_back({i * zeile_u, i, 0, 0, 0});
+  const int teile = drucker_typ == 1 ? 3 : 1;
+  const int64_t teil_u = drucker_typ == 1 ? 8 * PRN_ZEILEN_EINHEIT / dpi_y : pl_zeilen * PRN_ZEILEN_EINHEIT / dpi_y;
+  for (size_t ci = 0; ci < codes.size(); ++ci) {
+    const CodeTeil& t = codes[ci];
+    const int baender = t.breite > 0 ? (t.hoehe + pl_zeilen - 1) / pl_zeilen : 0;
+    for (int k = 0; k < baender; ++k)
+      for (int p = 0; p < teile; ++p)
+        folge.push_back({t.oben + (k * teile + p) * teil_u, -1, static_cast<int>(ci), k, p});
+  }
+  std::stable_sort(folge.begin(), folge.end(), [](const CodeEreignis& a, const CodeEreignis& e) { return a.y < e.y; });
+
+  int64_t kopf = 0;  // where the head stands below the first line, 1/10800 inch
+  const auto hin = [&](int64_t y) {
+    int64_t u = (y - kopf) >= 0 ? ((y - kopf) + einheit / 2) / einheit : -((kopf - y) + einheit / 2) / einheit;
+    // Only a page printer goes back up (after its raster rows); a dot-matrix head
+    // stands at most half a unit below a later place.
+    if (!bitbild_raster()) u = std::max<int64_t>(u, 0);
+    code_vorschub(u);
+    kopf += u * einheit;
+  };
+  int geladen_code = -1, geladen_band = -1;  // the band in the buffer
+  for (const CodeEreignis& e : folge) {
+    hin(e.y);
+    if (e.zeile >= 0) {
+      put(k_cr);
+      if (zeile(e.zeile) == 0) return 0;
+      put(k_cr);
+      lfd_nr -= n;
+      continue;
+    }
+    if (e.code != geladen_code || e.band != geladen_band) {
+      // The band of the code on every label (again when the passes of two codes'
+      // bands alternate).
+      geladen_code = e.code, geladen_band = e.band;
+      const CodeTeil& t = codes[static_cast<size_t>(e.code)];
+      if (bitbild_breite(t.breite) == 0) return 0;
+      pl.fill(0);
+      for (size_t j = 0; j < t.bilder.size(); ++j) {
+        const punktbild& bb = t.bilder[j];
+        for (int r = 0; r < pl_zeilen; ++r) {
+          const int y = e.band * pl_zeilen + r;
+          if (y >= bb.hoehe) break;
+          for (int x = 0; x < bb.breite; ++x)
+            if (bb.schwarz(x, y)) bitbild_punkt(t.spalte[j] + x, r);
+        }
+      }
+    }
+    const int bytes = pl_zeilen * (prn_linecnt + 1 + hpbytes) + 3 * (maxx + 1) + 40;
+    if (platz_fuer(bytes) == 0) return 0;
+    bitbild_ausgabe_setzen(code_put);
+    const int ok = prn_slot_senden(slot_grfk_dpi, 12) && prn_slot_senden(slot_grfk_links, 6) && bitbild_teil(e.teil);
+    bitbild_ausgabe_setzen(nullptr);
+    if (!ok) return 0;
+    // A page printer moves on by its raster rows; a dot-matrix head stays.
+    if (bitbild_raster()) kopf += pl_zeilen * (PRN_ZEILEN_EINHEIT / dpi_y);
+    put(k_cr);
+  }
+  hin(zeilen * zeile_u);
+  if (lauf.blatt != nullptr) lauf.kopf += zeilen * zeile_einheiten();
+  lfd_nr += n;
+  put(k_cr);
+  return 1;
+}
+
 int wr_qub_spool() {
   const int versatz = qub_erste_spalte - 1;
   qub_erste_spalte = 1;
@@ -573,8 +786,9 @@ int wr_qub_spool() {
       for (; k < qub_max_zln; ++k) quelle[j][k] = -1;
     }
   }
-  for (int i = 0; i <= qub_str_zeile_max; ++i) {
-    put(k_cr);
+  // Line i of every label of the row, from the row's left edge; 0 when the printer
+  // failed during a hand-over.
+  const auto zeile = [&](int i) {
     for (int j = 0; j < n; ++j) {
       const int zl = weglassen ? (i < qub_max_zln ? quelle[j][i] : -1) : i;
       if (zl < 0) {
@@ -591,6 +805,12 @@ int wr_qub_spool() {
       normal_schrift();
       ++lfd_nr;
     }
+    return 1;
+  };
+  if (qub_zusatz.code.da || qub_zusatz.code2.da) return code_reihe(n, versatz, zeile);
+  for (int i = 0; i <= qub_str_zeile_max; ++i) {
+    put(k_cr);
+    if (zeile(i) == 0) return 0;
     zeilenvorschub();
     put(k_cr);
     lfd_nr -= n;

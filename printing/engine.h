@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // Print state.
 extern int16_t anz_qub;       // labels in the row being built (address jobs)
@@ -86,6 +87,12 @@ void write_spool2();
 // One row of anz_qub labels whose addresses are in the row buffer; 0 when the printer
 // failed during a hand-over.
 int wr_qub_spool();
+// A row of a label with codes: its lines (zeile(i) prints line i of every label; 0
+// when the printer failed) and the codes through the driver's graphics.
+int code_reihe(int n, int versatz, const std::function<int(int)>& zeile);
+// Where the job's notes about codes left out go (nullptr: the message row).
+using code_meldung_fn = void (*)(const char* text);
+extern code_meldung_fn code_meldung;
 // The row buffer of address jobs (anz_qub addresses of 412 bytes).
 inline constexpr int qub_zeile_max = 99;
 uint8_t* qub_zeilen_puffer();

@@ -4,10 +4,10 @@
 # the fuzz targets and the package checks need on top (tools/test.sh).
 set -e
 # Building the programs and their data files, and running them.
-PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev unifont hershey-fonts-data console-setup-linux libcairo2-dev fonts-dejavu-core libcups2-dev libpugixml-dev glabels-data"
+PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev unifont hershey-fonts-data console-setup-linux libcairo2-dev fonts-dejavu-core libcups2-dev libpugixml-dev glabels-data libzint-dev"
 # The tests on top: test framework, virtual display, picture and PDF tools, clang for the
 # fuzz targets, the reference tools the tests compare with, the package and its checks.
-TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool wngerman cups python3-vobject"
+TEST_PKGS="libgtest-dev xvfb xauth x11-apps poppler-utils netpbm imagemagick clang libclang-rt-dev python3 gdal-bin shapelib bsdutils dpkg-dev fakeroot lintian desktop-file-utils appstream man-db scdoc xdotool wngerman cups python3-vobject zbar-tools dmtx-utils"
 case "${1:-}" in
   "") ;;
   test) PKGS="$PKGS $TEST_PKGS" ;;

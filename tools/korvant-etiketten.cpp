@@ -7,6 +7,7 @@
 //   korvant-etiketten --bogen NAME [OPTIONEN] ADRESSDATEI [ETIKETTDATEI]
 //   korvant-etiketten --boegen [TEXT]
 //
+// --code ART:INHALT[@X,Y,B,H] (once or twice) puts codes on the label for the run.
 // Exit status 0 on success, 1 when no address passes the selection (nothing printed),
 // 2 after any error (one line on stderr, no output file).
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "addresses/adr_file.h"
 #include "addresses/search.h"
 #include "labels/bogen.h"
+#include "labels/etikett_code.h"
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_format.h"
@@ -54,6 +56,7 @@ struct Einstellungen {
   bool papier_gegeben = false;               // --papier was given
   long lfdnr = 1;                            // --lfd-nr, first <laufende Nummer>
   long kopien = 1;                           // --kopien of each address
+  std::vector<std::string> codes;            // --code ART:INHALT[@X,Y,B,H] (up to two) for this run
   PrnPaper papier;                           // --papier, --versatz: the preview printer's paper
 };
 
@@ -88,6 +91,17 @@ constexpr Option kOptionen[] = {
        e.bogen = std::string(w);
        return e.bogen.empty() ? "--bogen erwartet den Namen eines Bogens" : "";
      }},
+    {"--code", true,
+     "  --code ART:INHALT[@X,Y,B,H]  ein Code auf dem Etikett für diesen Lauf: ART QR,\n"
+     "                       DATAMATRIX, CODE128 oder EAN13; INHALT mit Platzhaltern wie\n"
+     "                       <KUNDEN-NR.> oder <VCARD> (die ganze Adresse); Platz und Größe\n"
+     "                       in mm vom Etikett oben links (Vorgabe: am rechten Rand);\n"
+     "                       zweimal für zwei Codes, anstelle der Codes des Etiketts\n",
+     [](Einstellungen& e, std::string_view w) -> std::string {
+       e.codes.emplace_back(w);
+       if (e.codes.size() > 2) return "--code höchstens zweimal";
+       return w.empty() ? "--code erwartet ART:INHALT" : "";
+     }},
     {"--lfd-nr", true, "  --lfd-nr N           Anfangswert <laufende Nummer>, 0 bis 99999 (Vorgabe: 1)\n",
      [](Einstellungen& e, std::string_view w) -> std::string {
        e.lfdnr = optionen::zahl(w, 0, 99999);
@@ -116,7 +130,7 @@ constexpr Option kOptionen[] = {
     {"--versatz", true, befehl::hilfe_versatz,
      [](Einstellungen& e, std::string_view w) -> std::string { return befehl::versatz_setzen(e.papier, w); }},
 };
-static_assert(sizeof kOptionen / sizeof kOptionen[0] == 18);
+static_assert(sizeof kOptionen / sizeof kOptionen[0] == 19);
 
 // The first lines of the help.
 constexpr const char* kAufruf =
@@ -221,6 +235,27 @@ std::string umgebung_einrichten(const char* const dateien[2], const std::string&
   }
   if (l_bschr_strzl() == -1) fehler("Keine Daten zum Drucken");
   return adr_dos;
+}
+
+// Notes about codes left out, on stderr.
+void code_hinweis(const char* text) { std::fprintf(stderr, "korvant-etiketten: %s\n", text); }
+
+// The codes of --code replace the label's for this run; a label's code that cannot
+// print on its label is refused before the job.
+void code_einrichten(const std::vector<std::string>& args) {
+  code_meldung = code_hinweis;
+  double b = 0, h = 0;
+  code_etikett_masse(&b, &h);
+  std::string grund;
+  if (!args.empty()) {
+    qub_zusatz.code = qub_zusatz.code2 = etikett_code{};
+    etikett_code* ziel[2] = {&qub_zusatz.code, &qub_zusatz.code2};
+    for (size_t i = 0; i < args.size() && i < 2; ++i)
+      if (!code_argument_lesen(args[i], b, h, ziel[i], &grund)) fehler("--code: " + grund);
+    return;
+  }
+  for (const etikett_code* c : {&qub_zusatz.code, &qub_zusatz.code2})
+    if (c->da && !code_pruefen(*c, b, h, &grund)) fehler("Code des Etiketts: " + grund);
 }
 
 // The dialog's settings: selection, sort (by name for B to E), first row, running
@@ -352,6 +387,7 @@ int main(int argc, char** argv) {
 
   befehl::titel = std::string("korvant-etiketten – Etiketten ") + std::filesystem::path(dateien[0]).filename().string();
   const std::string adr_dos = umgebung_einrichten(dateien, treiber, e.bogen);
+  code_einrichten(e.codes);
   befehl::adressdatei_laden(dateien[0], adr_dos);
   const int krit_druck = druck_einstellen(e, auswahl, krit, datum, dateien[0]);
   return drucken(e, ziel, krit_druck);
