@@ -387,6 +387,17 @@ void code_etikett_masse(double* b, double* h) {
   *b = qub_anz_hor_mm, *h = qub_anz_ver_mm;
 }
 
+bool code_zelle(const etikett_code& k, int zeile, int spalten, int c) {
+  if (!k.da || spalten <= 0) return false;
+  const bogen* blatt = druck_bogen();
+  const double rand = blatt != nullptr ? bogen_rand(*blatt) : 0.0;
+  double b = 0, h = 0;
+  code_etikett_masse(&b, &h);
+  const double spalte = (b - 2 * rand) / spalten;
+  const double x = rand + (c + 0.5) * spalte, y = rand + (zeile + 0.5) * 25.4 / 6;
+  return x >= k.x && x < k.x + k.b && y >= k.y && y < k.y + k.h;
+}
+
 std::string code_cp437(std::string_view text) {
   std::string r;
   for (size_t i = 0; i < text.size();) {

@@ -83,6 +83,12 @@ bool code_zusatz_fertig(const etikett_code& c, bool art_gelesen, bool inhalt_gel
 // The label's width and height, mm: its sheet's label, else its format's size.
 void code_etikett_masse(double* b, double* h);
 
+// Whether column c of the text line at place zeile (0: the first line) lies (mostly)
+// under code k: a line's spalten columns spread over the label's text width, the
+// lines 1/6 inch apart from the text's top. The editor shows these cells on grey and
+// the print leaves them blank, so that no text is printed over a code.
+bool code_zelle(const etikett_code& k, int zeile, int spalten, int c);
+
 // "KIND:CONTENT[@X,Y,W,H]" of the command line; without a place the code takes the
 // label's right part (a square of the label's height for matrix codes, the lower
 // third for bars). False with the German reason.

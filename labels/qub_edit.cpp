@@ -311,19 +311,9 @@ void tasten_hilfe() {
   VWCLOSE(etikett_fenster().hilfe.nr);
 }
 
-// Whether cell c of line z lies (mostly) under one of the label's codes: the line's columns
-// spread over the label's text width, the lines 1/6 inch apart from the text's top.
+// Whether cell c of line z lies under one of the label's codes.
 bool code_zelle(int z, int c) {
-  if (!qub_zusatz.code.da && !qub_zusatz.code2.da) return false;
-  const bogen* blatt = druck_bogen();
-  const double rand = blatt != nullptr ? bogen_rand(*blatt) : 0.0;
-  double b = 0, h = 0;
-  code_etikett_masse(&b, &h);
-  const double spalte = (b - 2 * rand) / (qub_grsp_v[z] + 1);
-  const double x = rand + (c + 0.5) * spalte, y = rand + (z + 0.5) * 25.4 / 6;
-  for (const etikett_code* k : {&qub_zusatz.code, &qub_zusatz.code2})
-    if (k->da && x >= k->x && x < k->x + k->b && y >= k->y && y < k->y + k->h) return true;
-  return false;
+  return code_zelle(qub_zusatz.code, z, qub_grsp_v[z] + 1, c) || code_zelle(qub_zusatz.code2, z, qub_grsp_v[z] + 1, c);
 }
 
 }  // namespace

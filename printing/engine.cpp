@@ -129,6 +129,21 @@ void bogen_zur_reihe(int r) {
   lauf.kopf = std::max(lauf.kopf, ziel);
 }
 
+// While a row with codes prints: the codes drawn on each label of the row, and the
+// label and the place of the line printing now. Text under a code is left blank, so
+// that nothing is printed over it.
+std::vector<std::vector<const etikett_code*>> code_flaechen;
+int code_etikett = -1;  // label of the row whose line prints, -1: none
+int code_zeile = 0;     // place of that line on its label
+
+// The character c for column sp of line zl, or a blank where a code lies.
+uint8_t frei_von_code(uint8_t c, int zl, int sp) {
+  if (code_etikett < 0 || code_etikett >= static_cast<int>(code_flaechen.size())) return c;
+  for (const etikett_code* k : code_flaechen[static_cast<size_t>(code_etikett)])
+    if (code_zelle(*k, code_zeile, qub_grsp_v[zl] + 1, sp)) return ' ';
+  return c;
+}
+
 // The cells sp_von..sp_bis of line zl; contents jobs print only the date and the
 // running number as values, address jobs every placeholder. Returns the count of
 // characters printed.
@@ -144,12 +159,12 @@ int zellen_drucken(int zl, int sp_von, int sp_bis, bool adressen, int grenze = -
         const uint8_t* wert = nullptr;
         int n = qub_feld_wert(k, &wert);
         if (grenze >= 0) n = std::min(n, grenze - anz);
-        for (int j = 0; j < n; ++j) put(wert[j]);
+        for (int j = 0; j < n; ++j) put(frei_von_code(wert[j], zl, sp_von + anz + j));
         anz += n;
         sp += qub_feld_name[k].anzsp;
         continue;
       }
-      put(c);
+      put(frei_von_code(c, zl, sp_von + anz));
       ++anz;
       ++sp;
       continue;
@@ -159,7 +174,7 @@ int zellen_drucken(int zl, int sp_von, int sp_bis, bool adressen, int grenze = -
     else if (c == mark_fett)
       fett_on_out();
     else
-      put(c);
+      put(frei_von_code(c, zl, sp_von + anz));
     ++anz;
     ++sp;
   }
@@ -698,6 +713,14 @@ int code_reihe(int n, int versatz, const std::function<int(int)>& zeile) {
     codes.push_back(std::move(t));
   }
   lfd_nr = lfd0;
+  // The text under each label's drawn codes is left blank.
+  code_flaechen.assign(static_cast<size_t>(n), {});
+  for (const CodeTeil& t : codes)
+    for (size_t j = 0; j < t.bilder.size(); ++j)
+      if (t.bilder[j].breite > 0) code_flaechen[j].push_back(t.c);
+  struct Aufraeumen {
+    ~Aufraeumen() { code_flaechen.clear(); }
+  } aufraeumen;
 
   // The order of the row: lines and bands by their places (a line before a band at the
   // same place).
@@ -801,7 +824,10 @@ int wr_qub_spool() {
       std::memcpy(adr_str1.data(), zeilen_puffer + j * adr_lgth, adr_lgth);
       schr_auswnr = qub_schr_art_v[zl];
       init_schr_art();
+      code_etikett = j;
+      code_zeile = i;
       drck_qubadr_zl(zl);
+      code_etikett = -1;
       normal_schrift();
       ++lfd_nr;
     }

@@ -161,6 +161,24 @@ TEST(CodeDruck, CompanionCodeAndTheVcard) {
   }
 }
 
+// Text that would run under a code is left out there, as the editor shows those cells
+// on grey: long firm names on the standard address label still leave every QR code
+// readable, and the text beside the code prints.
+TEST(CodeDruck, TextUnderACodeIsLeftBlank) {
+  const fs::path dir = verzeichnis("code_frei");
+  std::vector<std::string> v = adressen(kNx * kNy);
+  for (std::string& r : v) r.replace(FIRMA, 25, "Schreinerei und Glaserei ");
+  e2e::write_files(dir, adressdateien(v));
+  const auto l = etiketten(dir, treiber("LASER.PRN") + " --bogen 'Zweckform 3475' --code 'QR:<KUNDEN-NR.>@40,1.5,22,19'"
+                                " --ausgabe aus.pdf KUNDEN.ADR");
+  ASSERT_EQ(l.status, 0) << l.err;
+  for (int n : {1, 2, kNx * kNy})
+    EXPECT_EQ(lesen(dir / "aus.pdf", (n - 1) % kNx, (n - 1) / kNx, "zbarimg -q --raw"), kundennr(n)) << n;
+  const std::string text = ausgabe("pdftotext -f 1 -l 1 -layout '" + (dir / "aus.pdf").string() + "' -");
+  EXPECT_NE(text.find("Schreinerei und"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Glaserei"), std::string::npos) << text;
+}
+
 // Refused before the job (status 2, no PDF): a content EAN-13 cannot hold, a code
 // larger than its label, an unknown kind. Left out with a note while the labels print:
 // an address whose value does not fit the kind, a code that does not fit its area at
