@@ -3,6 +3,7 @@
 #include "labels/bogen_wahl.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,6 +96,20 @@ void filtern(Wahl& w) {
   w.oben = 0;
 }
 
+// The buttons below the list, drawn in this order, and the keys their clicks send.
+constexpr int knopf_unten = 26 * 16 - 1;
+constexpr std::array<knopf8, 6> knoepfe{{
+    // left                       bottom       caption    key
+    {bogen_wahl_sp * 8,          knopf_unten, "Up",      key_ext(k_up)},
+    {(bogen_wahl_sp + 4) * 8,    knopf_unten, "Down",    key_ext(k_down)},
+    {(bogen_wahl_sp + 10) * 8,   knopf_unten, "Pg_up",   key_ext(k_pgup)},
+    {(bogen_wahl_sp + 17) * 8,   knopf_unten, "Pg_down", key_ext(k_pgdn)},
+    {(bogen_wahl_sp + 40) * 8,   knopf_unten, "CR",      key_char(k_enter)},
+    {(bogen_wahl_sp + 56) * 8,   knopf_unten, "Esc",     key_char(k_esc)},
+}};
+static_assert(knoepfe.size() == 6);
+constexpr auto zonen = knopf_zonen(knoepfe);
+
 void zeichnen(const Wahl& w) {
   wr_char(bogen_such_zl, bogen_such_sp, block, color15, bogen_such_lgth + 1);
   wr_str(bogen_such_zl, bogen_such_sp, bogen_such_sp + bogen_such_lgth, color0, w.such.c_str());
@@ -124,15 +139,27 @@ void bewegen(Wahl& w, int um) {
 
 }  // namespace
 
+const std::span<const emu_rect> bogen_wahl_rects{zonen};
+
 int qub_bogen_wahl() {
   bogen_bibliothek_laden(bogen_eigene_datei);
   VWOPEN(etikett_fenster().bogen.nr, etikett_fenster().bogen.wtxt);
-  write_button8(bogen_wahl_sp * 8, 26 * 16 - 1, "Up", 1);
-  write_button8((bogen_wahl_sp + 4) * 8, 26 * 16 - 1, "Down", 1);
-  write_button8((bogen_wahl_sp + 10) * 8, 26 * 16 - 1, "Pg_up", 1);
-  write_button8((bogen_wahl_sp + 17) * 8, 26 * 16 - 1, "Pg_down", 1);
-  write_button8((bogen_wahl_sp + 40) * 8, 26 * 16 - 1, "CR", 1);
-  write_button8((bogen_wahl_sp + 56) * 8, 26 * 16 - 1, "Esc", 1);
+  write_knoepfe(knoepfe);
+  // The buttons take clicks while the chooser runs; the screen's context after it.
+  const int maus_vorher = MAUS_FLAG;
+  MAUS_FLAG = maus_bogen_wahl;
+  struct Zurueck {
+    int flag;
+    ~Zurueck() {
+      if (maus_status) mhide();
+      MAUS_FLAG = flag;
+    }
+  } zurueck{maus_vorher};
+  if (maus_status) {
+    mhlimit(0, 639);
+    mvlimit(0, 479);
+    mshow();
+  }
   // A mistake in the user's sheets file is told once; the file's other sheets are there.
   for (const std::string& m : bogen_warnungen)
     if (m.rfind(bogen_eigene_datei, 0) == 0) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "addresses/entry_form.h"
+#include "labels/bogen_wahl.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "qub1/qub1_main.h"
@@ -51,6 +52,7 @@ std::span<const emu_context> qub1_maus_kontexte() {
       {maus_adresse, ctx5},
       {maus_etikett, ctx6},
       {maus_hauptmenue, qub1_menue_zonen()},
+      {maus_bogen_wahl, bogen_wahl_rects},
   };
   return kontexte;
 }

@@ -330,6 +330,17 @@ TEST(BogenDruck, LabelTooLargeForTheSheetAndTheListing) {
   EXPECT_EQ(e2e::read_file(liste), "Zweckform 3475; 70,1 x 36 mm; 3 x 8; A4\n");
 }
 
+// The chooser's buttons take clicks: Down moves the highlight to the second sheet of
+// the narrowed list, CR chooses it.
+TEST(BogenDruck, ChooserButtonsTakeClicks) {
+  const auto r = e2e::run("bogen_qub1_maus",
+                          "f\nl\nb\n\"zweckform 34\"\nshot liste\nclick 80 408\nshot runter\nclick 360 408\nshot gewaehlt\n");
+  ASSERT_EQ(r.status, 99) << e2e::read_file(r.dir / "out.log");
+  EXPECT_NE(e2e::shot_row(r, "liste", 8).find("Zweckform 3474"), std::string::npos) << e2e::shot_row(r, "liste", 8);
+  EXPECT_TRUE(e2e::read_file(r.shots() / "liste.png") != e2e::read_file(r.shots() / "runter.png"));
+  EXPECT_EQ(e2e::cells(e2e::shot_row(r, "gewaehlt", 1), 61, 9), "70 x37 mm") << e2e::shot_row(r, "gewaehlt", 1);
+}
+
 // In QUB1: the laser-format menu's sheet chooser narrowed by typing, the sheet applied
 // (its size on row 1), the demo addresses printed with their running numbers at the
 // sheet's exact places, the label saved with its companion and printed again from the
