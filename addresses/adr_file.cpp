@@ -448,6 +448,21 @@ int save_vorsp() {
   return 1;
 }
 
+namespace {
+// The header's fields into the file's globals (the count and the maximum as checked).
+void kopf_uebernehmen(const uint8_t* kopf, int16_t anzahl, int16_t maximum) {
+  dat_v_nummer = get16(kopf);
+  dat_jahr = get16(kopf + 2);
+  dat_monat = get16(kopf + 4);
+  dat_tag = get16(kopf + 6);
+  std::memcpy(datei_inh, kopf + 8, inh_length);
+  std::memcpy(gr_name_v, kopf + 49, sizeof gr_name_v);
+  std::memcpy(stichw_v, kopf + 424, sizeof stichw_v);
+  act_gr_eintrnr = anzahl;
+  d_gr_eintrnr = maximum;
+}
+}  // namespace
+
 int kopf_auffrischen() {
   Datei d(plat_file_open(grfkname, DOS_READ));
   if (!d.offen()) {
@@ -466,15 +481,7 @@ int kopf_auffrischen() {
     fehler_meldung(err_format);
     return 0;
   }
-  dat_v_nummer = get16(kopf);
-  dat_jahr = get16(kopf + 2);
-  dat_monat = get16(kopf + 4);
-  dat_tag = get16(kopf + 6);
-  std::memcpy(datei_inh, kopf + 8, inh_length);
-  std::memcpy(gr_name_v, kopf + 49, sizeof gr_name_v);
-  std::memcpy(stichw_v, kopf + 424, sizeof stichw_v);
-  act_gr_eintrnr = anzahl;
-  d_gr_eintrnr = maximum;
+  kopf_uebernehmen(kopf, anzahl, maximum);
   return 1;
 }
 
@@ -682,15 +689,7 @@ int load_dbank() {
   }
   (void)d.schliessen();
 
-  dat_v_nummer = version;
-  dat_jahr = get16(kopf + 2);
-  dat_monat = get16(kopf + 4);
-  dat_tag = get16(kopf + 6);
-  std::memcpy(datei_inh, kopf + 8, inh_length);
-  std::memcpy(gr_name_v, kopf + 49, sizeof gr_name_v);
-  std::memcpy(stichw_v, kopf + 424, sizeof stichw_v);
-  act_gr_eintrnr = anzahl;
-  d_gr_eintrnr = maximum;
+  kopf_uebernehmen(kopf, anzahl, maximum);
   std::memcpy(adr_str1.data(), satz, static_cast<size_t>(s));
 
   eintr_nr = 1;
