@@ -448,9 +448,7 @@ int save_vorsp() {
   return 1;
 }
 
-namespace {
-// The header's fields into the file's globals (the count and the maximum as checked).
-void kopf_uebernehmen(const uint8_t* kopf, int16_t anzahl, int16_t maximum) {
+void adr_kopf_uebernehmen(const uint8_t* kopf, int16_t anzahl, int16_t maximum) {
   dat_v_nummer = get16(kopf);
   dat_jahr = get16(kopf + 2);
   dat_monat = get16(kopf + 4);
@@ -461,7 +459,6 @@ void kopf_uebernehmen(const uint8_t* kopf, int16_t anzahl, int16_t maximum) {
   act_gr_eintrnr = anzahl;
   d_gr_eintrnr = maximum;
 }
-}  // namespace
 
 int kopf_auffrischen() {
   Datei d(plat_file_open(grfkname, DOS_READ));
@@ -481,7 +478,7 @@ int kopf_auffrischen() {
     fehler_meldung(err_format);
     return 0;
   }
-  kopf_uebernehmen(kopf, anzahl, maximum);
+  adr_kopf_uebernehmen(kopf, anzahl, maximum);
   return 1;
 }
 
@@ -689,7 +686,7 @@ int load_dbank() {
   }
   (void)d.schliessen();
 
-  kopf_uebernehmen(kopf, anzahl, maximum);
+  adr_kopf_uebernehmen(kopf, anzahl, maximum);
   std::memcpy(adr_str1.data(), satz, static_cast<size_t>(s));
 
   eintr_nr = 1;

@@ -152,6 +152,9 @@ int save_vorsp();
 // program may have changed the file since it was loaded. The current record and
 // entry number stay. 1, or 0 after the message (check_error).
 int kopf_auffrischen();
+// Takes an address file header's fields into the globals above, with its count and
+// maximum as the caller checked them.
+void adr_kopf_uebernehmen(const uint8_t* kopf, int16_t anzahl, int16_t maximum);
 // Takes the exclusive lock of the loaded file for a change and reads its header
 // again (kopf_auffrischen); 1, or 0 after the refusal on the message row.
 int adr_aendern_anfang();

@@ -301,15 +301,7 @@ int adr_kopf_laden() {
   if (r < 0) return fehler(plat_dos_error());
   (void)plat_file_close(h);
 
-  dat_v_nummer = version;
-  dat_jahr = get16(kopf_v + 2);
-  dat_monat = get16(kopf_v + 4);
-  dat_tag = get16(kopf_v + 6);
-  std::memcpy(datei_inh, kopf_v + 8, inh_length);
-  std::memcpy(gr_name_v, kopf_v + 49, sizeof gr_name_v);
-  std::memcpy(stichw_v, kopf_v + 424, sizeof stichw_v);
-  act_gr_eintrnr = anzahl;
-  d_gr_eintrnr = get16(kopf_v + 801);
+  adr_kopf_uebernehmen(kopf_v, anzahl, get16(kopf_v + 801));
   eintr_nr = 1;
   dbank_flag = 1;
   nameflag = 1;

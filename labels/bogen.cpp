@@ -246,24 +246,16 @@ bool utf8_gueltig(std::string_view s) {
   return true;
 }
 
-std::string cp437_utf8(std::string_view s) {
-  std::string r;
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    char b[4];
-    r.append(b, static_cast<size_t>(utf8_encode(c < 0x80 ? c : cp437_unicode[c], b)));
-  }
-  return r;
-}
+std::string cp437_utf8(std::string_view s) { return utf8_from_cp437(s); }
 
-std::string getrimmt(std::string_view s) {
+}  // namespace
+
+std::string text_getrimmt(std::string_view s) {
   const size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string_view::npos) return "";
   const size_t e = s.find_last_not_of(" \t\r");
   return std::string(s.substr(a, e - a + 1));
 }
-
-}  // namespace
 
 const bogen* bogen_eingebaut(int auswnr) { return auswnr >= 13 && auswnr <= 15 ? &eingebaut(auswnr - 13) : nullptr; }
 
@@ -324,13 +316,13 @@ void bogen_text_lesen(std::string_view text, const char* quelle, std::vector<bog
     ++zeile;
     // A file written in code page 437 (umlauts of a DOS editor) is read as such.
     if (!utf8_gueltig(z)) z = cp437_utf8(z);
-    const std::string t = getrimmt(z);
+    const std::string t = text_getrimmt(z);
     if (t.empty() || t[0] == '#') continue;
     std::vector<std::string> f;
     size_t a = 0;
     for (;;) {
       const size_t b = t.find(';', a);
-      f.push_back(getrimmt(std::string_view(t).substr(a, b == std::string::npos ? std::string::npos : b - a)));
+      f.push_back(text_getrimmt(std::string_view(t).substr(a, b == std::string::npos ? std::string::npos : b - a)));
       if (b == std::string::npos) break;
       a = b + 1;
     }

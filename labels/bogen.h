@@ -86,3 +86,6 @@ double bogen_spalte_x(const bogen& b, int c);
 double bogen_reihe_y(const bogen& b, int r);
 // The inner margin the text keeps: the markup margin, at least bogen_innenrand_min.
 double bogen_rand(const bogen& b);
+// A line of a text file without blanks, tabs and CR around it (the user's sheets file,
+// the label companion).
+std::string text_getrimmt(std::string_view s);

@@ -23,37 +23,8 @@ namespace {
 constexpr unsigned char block = 219;
 constexpr int zeilen_lgth = 72;  // cells of a list row
 
-// UTF-8 text as code page 437 for the screen; what it lacks becomes "?".
-std::string cp437(const std::string& s) {
-  std::string r;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    uint32_t u = c;
-    size_t n = 1;
-    if (c >= 0xF0 && i + 3 < s.size()) {
-      u = (c & 0x07u) << 18 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12 |
-          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6 | (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-      n = 4;
-    } else if (c >= 0xE0 && i + 2 < s.size()) {
-      u = (c & 0x0Fu) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6 |
-          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-      n = 3;
-    } else if (c >= 0xC0 && i + 1 < s.size()) {
-      u = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-      n = 2;
-    }
-    i += n;
-    const int z = u < 0x80 ? static_cast<int>(u) : cp437_from_unicode(u);
-    r.push_back(z > 0 ? static_cast<char>(z) : '?');
-  }
-  return r;
-}
-
 // A code page 437 character typed, as UTF-8 for the search.
-std::string utf8(unsigned char c) {
-  char b[4];
-  return std::string(b, static_cast<size_t>(utf8_encode(c < 0x80 ? c : cp437_unicode[c], b)));
-}
+std::string utf8(unsigned char c) { return utf8_from_cp437(std::string_view(reinterpret_cast<const char*>(&c), 1)); }
 
 // The row of a sheet: name, label size, columns x rows, paper, in fixed columns.
 std::string zeile(const bogen& b) {
@@ -70,7 +41,7 @@ std::string zeile(const bogen& b) {
   std::string r;
   constexpr size_t spalten[] = {0, 30, 46, 54};
   for (size_t i = 0; i < teile.size() && i < 4; ++i) {
-    std::string t = cp437(teile[i]);
+    std::string t = cp437_from_utf8(teile[i]);
     if (r.size() < spalten[i]) r.resize(spalten[i], ' ');
     if (i + 1 < 4 && t.size() > spalten[i + 1] - spalten[i] - 1) t.resize(spalten[i + 1] - spalten[i] - 1);
     r += t;
@@ -163,7 +134,7 @@ int qub_bogen_wahl() {
   // A mistake in the user's sheets file is told once; the file's other sheets are there.
   for (const std::string& m : bogen_warnungen)
     if (m.rfind(bogen_eigene_datei, 0) == 0) {
-      pr_message(cp437(m).substr(0, 78).c_str());
+      pr_message(cp437_from_utf8(m).substr(0, 78).c_str());
       break;
     }
   Wahl w;
@@ -198,7 +169,7 @@ int qub_bogen_wahl() {
       const bogen& b = bogen_bibliothek[static_cast<size_t>(w.treffer[static_cast<size_t>(w.akt)])];
       std::string grund;
       if (!bogen_brauchbar(b, &grund)) {
-        pr_message(cp437("Bogen nicht verwendbar: " + grund).substr(0, 78).c_str());
+        pr_message(cp437_from_utf8("Bogen nicht verwendbar: " + grund).substr(0, 78).c_str());
         continue;
       }
       VWCLOSE(etikett_fenster().bogen.nr);

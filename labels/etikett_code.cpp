@@ -14,6 +14,7 @@
 #include "labels/qub_direkt.h"
 #include "labels/qub_disk.h"
 #include "labels/qub_zusatz.h"
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -29,16 +30,8 @@ std::string schluessel(std::string_view s, bool ohne_striche) {
 }
 
 void utf8_dazu(std::string* s, uint32_t u) {
-  if (u < 0x80) {
-    *s += static_cast<char>(u);
-  } else if (u < 0x800) {
-    *s += static_cast<char>(0xC0 | (u >> 6));
-    *s += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    *s += static_cast<char>(0xE0 | (u >> 12));
-    *s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    *s += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  char b[4];
+  s->append(b, static_cast<size_t>(utf8_encode(u, b)));
 }
 
 // The value of placeholder k in UTF-8, trailing blanks removed.
@@ -398,29 +391,6 @@ bool code_zelle(const etikett_code& k, int zeile, int spalten, int c) {
   return x >= k.x && x < k.x + k.b && y >= k.y && y < k.y + k.h;
 }
 
-std::string code_cp437(std::string_view text) {
-  std::string r;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    uint32_t u = c;
-    size_t n = 1;
-    if (c >= 0xE0 && i + 2 < text.size()) {
-      u = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-      n = 3;
-    } else if (c >= 0xC0 && i + 1 < text.size()) {
-      u = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      n = 2;
-    }
-    const int z = u < 0x80 ? static_cast<int>(u) : cp437_from_unicode(u);
-    r += z > 0 ? static_cast<char>(z) : '?';
-    i += n;
-  }
-  return r;
-}
+std::string code_cp437(std::string_view text) { return cp437_from_utf8(text); }
 
-std::string code_utf8(std::string_view cp437) {
-  std::string r;
-  for (char c : cp437) utf8_dazu(&r, cp437_unicode[static_cast<unsigned char>(c)]);
-  return r;
-}
+std::string code_utf8(std::string_view cp437) { return utf8_from_cp437(cp437); }

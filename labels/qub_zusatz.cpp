@@ -49,13 +49,6 @@ bool zahlen_lesen(std::string_view text, std::vector<double>* v, size_t max) {
   return !v->empty();
 }
 
-std::string getrimmt(std::string_view s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string_view::npos) return "";
-  const size_t e = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(a, e - a + 1));
-}
-
 }  // namespace
 
 void zusatz_leeren() { qub_zusatz = qub_zusatz_daten{}; }
@@ -199,14 +192,14 @@ bool zusatz_text_lesen(std::string_view text, std::string* fehler) {
   while (pos < text.size()) {
     size_t ende = text.find('\n', pos);
     if (ende == std::string_view::npos) ende = text.size();
-    const std::string t = getrimmt(text.substr(pos, ende - pos));
+    const std::string t = text_getrimmt(text.substr(pos, ende - pos));
     pos = ende + 1;
     ++zeile;
     if (t.empty() || t[0] == '#') continue;
     const size_t gl = t.find('=');
     if (gl == std::string::npos) return falsch("\"Schlüssel = Wert\" erwartet");
-    const std::string key = getrimmt(std::string_view(t).substr(0, gl));
-    const std::string wert = getrimmt(std::string_view(t).substr(gl + 1));
+    const std::string key = text_getrimmt(std::string_view(t).substr(0, gl));
+    const std::string wert = text_getrimmt(std::string_view(t).substr(gl + 1));
     size_t i = 0;
     while (i < zusatz_anz && key != zusatz_felder[i].key) ++i;
     if (i == zusatz_anz) {

@@ -4,6 +4,8 @@
 // the platform hands to the outside (screen read-back, PDF text).
 // The readers check every offset against their buffer before they call these.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The 16-bit field at p, signed and unsigned.
@@ -35,6 +37,53 @@ void append16(Bytes& out, int v) {
 template <class Bytes>
 void append32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<typename Bytes::value_type>((v >> (8 * i)) & 0xFF));
+}
+
+// Decodes the UTF-8 character of s (n bytes) at *i and advances *i past it; 0xFFFD
+// for a malformed, overlong or cut sequence and for a surrogate (one byte is skipped).
+inline constexpr uint32_t utf8_decode(const char* s, size_t n, size_t* i) {
+  constexpr uint32_t kBad = 0xFFFD;
+  if (*i >= n) return kBad;
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t b0 = byte(*i);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (b0 < 0x80) {
+    ++*i;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b0 & 0x1Fu;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0Fu;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b0 & 0x07u;
+  } else {
+    ++*i;
+    return kBad;
+  }
+  if (static_cast<size_t>(extra) >= n - *i) {
+    ++*i;
+    return kBad;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t b = byte(*i + static_cast<size_t>(k));
+    if ((b & 0xC0) != 0x80) {
+      ++*i;
+      return kBad;
+    }
+    cp = cp << 6 | (b & 0x3Fu);
+  }
+  // Overlong forms and surrogates are no characters.
+  constexpr std::array<uint32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[static_cast<size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++*i;
+    return kBad;
+  }
+  *i += static_cast<size_t>(extra) + 1;
+  return cp;
 }
 
 // Writes the UTF-8 bytes of code point u (below 0x110000) to out, which has room for

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/bytes.h"
 
 // Codes 1-31 and 127 are the graphic characters the PC shows for them; 0 stands for no
 // character, 255 is the no-break space.
@@ -51,3 +55,28 @@ constexpr int cp437_from_unicode(uint32_t u) noexcept {
   return -1;
 }
 static_assert(cp437_from_unicode(0x00F6) == 148 && cp437_from_unicode(0x2500) == 196);
+
+// UTF-8 text in code page 437; a character the code page lacks, and a malformed byte,
+// become missing.
+inline std::string cp437_from_utf8(std::string_view utf8, char missing = '?') {
+  std::string r;
+  r.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const uint32_t u = utf8_decode(utf8.data(), utf8.size(), &i);
+    const int c = u < 0x80 ? static_cast<int>(u) : cp437_from_unicode(u);
+    r += c > 0 ? static_cast<char>(c) : missing;
+  }
+  return r;
+}
+
+// Code page 437 text in UTF-8.
+inline std::string utf8_from_cp437(std::string_view cp437) {
+  std::string r;
+  r.reserve(cp437.size());
+  for (char ch : cp437) {
+    const auto c = static_cast<unsigned char>(ch);
+    char b[4];
+    r.append(b, static_cast<size_t>(utf8_encode(c < 0x80 ? c : cp437_unicode[c], b)));
+  }
+  return r;
+}

@@ -5,6 +5,7 @@
 // events and the mouse handler are served from the key wait, pauses and busy
 // polls, so the ring needs no lock.
 #include "platform/keyboard.h"
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 #include "platform/cp437_stand_in.h"
 
@@ -138,46 +139,8 @@ uint16_t kbd_combination(uint32_t sym, char position, bool alt, bool ctrl) noexc
 }
 
 uint32_t kbd_utf8_next(const char* s, unsigned long n, unsigned long* i) noexcept {
-  constexpr uint32_t kBad = 0xFFFD;
-  if (*i >= n) return kBad;
-  const auto byte = [&](unsigned long k) { return static_cast<uint8_t>(s[k]); };
-  const uint8_t b0 = byte(*i);
-  int extra = 0;
-  uint32_t cp = 0;
-  if (b0 < 0x80) {
-    ++*i;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b0 & 0x1Fu;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b0 & 0x0Fu;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b0 & 0x07u;
-  } else {
-    ++*i;
-    return kBad;
-  }
-  if (static_cast<unsigned long>(extra) >= n - *i) {
-    ++*i;
-    return kBad;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const uint8_t b = byte(*i + static_cast<unsigned long>(k));
-    if ((b & 0xC0) != 0x80) {
-      ++*i;
-      return kBad;
-    }
-    cp = cp << 6 | (b & 0x3Fu);
-  }
-  // Overlong forms and surrogates are no characters.
-  constexpr std::array<uint32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[static_cast<size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++*i;
-    return kBad;
-  }
-  *i += static_cast<unsigned long>(extra) + 1;
-  return cp;
+  size_t at = *i;
+  const uint32_t u = utf8_decode(s, n, &at);
+  *i = at;
+  return u;
 }

@@ -21,24 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// UTF-8 into code page 437, as the address file holds text.
-std::string cp437(const std::string& utf8) {
-  std::string aus;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<uint8_t>(utf8[i]);
-    uint32_t u = b;
-    size_t n = 1;
-    if (b >= 0xF0) { u = b & 0x07u; n = 4; }
-    else if (b >= 0xE0) { u = b & 0x0Fu; n = 3; }
-    else if (b >= 0xC0) { u = b & 0x1Fu; n = 2; }
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) u = u << 6 | (static_cast<uint8_t>(utf8[i + k]) & 0x3Fu);
-    i += n;
-    const int c = cp437_from_unicode(u);
-    aus += c > 0 ? static_cast<char>(c) : '?';
-  }
-  return aus;
-}
-
 TEST(KoelnerPhonetik, PublishedExamples) {
   const std::pair<const char*, const char*> faelle[] = {
       {"Müller-Lüdenscheidt", "65752682"}, {"Wikipedia", "3412"}, {"Breschnew", "17863"},
@@ -48,7 +30,7 @@ TEST(KoelnerPhonetik, PublishedExamples) {
       {"Xaver", "4837"}, {"Sachs", "848"}, {"Heinz", "068"}, {"Weiß", "38"}, {"Dschungel", "8645"},
       {"", ""}, {"- 12 -", ""},
   };
-  for (const auto& [name, code] : faelle) EXPECT_EQ(koelner_phonetik(cp437(name)), code) << name;
+  for (const auto& [name, code] : faelle) EXPECT_EQ(koelner_phonetik(cp437_from_utf8(name)), code) << name;
 }
 
 // A few thousand words: the capitalised ones of the German word list and common
@@ -84,7 +66,7 @@ TEST(KoelnerPhonetik, AgreesWithAnIndependentImplementationOnThousandsOfNames) {
     for (int n = 0; std::getline(in, w) && woerter.size() < 4000; ++n) {
       if (n % 7 != 0 || w.empty() || w[0] < 'A' || w[0] > 'Z' || w.back() == 'c' || w.back() == 'C') continue;
       bool gut = true;  // letters only, all in code page 437
-      for (char c : cp437(w)) gut = gut && c != '?' && c != '\'' && c != '-';
+      for (char c : cp437_from_utf8(w)) gut = gut && c != '?' && c != '\'' && c != '-';
       if (gut && schon.insert(w).second) woerter.push_back(w);
     }
   }
@@ -104,9 +86,9 @@ TEST(KoelnerPhonetik, AgreesWithAnIndependentImplementationOnThousandsOfNames) {
   std::string code;
   size_t i = 0, anders = 0;
   for (; std::getline(codes, code) && i < woerter.size(); ++i) {
-    if (koelner_phonetik(cp437(woerter[i])) != code) {
+    if (koelner_phonetik(cp437_from_utf8(woerter[i])) != code) {
       ++anders;
-      ADD_FAILURE() << woerter[i] << ": " << koelner_phonetik(cp437(woerter[i])) << ", the package " << code;
+      ADD_FAILURE() << woerter[i] << ": " << koelner_phonetik(cp437_from_utf8(woerter[i])) << ", the package " << code;
       if (anders > 20) break;
     }
   }
@@ -114,9 +96,9 @@ TEST(KoelnerPhonetik, AgreesWithAnIndependentImplementationOnThousandsOfNames) {
 }
 
 TEST(Dubletten, FoldingOfSpellingsStreetsAndFirms) {
-  EXPECT_EQ(dubl_falten(cp437("Müller-Lüdenscheidt")), dubl_falten(cp437("mueller lüdenscheidt")));
-  EXPECT_EQ(dubl_falten(cp437("Weiß")), "weiss");
-  EXPECT_EQ(dubl_falten(cp437("René Straße 5")), "renestrasse5");
+  EXPECT_EQ(dubl_falten(cp437_from_utf8("Müller-Lüdenscheidt")), dubl_falten(cp437_from_utf8("mueller lüdenscheidt")));
+  EXPECT_EQ(dubl_falten(cp437_from_utf8("Weiß")), "weiss");
+  EXPECT_EQ(dubl_falten(cp437_from_utf8("René Straße 5")), "renestrasse5");
   const struct {
     const char* text;
     const char* name;
@@ -129,24 +111,24 @@ TEST(Dubletten, FoldingOfSpellingsStreetsAndFirms) {
       {"Am Markt", "ammarkt", ""},             {"", "", ""},
   };
   for (const auto& f : s) {
-    const dubl_strasse d = dubl_strasse_falten(cp437(f.text));
+    const dubl_strasse d = dubl_strasse_falten(cp437_from_utf8(f.text));
     EXPECT_EQ(d.name, f.name) << f.text;
     EXPECT_EQ(d.nummer, f.nummer) << f.text;
   }
   for (const char* firma : {"Huber GmbH", "HUBER", "Huber & Co. KG", "Huber GmbH & Co. KG", "Huber e.V."})
-    EXPECT_EQ(dubl_firma_falten(cp437(firma)), "huber") << firma;
-  EXPECT_EQ(dubl_firma_falten(cp437("Bäckerei Hofmann")), "baeckereihofmann");
+    EXPECT_EQ(dubl_firma_falten(cp437_from_utf8(firma)), "huber") << firma;
+  EXPECT_EQ(dubl_firma_falten(cp437_from_utf8("Bäckerei Hofmann")), "baeckereihofmann");
 }
 
 dubl_eintrag eintrag(const char* firma, const char* name, const char* vorname, const char* strasse, const char* plz,
                      const char* ort) {
   dubl_eintrag e;
-  e.firma = cp437(firma);
-  e.name = cp437(name);
-  e.vorname = cp437(vorname);
-  e.strasse = cp437(strasse);
-  e.plz = cp437(plz);
-  e.ort = cp437(ort);
+  e.firma = cp437_from_utf8(firma);
+  e.name = cp437_from_utf8(name);
+  e.vorname = cp437_from_utf8(vorname);
+  e.strasse = cp437_from_utf8(strasse);
+  e.plz = cp437_from_utf8(plz);
+  e.ort = cp437_from_utf8(ort);
   return e;
 }
 
