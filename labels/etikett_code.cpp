@@ -241,7 +241,6 @@ bool code_pruefen(const etikett_code& c, double etikett_b, double etikett_h, std
   return true;
 }
 
-
 bool code_zeichnen(const etikett_code& c, std::string_view text, int dpi_x, int dpi_y, punktbild* bild,
                    std::string* fehler) {
   const code_art_info& info = code_info(c.art);
