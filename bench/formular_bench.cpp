@@ -143,7 +143,7 @@ int main() {
         }
     }
     if (n == 100) ms100 = best;
-    std::printf("%10d %10.0f %10.1f %12.2f %8d\n", n, best, kb / 1024.0, best / n, seiten);
+    std::printf("%10d %10.0f %10.1f %12.2f %8d\n", n, best, static_cast<double>(kb) / 1024.0, best / n, seiten);
     if (seiten != n) ok = false;
     if (n == 100 && (best >= 2000 || kb >= 64 * 1024)) ok = false;
     if (n == 400 && best > 4.0 * ms100 * 1.25) ok = false;  // linear, with a margin for start-up
